@@ -1,0 +1,4 @@
+#pragma once
+struct GameState;
+void runParticlePass(GameState& g);
+void runPopupPass(GameState& g);

@@ -1,0 +1,3 @@
+#pragma once
+struct GameState;
+void drawHud(const GameState& g);

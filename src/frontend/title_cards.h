@@ -1,0 +1,3 @@
+#pragma once
+struct GameState;
+void drawTitleCards(GameState& g);

@@ -1,0 +1,55 @@
+// File services shared by both backends. Game names use a backslash and are
+// relative to the program directory; bytes are read and written as they are
+// (Windows-1252), never re-encoded.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Folder that game names resolve under (native path, with or without a
+// trailing separator). The game sets it once from the executable's path;
+// tests point it at a temporary folder.
+void setProgramDir(const std::string& nativeDir);
+std::string programDirectory();
+// "TXT\konfig.txt" -> "<programDir>/TXT/konfig.txt".
+std::string nativePath(const std::string& gameName);
+
+struct File {
+  std::FILE* fp = nullptr;
+  bool failed = false;  // a read ran past the end, or a write failed
+};
+
+// Missing file: the handle stays closed and every read gives "" / fails.
+File openRead(const std::string& name);
+// Created empty if missing; reads and writes share one position.
+File openUpdate(const std::string& name);
+File createFile(const std::string& name);  // create or truncate
+bool isOpen(const File& f);
+
+// A line ends at LF, at CR (the byte after a CR is skipped, whatever it is),
+// at NUL, or at the end of the file. Past the end: "".
+std::string readLine(File& f);
+bool atEnd(File& f);
+// Bytes left from the current position to the end (0 when closed).
+long remainingBytes(File& f);
+void writeLine(File& f, const std::string& text);  // text + CR LF
+void writeBytes(File& f, const std::string& bytes);
+// 32-bit little-endian. A short read gives false and leaves value untouched.
+bool readInt(File& f, std::int32_t& value);
+void writeInt(File& f, std::int32_t value);
+void closeFile(File& f);
+
+bool fileExists(const std::string& name);
+bool copyFile(const std::string& from, const std::string& to);  // overwrites
+bool deleteFile(const std::string& name);
+// The whole file, or "" when missing; never more than maxBytes.
+std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u << 20);
+// Writes the bytes to a temporary file beside the target, flushes it, then
+// renames it over the target: a failure at any point leaves the old file as
+// it was. Returns false when the new content did not land.
+bool replaceFile(const std::string& name, const std::string& bytes);
+
+}  // namespace platform

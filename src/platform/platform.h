@@ -1,0 +1,97 @@
+// The seam between the game and the machine. Game code reaches screen, input,
+// sound, files and time only through these free functions; two libraries
+// implement them (platform/sdl for the game, platform/headless for tests).
+//
+// Every file name the game passes here is written the game's way: relative to
+// the program directory, with a backslash ("TXT\konfig.txt").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+
+namespace platform {
+
+// --- Start-up checks, in the order the game runs them. Each returns false when
+// its service cannot be used on this machine.
+bool checkDisplay();   // 2D display: screen and sprites
+bool checkQuads();     // textured quads (accelerated drawing)
+bool checkSound();     // audio device and mixer
+bool checkKeyboard();
+bool checkMouse();
+bool checkNetwork();   // sockets: tested for presence only
+
+// Title and text are cp1252. Shows an OK box; without a display it prints to
+// standard error instead and never blocks.
+void showMessage(const std::string& title, const std::string& text);
+
+// The executable's own full path, native separators.
+std::string executablePath();
+
+// --- Screen
+bool openScreen(int width, int height);  // desktop full screen, empty title
+void releaseServices();                   // clips, quads, sprites, screen
+void clearScreen();                       // back buffer to black
+// Shows the finished picture, paces to 60 pictures a second and pumps the
+// window events (close, Alt+Enter, focus).
+void flip();
+// True once the window was closed or the process got SIGTERM.
+bool quitRequested();
+
+// --- Sprites (2D). Black (0,0,0) is transparent in keyed copies and quads.
+bool loadSprite(int n, const std::string& name);  // replaces sprite n
+bool hasSprite(int n);
+int spriteWidth(int n);
+int spriteHeight(int n);
+// Source rectangle for later copies of sprite n; cut to the sprite's bounds.
+void setSourceRect(int n, int x, int y, int w, int h);
+void copySprite(int n, int x, int y);       // opaque, clipped to the screen
+void copySpriteKeyed(int n, int x, int y);  // black left out, clipped
+// Back-buffer rectangle into sprite n (a plain sprite; it carries no quad).
+void grabScreen(int n, int x, int y, int w, int h);
+// Uncompressed 24-bit BMP (bottom-up, 40-byte header).
+bool saveSprite(int n, const std::string& name);
+
+// --- Textured quads. Quad n is made from sprite n at the sprite's size; zoom
+// and rotation belong to the quad number and stay until changed.
+void setQuadQuality(int quality);  // 1 = linear magnification
+void makeQuad(int n);
+void zoomQuad(int n, int w, int h);  // axis-aligned box; clears the rotation
+// A quad rotated to a shows its picture turned by a + 90 degrees clockwise:
+// a picture pointing up in its file points to a (0 right, 90 down).
+void rotateQuad(int n, int angle);
+// Top-left corner of the zoomed box at (x, y); only the low 8 bits of
+// opacity count. Black texels are left out.
+void drawQuad(int n, int x, int y, int opacity);
+
+enum class Blend { Normal, Additive };
+void beginBatch();  // selects normal blending
+void setBlend(Blend blend);
+void endBatch();
+
+// --- Keyboard by set-1 scan code (1 Esc, 14 back key, 28 Enter, 57 blank,
+// 60 F2, 200 up, 205 right, 208 down, and the name keys).
+void pollInput();  // takes this frame's keyboard and mouse snapshot
+bool keyHeld(int scanCode);
+// True once, at the first query of this key after it went up; every key
+// keeps its own latch, updated only when that key is asked about.
+bool keyReleased(int scanCode);
+
+// --- Mouse: motion since the previous snapshot, in picture pixels.
+int mouseMoveX();
+int mouseMoveY();
+bool mouseButton(int button);  // 1 left, 2 right: held in the snapshot
+
+// --- Sound clips. Playing a clip starts it from the beginning; a clip still
+// playing starts over (one voice per clip number).
+bool loadClip(int n, const std::string& name);
+void playClip(int n);
+
+// --- Time and chance
+void pause(int ms);
+std::uint32_t ticks();  // milliseconds since start-up
+void seedRandom(std::uint32_t seed);
+int random(int n);  // uniform over 0..n inclusive; 0 for n <= 0
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#pragma once
+struct GameState;
+// Runs start-up up to the frame loop. False when a service check or the
+// screen failed: the box was shown and the process should end with 0.
+bool startup(GameState& g);
+// Initial values of a fresh game (also used by tests).
+void setInitialState(GameState& g);
+void shutdown(GameState& g);  // rewrites the configuration, releases services

@@ -1,0 +1,4 @@
+#pragma once
+struct GameState;
+void updateObjects(GameState& g);
+void drawObjects(const GameState& g);

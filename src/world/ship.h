@@ -1,0 +1,4 @@
+#pragma once
+struct GameState;
+void movePlayer(GameState& g);
+void drawPlayer(const GameState& g);

@@ -1,0 +1,32 @@
+#include "world/spawn.h"
+
+#include "shell/game_state.h"
+
+namespace {
+float f(int v) { return static_cast<float>(v); }
+}  // namespace
+
+Star& AddStar(GameState& g, int sprite, int x, int y, int depth) {
+  return g.starList.add(Star{sprite, f(x), f(y), f(depth)});
+}
+
+WorldObject& AddObject(GameState& g, int kind, int size, int energy, int x, int y, int velocity,
+                       int heading, int rotation, int spin, int wobble, int alpha, int scoreValue) {
+  return g.objectList.add(WorldObject{kind, f(size), energy, f(x), f(y), f(velocity), f(heading),
+                                      f(rotation), f(spin), wobble, alpha, scoreValue});
+}
+
+Shot& AddShot(GameState& g, int sprite, int x, int y, int velocity, int heading, int age,
+              int fadeEnd, int power, int hostile) {
+  return g.shotList.add(
+      Shot{sprite, f(x), f(y), f(velocity), f(heading), age, fadeEnd, f(power), hostile});
+}
+
+ScorePopup& AddPopup(GameState& g, int value, int x, int y, int alpha) {
+  return g.popupList.add(ScorePopup{value, f(x), f(y), alpha});
+}
+
+Particle& AddParticle(GameState& g, int sprite, int size, int x, int y, int velocity, int angle,
+                      int alpha) {
+  return g.particleList.add(Particle{sprite, f(size), f(x), f(y), f(velocity), f(angle), alpha});
+}

@@ -1,0 +1,20 @@
+// The five spawn operations. Every argument is an integer in field order;
+// float fields store the exact float of the integer given, so callers round
+// computed positions and angles (roundi) before they spawn.
+#pragma once
+
+struct GameState;
+struct Star;
+struct WorldObject;
+struct Shot;
+struct ScorePopup;
+struct Particle;
+
+Star& AddStar(GameState& g, int sprite, int x, int y, int depth);
+WorldObject& AddObject(GameState& g, int kind, int size, int energy, int x, int y, int velocity,
+                       int heading, int rotation, int spin, int wobble, int alpha, int scoreValue);
+Shot& AddShot(GameState& g, int sprite, int x, int y, int velocity, int heading, int age,
+              int fadeEnd, int power, int hostile);
+ScorePopup& AddPopup(GameState& g, int value, int x, int y, int alpha);
+Particle& AddParticle(GameState& g, int sprite, int size, int x, int y, int velocity, int angle,
+                      int alpha);

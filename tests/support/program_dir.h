@@ -1,0 +1,23 @@
+// A throw-away program folder for a test: game names resolve under it while
+// the fixture lives, and it is removed afterwards.
+#pragma once
+
+#include <string>
+
+class TempProgramDir {
+ public:
+  TempProgramDir();
+  ~TempProgramDir();
+  TempProgramDir(const TempProgramDir&) = delete;
+  TempProgramDir& operator=(const TempProgramDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Game name ("TXT\HS.txt") to the native file under this folder.
+  std::string native(const std::string& gameName) const;
+  void write(const std::string& gameName, const std::string& bytes) const;
+  std::string read(const std::string& gameName) const;  // "" when missing
+  bool exists(const std::string& gameName) const;
+
+ private:
+  std::string path_;
+};
