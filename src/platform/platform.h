@@ -48,6 +48,10 @@ int spriteHeight(int n);
 void setSourceRect(int n, int x, int y, int w, int h);
 void copySprite(int n, int x, int y);       // opaque, clipped to the screen
 void copySpriteKeyed(int n, int x, int y);  // black left out, clipped
+// A rectangle of sprite `from` (cut to its bounds) as a new sprite `to`,
+// in memory and texture-capable, so makeQuad(to) works. Nothing happens when
+// `from` has no sprite.
+void cutSprite(int from, int to, int x, int y, int w, int h);
 // Back-buffer rectangle into sprite n (a plain sprite; it carries no quad).
 void grabScreen(int n, int x, int y, int w, int h);
 // Uncompressed 24-bit BMP (bottom-up, 40-byte header).
