@@ -62,6 +62,10 @@ std::uint32_t screenPixel(int x, int y);
 void makeSprite(int n, int w, int h, std::uint32_t rgb);
 void setSpritePixel(int n, int x, int y, std::uint32_t rgb);
 
+// What executablePath() reports (default "/tmp/keldorax-headless/keldorax"),
+// so a test's start-up finds its program folder.
+void setExecutablePath(const std::string& path);
+
 // Total milliseconds requested through pause(); ticks() advances by them.
 std::uint64_t pausedMs();
 void setTicks(std::uint32_t t);
