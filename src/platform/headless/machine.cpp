@@ -1,0 +1,123 @@
+#include "platform/headless/machine.h"
+
+#include <cstdio>
+
+namespace headless {
+
+namespace {
+std::string g_executablePath = "/tmp/keldorax-headless/keldorax";
+
+// Good enough for a terminal: cp1252 letters of the Latin-1 range become
+// UTF-8, the few punctuation signs in 0x80..0x9F show as '?'.
+std::string latin1ToUtf8(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else if (c < 0xA0) {
+      out.push_back('?');
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+Machine& machine() {
+  static Machine m;
+  return m;
+}
+
+void reset() {
+  machine() = Machine{};
+  platform::seedRandom(1);
+}
+
+void setServiceAvailable(Service s, bool available) {
+  machine().available[static_cast<int>(s)] = available;
+}
+
+void requestQuit() { machine().quit = true; }
+
+const std::vector<LogEntry>& log() { return machine().log; }
+void clearLog() { machine().log.clear(); }
+
+std::vector<LogEntry> entries(Kind kind) {
+  std::vector<LogEntry> out;
+  for (const LogEntry& e : machine().log)
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+int flips() { return machine().flips; }
+
+const std::vector<Message>& messages() { return machine().messages; }
+
+void setExecutablePath(const std::string& path) { g_executablePath = path; }
+
+std::uint64_t pausedMs() { return machine().pausedTotal; }
+
+void setTicks(std::uint32_t t) {
+  machine().tickBase = t;
+  machine().pausedSince = 0;
+}
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::machine;
+using headless::Service;
+
+namespace {
+bool serviceUp(Service s) { return machine().available[static_cast<int>(s)]; }
+}  // namespace
+
+bool checkDisplay() { return serviceUp(Service::Display); }
+bool checkQuads() { return serviceUp(Service::Quads); }
+bool checkSound() { return serviceUp(Service::Sound); }
+bool checkKeyboard() { return serviceUp(Service::Keyboard); }
+bool checkMouse() { return serviceUp(Service::Mouse); }
+bool checkNetwork() { return serviceUp(Service::Network); }
+
+void showMessage(const std::string& title, const std::string& text) {
+  machine().messages.push_back({title, text});
+  std::fprintf(stderr, "%s: %s\n", headless::latin1ToUtf8(title).c_str(),
+               headless::latin1ToUtf8(text).c_str());
+}
+
+std::string executablePath() { return headless::g_executablePath; }
+
+bool openScreen(int width, int height) {
+  (void)width;
+  (void)height;
+  if (!serviceUp(Service::Screen)) return false;
+  machine().screenOpen = true;
+  return true;
+}
+
+void releaseServices() {
+  auto& m = machine();
+  m.clips.clear();
+  m.quads.clear();
+  m.sprites.clear();
+  m.screenOpen = false;
+}
+
+bool quitRequested() { return machine().quit; }
+
+// No waiting: a pause only moves the clock that ticks() reads.
+void pause(int ms) {
+  if (ms <= 0) return;
+  machine().pausedSince += static_cast<std::uint64_t>(ms);
+  machine().pausedTotal += static_cast<std::uint64_t>(ms);
+}
+
+std::uint32_t ticks() {
+  return machine().tickBase + static_cast<std::uint32_t>(machine().pausedSince);
+}
+
+}  // namespace platform

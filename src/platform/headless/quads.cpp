@@ -1,0 +1,67 @@
+#include "platform/headless/machine.h"
+
+namespace platform {
+
+using headless::machine;
+
+void setQuadQuality(int quality) { machine().quadQuality = quality; }
+
+void makeQuad(int n) {
+  auto& m = machine();
+  auto it = m.sprites.find(n);
+  if (it == m.sprites.end() || !it->second.textureCapable) return;
+  m.quads[n] = headless::Quad{it->second.w, it->second.h, 0};
+}
+
+void zoomQuad(int n, int w, int h) {
+  auto it = machine().quads.find(n);
+  if (it == machine().quads.end()) return;
+  it->second.w = w;
+  it->second.h = h;
+  it->second.angle = 0;
+}
+
+void rotateQuad(int n, int angle) {
+  auto it = machine().quads.find(n);
+  if (it != machine().quads.end()) it->second.angle = angle;
+}
+
+void drawQuad(int n, int x, int y, int opacity) {
+  auto& m = machine();
+  auto it = m.quads.find(n);
+  if (it == m.quads.end()) return;
+  headless::LogEntry e{headless::Kind::Quad};
+  e.number = n;
+  e.x = x;
+  e.y = y;
+  e.w = it->second.w;
+  e.h = it->second.h;
+  e.angle = it->second.angle;
+  e.opacity = opacity & 255;
+  e.blend = m.blend;
+  m.log.push_back(e);
+}
+
+void beginBatch() {
+  auto& m = machine();
+  m.blend = Blend::Normal;
+  headless::LogEntry e{headless::Kind::BeginBatch};
+  e.blend = m.blend;
+  m.log.push_back(e);
+}
+
+void setBlend(Blend blend) {
+  auto& m = machine();
+  m.blend = blend;
+  headless::LogEntry e{headless::Kind::SetBlend};
+  e.blend = blend;
+  m.log.push_back(e);
+}
+
+void endBatch() {
+  headless::LogEntry e{headless::Kind::EndBatch};
+  e.blend = machine().blend;
+  machine().log.push_back(e);
+}
+
+}  // namespace platform

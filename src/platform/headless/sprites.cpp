@@ -1,0 +1,265 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/headless/machine.h"
+
+namespace headless {
+
+namespace {
+
+// Intersection of a rectangle with [0, w) x [0, h), computed wide so that
+// odd arguments cannot overflow.
+Rect cutTo(long long x, long long y, long long w, long long h, int boundW, int boundH) {
+  long long x0 = std::max(x, 0LL), y0 = std::max(y, 0LL);
+  long long x1 = std::min(x + w, static_cast<long long>(boundW));
+  long long y1 = std::min(y + h, static_cast<long long>(boundH));
+  if (x1 <= x0 || y1 <= y0)
+    return Rect{static_cast<int>(std::clamp(x0, 0LL, (long long)boundW)),
+                static_cast<int>(std::clamp(y0, 0LL, (long long)boundH)), 0, 0};
+  return Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+              static_cast<int>(y1 - y0)};
+}
+
+Sprite blankSprite(int w, int h) {
+  Sprite s;
+  s.w = w;
+  s.h = h;
+  s.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  s.source = Rect{0, 0, w, h};
+  return s;
+}
+
+Sprite* findSprite(int n) {
+  auto it = machine().sprites.find(n);
+  return it == machine().sprites.end() ? nullptr : &it->second;
+}
+
+// Larger pictures than this are damaged files: the game's biggest is the
+// 1024 x 768 screenshot.
+constexpr long long kMaxSide = 16384;
+constexpr long long kMaxPixels = 16LL << 20;
+
+// SDL would allocate whatever a header claims before noticing the file is
+// short, so the claimed size is checked first.
+bool plausibleBmpHeader(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char h[26] = {};
+  std::size_t got = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  if (got < 26 || h[0] != 'B' || h[1] != 'M') return false;
+  auto u32 = [&](int at) {
+    return std::uint32_t{h[at]} | std::uint32_t{h[at + 1]} << 8 | std::uint32_t{h[at + 2]} << 16 |
+           std::uint32_t{h[at + 3]} << 24;
+  };
+  long long w, ht;
+  if (u32(14) == 12) {
+    w = h[18] | h[19] << 8;
+    ht = h[20] | h[21] << 8;
+  } else {
+    w = static_cast<std::int32_t>(u32(18));
+    ht = static_cast<std::int32_t>(u32(22));
+  }
+  w = w < 0 ? -w : w;
+  ht = ht < 0 ? -ht : ht;
+  return w <= kMaxSide && ht <= kMaxSide && w * ht <= kMaxPixels;
+}
+
+void put16(std::string& out, std::uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// Uncompressed 24 bits, bottom-up rows padded to four bytes, the 40-byte
+// BITMAPINFOHEADER: the form every viewer reads and the loader takes back.
+std::string encodeBmp(const Sprite& s) {
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(s.w) * 3 + 3) & ~3u;
+  const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(s.h);
+  std::string out;
+  out.reserve(54 + imageBytes);
+  out += "BM";
+  put32(out, 54 + imageBytes);
+  put32(out, 0);
+  put32(out, 54);
+  put32(out, 40);
+  put32(out, static_cast<std::uint32_t>(s.w));
+  put32(out, static_cast<std::uint32_t>(s.h));
+  put16(out, 1);
+  put16(out, 24);
+  put32(out, 0);  // BI_RGB
+  put32(out, imageBytes);
+  put32(out, 2835);  // 72 dpi
+  put32(out, 2835);
+  put32(out, 0);
+  put32(out, 0);
+  for (int y = s.h - 1; y >= 0; --y) {
+    const std::uint32_t* row = &s.pixels[static_cast<std::size_t>(y) * s.w];
+    for (int x = 0; x < s.w; ++x) {
+      out.push_back(static_cast<char>(row[x] & 0xFF));
+      out.push_back(static_cast<char>((row[x] >> 8) & 0xFF));
+      out.push_back(static_cast<char>((row[x] >> 16) & 0xFF));
+    }
+    out.append(rowBytes - static_cast<std::uint32_t>(s.w) * 3, '\0');
+  }
+  return out;
+}
+
+void blit(int n, int x, int y, bool keyed) {
+  const Sprite* s = findSprite(n);
+  if (!s) return;
+  auto& m = machine();
+  LogEntry e{Kind::Copy};
+  e.number = n;
+  e.x = x;
+  e.y = y;
+  e.w = s->source.w;
+  e.h = s->source.h;
+  e.srcX = s->source.x;
+  e.srcY = s->source.y;
+  e.keyed = keyed;
+  m.log.push_back(e);
+
+  Rect dst = cutTo(x, y, s->source.w, s->source.h, kScreenW, kScreenH);
+  for (int row = 0; row < dst.h; ++row) {
+    int sy = s->source.y + (dst.y - y) + row;
+    int sx = s->source.x + (dst.x - x);
+    const std::uint32_t* from = &s->pixels[static_cast<std::size_t>(sy) * s->w + sx];
+    std::uint32_t* to = &m.screen[static_cast<std::size_t>(dst.y + row) * kScreenW + dst.x];
+    for (int col = 0; col < dst.w; ++col)
+      if (!keyed || from[col] != 0) to[col] = from[col];
+  }
+}
+
+}  // namespace
+
+void putSprite(int n, Sprite sprite) {
+  machine().sprites[n] = std::move(sprite);
+  machine().quads.erase(n);
+}
+
+std::uint32_t spritePixel(int n, int x, int y) {
+  const Sprite* s = findSprite(n);
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  return s->pixels[static_cast<std::size_t>(y) * s->w + x];
+}
+
+std::uint32_t screenPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return 0;
+  return machine().screen[static_cast<std::size_t>(y) * kScreenW + x];
+}
+
+void makeSprite(int n, int w, int h, std::uint32_t rgb) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return;
+  Sprite s = blankSprite(w, h);
+  std::fill(s.pixels.begin(), s.pixels.end(), rgb & 0xFFFFFF);
+  putSprite(n, std::move(s));
+}
+
+void setSpritePixel(int n, int x, int y, std::uint32_t rgb) {
+  Sprite* s = findSprite(n);
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+  s->pixels[static_cast<std::size_t>(y) * s->w + x] = rgb & 0xFFFFFF;
+}
+
+}  // namespace headless
+
+namespace platform {
+
+using headless::findSprite;
+using headless::machine;
+
+void clearScreen() {
+  auto& m = machine();
+  std::fill(m.screen.begin(), m.screen.end(), 0u);
+  m.log.push_back(headless::LogEntry{headless::Kind::Clear});
+}
+
+// The back buffer keeps the picture: the game clears it itself after the
+// flip, and the screenshot grabs it before.
+void flip() {
+  auto& m = machine();
+  m.log.push_back(headless::LogEntry{headless::Kind::Flip});
+  ++m.flips;
+}
+
+bool loadSprite(int n, const std::string& name) {
+  std::string path = nativePath(name);
+  if (!headless::plausibleBmpHeader(path)) return false;
+  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
+  if (!raw) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  if (!argb) return false;
+  headless::Sprite s = headless::blankSprite(argb->w, argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                               static_cast<std::size_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      s.pixels[static_cast<std::size_t>(y) * s.w + x] = row[x] & 0xFFFFFF;
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  headless::putSprite(n, std::move(s));
+  return true;
+}
+
+bool hasSprite(int n) { return findSprite(n) != nullptr; }
+
+int spriteWidth(int n) {
+  const headless::Sprite* s = findSprite(n);
+  return s ? s->w : 0;
+}
+
+int spriteHeight(int n) {
+  const headless::Sprite* s = findSprite(n);
+  return s ? s->h : 0;
+}
+
+void setSourceRect(int n, int x, int y, int w, int h) {
+  headless::Sprite* s = findSprite(n);
+  if (s) s->source = headless::cutTo(x, y, w, h, s->w, s->h);
+}
+
+void copySprite(int n, int x, int y) { headless::blit(n, x, y, false); }
+void copySpriteKeyed(int n, int x, int y) { headless::blit(n, x, y, true); }
+
+void cutSprite(int from, int to, int x, int y, int w, int h) {
+  const headless::Sprite* src = findSprite(from);
+  if (!src) return;
+  headless::Rect r = headless::cutTo(x, y, w, h, src->w, src->h);
+  if (r.w == 0 || r.h == 0) return;
+  headless::Sprite s = headless::blankSprite(r.w, r.h);
+  for (int row = 0; row < r.h; ++row)
+    std::copy_n(&src->pixels[static_cast<std::size_t>(r.y + row) * src->w + r.x], r.w,
+                &s.pixels[static_cast<std::size_t>(row) * r.w]);
+  headless::putSprite(to, std::move(s));
+}
+
+void grabScreen(int n, int x, int y, int w, int h) {
+  headless::Rect r = headless::cutTo(x, y, w, h, headless::kScreenW, headless::kScreenH);
+  if (r.w == 0 || r.h == 0) return;
+  headless::Sprite s = headless::blankSprite(r.w, r.h);
+  s.textureCapable = false;
+  const auto& screen = machine().screen;
+  for (int row = 0; row < r.h; ++row)
+    std::copy_n(&screen[static_cast<std::size_t>(r.y + row) * headless::kScreenW + r.x], r.w,
+                &s.pixels[static_cast<std::size_t>(row) * r.w]);
+  headless::putSprite(n, std::move(s));
+}
+
+bool saveSprite(int n, const std::string& name) {
+  const headless::Sprite* s = findSprite(n);
+  if (!s) return false;
+  return replaceFile(name, headless::encodeBmp(*s));
+}
+
+}  // namespace platform
