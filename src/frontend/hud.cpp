@@ -1,0 +1,26 @@
+#include "frontend/hud.h"
+
+#include <string>
+
+#include "assets/text.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+void drawHud(const GameState& g) {
+  if (g.gameOverPhase != 0) return;
+  // The five frames of the current shot, zoomed afresh each time because
+  // the shot pass leaves its rotation on the same quads.
+  int firstFrame = wrapAdd(g.weapon, 3000);
+  for (int k = 0; k < 5; ++k) {
+    platform::zoomQuad(wrapAdd(firstFrame, k), 12, 12);
+    platform::drawQuad(wrapAdd(firstFrame, k), 0, 708 + 12 * k, 255);
+  }
+  // The distance counts from the first level's start, whatever level the
+  // game began at.
+  drawText(g, "KILOMETER : " + std::to_string(wrapAdd(g.km, -20)), 0, 0, 1);
+  drawText(g, "PUNKTE : " + std::to_string(g.points), 650, 0, 1);
+  drawText(g, "WAFFE : " + std::to_string(g.weapon / 10), 30, 740, 1);
+  drawText(g, "FREQUENZ : " + std::to_string(g.fireRate), 330, 740, 1);
+  drawText(g, "MENGE : " + std::to_string(g.spread), 730, 740, 1);
+}

@@ -1,0 +1,257 @@
+#include "frontend/menu.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "assets/text.h"
+#include "files/autosave.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "world/level.h"
+#include "world/spawn.h"
+
+namespace {
+
+constexpr int kClickClip = 500;
+constexpr int kKeyUp = 200;
+constexpr int kKeyDown = 208;
+constexpr int kKeyEnter = 28;
+
+void click(const GameState& g) {
+  if (g.soundOn == 1) platform::playClip(kClickClip);
+}
+
+bool insideRow(const GameState& g, int row) {
+  return 313 <= g.cursorX && g.cursorX <= 711 && row * 100 + 91 <= g.cursorY &&
+         g.cursorY <= row * 100 + 139;
+}
+
+void openPage(GameState& g, int page) {
+  g.menuCode = page * 10 + 1;
+  g.menuItem = 1;
+}
+
+void clearWorld(GameState& g) {
+  g.objectList.clear();
+  g.shotList.clear();
+  g.starList.clear();
+  g.particleList.clear();
+}
+
+void startNewGame(GameState& g) {
+  // A hand-edited configuration can name a level the start table lacks.
+  int level = g.startLevel >= 1 && g.startLevel <= 5 ? g.startLevel : 1;
+  startAtLevel(g, level);
+  g.inGame = 1;
+  clearWorld(g);
+}
+
+void continueGame(GameState& g) {
+  g.inGame = 1;
+  clearWorld(g);
+  loadGame(g);
+}
+
+void stepDifficulty(GameState& g) {
+  // Hard, easy, medium, hard again.
+  if (g.actionOdds == 14) {
+    g.actionOdds = 30;
+  } else if (g.actionOdds == 30) {
+    g.actionOdds = 20;
+  } else {
+    g.actionOdds = 14;
+  }
+}
+
+void stepStartLevel(GameState& g) {
+  g.startLevel = wrapAdd(g.startLevel, 1);
+  // Past level 5, and from any value a hand-edited file left, round to 1:
+  // the weapon follows the level and must stay within its 15 steps.
+  if (g.startLevel < 1 || g.startLevel > 5) g.startLevel = 1;
+  g.weapon = g.startLevel * 20;
+}
+
+void runAction(GameState& g) {
+  switch (g.menuCode) {
+    case 1:
+      openPage(g, 1);
+      break;
+    case 2:
+      openPage(g, 2);
+      break;
+    case 3:
+      openPage(g, 3);
+      break;
+    case 4:
+      g.quitRequested = true;
+      break;
+    case 11:
+      startNewGame(g);
+      break;
+    case 12:
+      continueGame(g);
+      break;
+    case 13:
+    case 23:
+    case 31:
+      openPage(g, 0);
+      break;
+    case 21:
+      stepDifficulty(g);
+      break;
+    case 22:
+      stepStartLevel(g);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string difficultyText(int actionOdds) {
+  switch (actionOdds) {
+    case 30:
+      return "STUFE EINFACH";
+    case 20:
+      return "STUFE MITTEL";
+    case 14:
+      return "STUFE SCHWER";
+    default:
+      return "";
+  }
+}
+
+struct Page {
+  std::string heading;
+  std::string rule;
+  std::array<std::string, 4> rows;
+  int rowCount;
+};
+
+Page pageContents(const GameState& g, int page) {
+  switch (page) {
+    case 0:
+      return {"* KELDORAX *", std::string(22, '_'), {"SPIELEN", "OPTIONEN", "HILFE", "BEENDEN"}, 4};
+    case 1:
+      return {"* SPIELEN *",
+              std::string(14, '_'),
+              {"NEUES SPIEL", "WEITERSPIELEN", "ZURÜCK"_cp, ""},
+              3};
+    case 2:
+      return {"* OPTIONEN *",
+              std::string(14, '_'),
+              {difficultyText(g.actionOdds), "STARTLEVEL " + std::to_string(g.startLevel),
+               "ZURÜCK"_cp, ""},
+              3};
+    case 3:
+      return {"* HILFE *", std::string(11, '_'), {"ZURÜCK"_cp, "", "", ""}, 1};
+    default:
+      return {"", "", {"", "", "", ""}, 0};
+  }
+}
+
+void drawHelpLines(const GameState& g) {
+  static const std::array<std::string, 8> kLines{
+      "MIT DER MAUS WIRD GEFLOGEN",
+      "UND GESCHOSSEN.",
+      "ALLES IST FEINDLICH AUSSER",
+      "BUCHSTABEN IN KREISEN,",
+      "DIE BITTE EINSAMMELN",
+      "AM ANFANG IST ES ETWAS LAHM",
+      "SPÄTER WIRD ES ABER RICHTIG SCHWER."_cp,
+      "VIEL GLÜCK"_cp,
+  };
+  for (std::size_t i = 0; i < kLines.size(); ++i) {
+    drawText(g, kLines[i], 100, 300 + 50 * static_cast<int>(i), 1);
+  }
+}
+
+// Six points of an ellipse around the highlighted row, in three pairs a
+// degree apart; spawned four times so the ring looks dense.
+void spawnSparkles(GameState& g) {
+  static const std::array<int, 6> kOffsets{120, 240, 360, 121, 241, 361};
+  for (int round = 0; round < 4; ++round) {
+    for (int o : kOffsets) {
+      int alpha = R(100) + 150;
+      int size = R(7) + 3;
+      float rad = static_cast<float>(g.spinAngle + o) * g.degToRad;
+      int x = roundi(std::cos(rad) * 200.0f) + 512;
+      int y = g.menuItem * 100 + roundi(std::sin(rad) * 40.0f) + 115;
+      AddParticle(g, 51, size, x, y, 0, 0, alpha);
+    }
+  }
+}
+
+}  // namespace
+
+void hoverMenu(GameState& g) {
+  g.menuClicked = 0;
+  if (g.inGame != 0) return;
+  g.previousMenuItem = g.menuItem;
+  bool left = platform::mouseButton(1);
+  for (int r = 1; r <= g.menuRowCount; ++r) {
+    if (!insideRow(g, r)) continue;
+    g.menuItem = r;
+    g.menuCode = g.menuCode / 10 * 10 + r;
+    // The latch is set only by a press that lands on a row, so a press
+    // begun beside the rows still clicks when it slides onto one.
+    if (left && g.menuButtonLatch == 0) {
+      g.menuClicked = 1;
+      g.menuButtonLatch = 1;
+    }
+  }
+  if (g.menuItem != g.previousMenuItem) click(g);
+  if (!left) g.menuButtonLatch = 0;
+}
+
+void handleMenuKeys(GameState& g) {
+  if (g.gameOverPhase != 0 || g.inGame != 0) return;
+  // Every key is asked every frame: a key's release latch only moves when
+  // that key is queried.
+  bool up = platform::keyReleased(kKeyUp);
+  bool down = platform::keyReleased(kKeyDown);
+  bool enter = platform::keyReleased(kKeyEnter);
+  if (up && g.menuItem >= 2) {
+    --g.menuItem;
+    --g.menuCode;
+    click(g);
+  }
+  if (down && g.menuItem < g.menuRowCount) {
+    ++g.menuItem;
+    ++g.menuCode;
+    click(g);
+  }
+  if (enter || g.menuClicked == 1) {
+    runAction(g);
+    if (!g.quitRequested) click(g);
+  }
+}
+
+void drawMenuDimmer(const GameState& g) {
+  if (g.inGame != 0) return;
+  platform::zoomQuad(0, 1024, 768);
+  platform::drawQuad(0, 0, 0, 128);
+}
+
+void drawMenu(GameState& g) {
+  if (g.inGame != 0 || g.gameOverPhase == 1) return;
+  drawText(g, "               V. 1.28", 750, 660, 4);
+  drawText(g, "VOM TEAM KELDORAX 2026", 750, 700, 4);
+
+  int page = g.menuCode / 10;
+  Page p = pageContents(g, page);
+  drawText(g, p.heading, 512, 90, 4);
+  drawText(g, p.rule, 512, 100, 4);
+  for (int r = 0; r < p.rowCount; ++r) {
+    drawText(g, p.rows[static_cast<std::size_t>(r)], 512, 200 + 100 * r, 4);
+  }
+  if (page == 3) drawHelpLines(g);
+  g.menuRowCount = p.rowCount;
+
+  spawnSparkles(g);
+
+  platform::beginBatch();
+  platform::drawQuad(654, g.cursorX, g.cursorY, 255);
+  platform::endBatch();
+}

@@ -1,0 +1,105 @@
+#include "world/ship.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "world/spawn.h"
+
+namespace {
+
+struct Offset {
+  int dx, dy;
+};
+
+// Rows for spread 2 to 5. The middle shots sit further forward so a wide
+// volley reads as an arrow head.
+const std::array<std::array<Offset, 5>, 4> kVolleys{{
+    {{{20, -24}, {20, 24}}},
+    {{{20, -24}, {26, 0}, {20, 24}}},
+    {{{20, -30}, {26, -10}, {26, 10}, {20, 30}}},
+    {{{20, -30}, {26, -15}, {26, 0}, {26, 15}, {20, 30}}},
+}};
+
+void addPlayerShot(GameState& g, int x, int y, int heading) {
+  AddShot(g, wrapAdd(g.weapon, 3000), x, y, 12, heading, 0, 5, g.weapon / 10, 0);
+}
+
+void fireVolley(GameState& g) {
+  if (g.spread < 2 || g.spread > 5) return;  // a restored game may hold any spread
+  const auto& row = kVolleys[static_cast<std::size_t>(g.spread - 2)];
+  for (int i = 0; i < g.spread; ++i) {
+    addPlayerShot(g, g.cursorX + row[static_cast<std::size_t>(i)].dx,
+                  g.cursorY + row[static_cast<std::size_t>(i)].dy, 0);
+  }
+}
+
+void fireRing(GameState& g) {
+  for (int a = 0; a < 360; a += 5) {
+    float rad = static_cast<float>(a) * g.degToRad;
+    addPlayerShot(g, g.cursorX + roundi(std::cos(rad) * 24.0f),
+                  g.cursorY + roundi(std::sin(rad) * 24.0f), a);
+  }
+}
+
+// Frames from one volley to the next. A restored game can carry a fireRate
+// of 0 or one beyond 48; both would leave the cycle without a length, and
+// the counter could never come back to 0.
+int fireCycle(int fireRate) {
+  int cycle = fireRate == 0 ? 0 : 48 / fireRate;
+  return cycle < 1 ? 1 : cycle;
+}
+
+void drawOrbit(const GameState& g, int quad, int firstAngle) {
+  for (int a = firstAngle; a < 360; a += 60) {
+    float rad = static_cast<float>(a + g.spinAngle) * g.degToRad;
+    platform::zoomQuad(quad, 16, 16);
+    platform::rotateQuad(quad, -g.spinAngle);
+    platform::drawQuad(quad, g.cursorX + roundi(std::cos(rad) * 48.0f) - 8,
+                       g.cursorY + roundi(std::sin(rad) * 48.0f) - 8, 192);
+  }
+}
+
+}  // namespace
+
+void movePlayer(GameState& g) {
+  g.cursorX += platform::mouseMoveX();
+  g.cursorY += platform::mouseMoveY();
+  if (g.cursorX < 0) g.cursorX = 0;
+  if (g.cursorY < 0) g.cursorY = 0;
+  if (g.cursorX > 1024) g.cursorX = 1024;
+  if (g.cursorY > 768) g.cursorY = 768;
+
+  bool left = platform::mouseButton(1);
+  bool right = platform::mouseButton(2);
+  bool armed = g.speed < 1.2f && g.inGame == 1;
+
+  if (left && g.fireCounter == 0 && armed) {
+    if (g.soundOn == 1) platform::playClip(g.weapon / 10);
+    fireVolley(g);
+  }
+  if (right && armed && g.ringBomb == 1) {
+    fireRing(g);
+    g.ringBomb = 0;
+  }
+
+  // A released button still runs the cycle out, so tapping never beats
+  // holding.
+  if (left || g.fireCounter > 0) g.fireCounter = wrapAdd(g.fireCounter, 1);
+  if (g.fireCounter == fireCycle(g.fireRate)) g.fireCounter = 0;
+}
+
+void drawPlayer(const GameState& g) {
+  platform::zoomQuad(1, 64, 64);
+  platform::rotateQuad(1, 0);
+  int opacity = 255;
+  if (g.invulnerability > 0) {
+    opacity = roundi(std::sin(static_cast<float>(g.spinAngle * 20) * g.degToRad) * 50.0f) + 150;
+  }
+  platform::drawQuad(1, g.cursorX - 32, g.cursorY - 32, opacity);
+  // Shield and ring-bomb icons share one circle, interleaved 30 degrees apart.
+  if (g.shield == 1) drawOrbit(g, 4001, 0);
+  if (g.ringBomb == 1) drawOrbit(g, 4004, 30);
+}

@@ -1,0 +1,209 @@
+#include "world/shots.h"
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "world/spawn.h"
+
+namespace {
+
+constexpr int kShrapnel = 4060;
+constexpr int kMine = 2061;
+constexpr int kSphere = 2121;
+constexpr int kLargeAsteroid = 2131;
+constexpr int kSmallAsteroid = 2132;
+constexpr int kIntact = 255;
+constexpr int kDying = 250;
+
+// A mine from the level script is at most 80 wide, which gives 20 pieces.
+// Only a hand-edited save can carry a giant mine; its burst is capped so one
+// hit cannot fill memory with shrapnel.
+constexpr int kMaxShrapnel = 360;
+
+float wobbleY(const GameState& g, const WorldObject& o) {
+  return o.y + std::sin((static_cast<float>(g.spinAngle) + o.y) * g.degToRad) *
+                   static_cast<float>(o.wobble);
+}
+
+bool insideSquare(const WorldObject& o, float oy, float x, float y) {
+  float half = o.size / 2.0f;
+  return o.x - half < x && x < o.x + half && oy - half < y && y < oy + half;
+}
+
+bool nearShip(const GameState& g, float x, float y) {
+  return static_cast<float>(g.cursorX - 24) < x && x < static_cast<float>(g.cursorX + 24) &&
+         static_cast<float>(g.cursorY - 24) < y && y < static_cast<float>(g.cursorY + 24);
+}
+
+// Burst shots start just outside the body they came from, on its plain y.
+void addBurstShot(GameState& g, const WorldObject& o, int sprite, int angle, int power) {
+  float rad = static_cast<float>(angle) * g.degToRad;
+  float reach = o.size + 2.0f;
+  AddShot(g, sprite, roundi(o.x + std::cos(rad) * reach), roundi(o.y + std::sin(rad) * reach), 8,
+          angle, 0, 5, power, 1);
+}
+
+void burstMine(GameState& g, const WorldObject& mine) {
+  float pieces = std::ceil(mine.size / 4.0f);
+  int n = pieces > static_cast<float>(kMaxShrapnel) ? kMaxShrapnel : static_cast<int>(pieces);
+  for (int i = 0; i < n; ++i) addBurstShot(g, mine, kShrapnel, R(359), 2);
+}
+
+void burstSphere(GameState& g, const WorldObject& sphere) {
+  for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, 4110, 10 * i, 6);
+}
+
+void splitAsteroid(GameState& g, const WorldObject& rock) {
+  int s = roundi(rock.size / 3.0f * 2.0f);
+  int x = roundi(rock.x);
+  int y = roundi(rock.y);
+  for (int piece = 0; piece < 2; ++piece) {
+    // Drawn one after the other so the pieces come out the same on every
+    // compiler, whatever order it evaluates arguments in.
+    int velocity = 20 + R(10);
+    int heading = R(359);
+    int rotation = R(359);
+    int spin = 2 + R(8);
+    WorldObject& half = AddObject(g, kLargeAsteroid, s, s / 2, x, y, velocity, heading, rotation,
+                                  spin, 0, kIntact, s / 4);
+    if (s <= 18) half.kind = kSmallAsteroid;
+  }
+}
+
+void destroy(GameState& g, WorldObject& o, float oy) {
+  o.alpha = kDying;
+  AddPopup(g, o.scoreValue, roundi(o.x - 20.0f), roundi(oy), kDying);
+  g.points = wrapAdd(g.points, o.scoreValue);
+  if (g.soundOn == 1) platform::playClip(201);
+  if (o.kind == kMine) burstMine(g, o);
+  if (o.kind == kSphere) burstSphere(g, o);
+  if (o.kind == kLargeAsteroid && o.size > 18.0f) splitAsteroid(g, o);
+}
+
+// One shot damages every intact object it lies in, not just the first.
+bool hitObjects(GameState& g, const Shot& shot) {
+  bool shrapnel = shot.sprite == kShrapnel;
+  int damage = shrapnel ? 2 : g.weapon / 10;
+  bool hit = false;
+  for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
+    if (o->alpha != kIntact) continue;
+    float oy = wobbleY(g, *o);
+    if (!insideSquare(*o, oy, shot.x, shot.y)) continue;
+    o->energy = wrapAdd(o->energy, -damage);
+    hit = true;
+    if (o->energy < 1) destroy(g, *o, oy);
+  }
+  return hit;
+}
+
+bool outOfBounds(const GameState& g, const Shot& s) {
+  return s.x < -50.0f || s.x > static_cast<float>(g.screenW + 50) || s.y < -50.0f ||
+         s.y > static_cast<float>(g.screenH + 50);
+}
+
+void fly(GameState& g, Shot& s) {
+  float rad = s.heading * g.degToRad;
+  float step = static_cast<float>(g.timeStep);
+  s.y += std::sin(rad) * s.velocity * step;
+  s.x += std::cos(rad) * s.velocity * step;
+  // The trail piece marks where the shot was at the start of this frame.
+  AddShot(g, wrapAdd(s.sprite, 1), roundi(s.x - std::cos(rad) * s.velocity * step),
+          roundi(s.y - std::sin(rad) * s.velocity * step), roundi(s.velocity), roundi(s.heading), 1,
+          5, roundi(s.power), s.hostile);
+}
+
+void hurtShip(GameState& g, int loss) {
+  if (g.shield == 1) {
+    // The shield takes the blow but gives no grace period.
+    g.shield = 0;
+    return;
+  }
+  g.weapon = wrapAdd(g.weapon, -loss);
+  g.invulnerability = 200;
+}
+
+void collectBonus(GameState& g, const WorldObject& o) {
+  switch (o.kind) {
+    case 4001:
+      g.shield = 1;
+      break;
+    case 4002:
+      g.weapon = wrapAdd(g.weapon, 10);
+      if (g.weapon == g.maxWeapon * 10 + 10) g.weapon = g.maxWeapon * 10;
+      break;
+    case 4003:
+      g.points = wrapAdd(g.points, 20);
+      break;
+    case 4004:
+      g.ringBomb = 1;
+      break;
+    case 4010: {
+      // The face is judged on the unrounded width, so a card drawn edge-on
+      // from the negative side already counts as the rate face.
+      float v = std::sin(o.rotation / 4.0f * g.degToRad) * o.size;
+      if (v > 0.0f) {
+        if (g.spread < 4) ++g.spread;
+      } else if (g.fireRate < 4) {
+        ++g.fireRate;
+        g.fireCounter = 0;  // the repeat test is an equality; keep the counter below the cycle
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void updateShots(GameState& g) {
+  for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
+    if (s->age == 0 && (s->hostile == 0 || s->sprite == kShrapnel)) {
+      if (hitObjects(g, *s)) s->age = 1;
+    }
+    if (outOfBounds(g, *s)) {
+      w.remove();
+      continue;
+    }
+    if (s->age == 0) {
+      fly(g, *s);
+    } else if (s->age >= 1) {
+      if (R(1) == 0) {
+        s->sprite = wrapAdd(s->sprite, 1);
+        s->age = wrapAdd(s->age, 1);
+      }
+      if (s->age == s->fadeEnd) w.remove();
+    }
+  }
+}
+
+void drawShots(const GameState& g) {
+  for (const Shot& s : g.shotList) {
+    platform::zoomQuad(s.sprite, 16, 16);
+    platform::rotateQuad(s.sprite, roundi(s.heading));
+    platform::drawQuad(s.sprite, roundi(s.x - 8.0f), roundi(s.y - 8.0f), 255);
+  }
+}
+
+void checkShipContacts(GameState& g) {
+  if (g.gameOverPhase != 0 || g.inGame != 1) return;
+
+  for (WorldObject& o : g.objectList) {
+    if (o.alpha != kIntact || g.invulnerability != 0 || !nearShip(g, o.x, wobbleY(g, o))) continue;
+    o.alpha = kDying;
+    if (o.kind < 4000) hurtShip(g, o.size > 18.0f ? 20 : 10);
+    if (g.weapon < 1) g.gameOverPhase = 1;
+    collectBonus(g, o);
+  }
+
+  for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
+    if (s->hostile == 1 && s->age == 0 && g.invulnerability == 0 && nearShip(g, s->x, s->y) &&
+        s->power > 0.0f) {
+      hurtShip(g, 10);
+      w.remove();
+    }
+    if (g.weapon < 1) g.gameOverPhase = 1;
+  }
+}
