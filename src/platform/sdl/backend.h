@@ -1,0 +1,136 @@
+// Inside the SDL backend: the one record of everything SDL hands us, and the
+// few helpers the backend's files share. Tests and the quad benchmark include
+// it to look behind platform.h (read pixels back, find a clip's channel).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/common/key_latch.h"
+#include "platform/platform.h"
+
+namespace platform::sdl {
+
+// Transparent border around every sprite in the atlas, and how far the
+// colours of opaque texels are spread into it: linear filtering reads one
+// texel beyond the edge, so two keep neighbours from bleeding into each other.
+constexpr int kAtlasPadding = 2;
+constexpr int kAtlasPageSize = 4096;
+
+struct AtlasShelf {
+  int y = 0;
+  int height = 0;
+  int usedWidth = 0;
+};
+
+struct AtlasPage {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  std::vector<AtlasShelf> shelves;
+  int usedHeight = 0;
+};
+
+struct Sprite {
+  SDL_Surface* surface = nullptr;  // ARGB8888, the file's colours, alpha 255
+  int page = -1;                   // atlas page; -1 until it is first needed
+  SDL_Rect slot{};                 // the picture inside its page, padding excluded
+  SDL_Rect source{};
+  SDL_Texture* opaque = nullptr;  // made on the first opaque copy
+};
+
+struct Quad {
+  int sprite = 0;
+  int w = 0;
+  int h = 0;
+  bool rotated = false;
+  int angle = 0;
+};
+
+struct QuadBatch {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  int page = -1;
+  Blend blend = Blend::Normal;
+  bool open = false;
+};
+
+// One flip every 1/60 s, kept as a count of frames since a start time so the
+// deadlines never drift, whatever the counter's frequency.
+struct Pace {
+  std::uint64_t frequency = 1;  // counter ticks per second
+  std::uint64_t start = 0;
+  std::uint64_t frames = 0;
+  bool started = false;
+};
+
+struct Backend {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* target = nullptr;
+  int pictureW = 1024;
+  int pictureH = 768;
+  bool noDisplay = false;  // dummy or offscreen video driver: never wait
+  int refreshRate = 0;
+  bool vsync = false;  // the renderer syncs and its presents really wait
+  int quickPresents = 0;
+  std::uint64_t lastPresent = 0;
+  Pace pace;
+  bool quit = false;
+
+  std::vector<AtlasPage> pages;
+  int maxTextureW = kAtlasPageSize;
+  int maxTextureH = kAtlasPageSize;
+  SDL_ScaleMode quadScale = SDL_ScaleModeNearest;
+  std::unordered_map<int, Sprite> sprites;
+  std::unordered_map<int, Quad> quads;
+  QuadBatch batch;
+
+  KeyState keys;
+  bool swallowEnter = false;
+  std::int64_t mouseRestX = 0;
+  std::int64_t mouseRestY = 0;
+  int mouseDx = 0;
+  int mouseDy = 0;
+  std::uint32_t buttons = 0;
+
+  bool audioOpen = false;
+  std::unordered_map<int, Mix_Chunk*> chunks;
+  std::unordered_map<int, int> channelOf;
+  int channels = 0;
+};
+
+Backend& backend();
+
+// Shared between the backend's files.
+void pumpEvents();
+void flushBatch();
+bool placeInAtlas(Sprite& sprite);
+void releaseSprites();
+void releaseSound();
+
+// The picture's place in an output of outW x outH: as large as fits, aspect
+// kept, centred, black bars on the rest.
+SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH);
+// Counter value the next flip should be shown at. The first call starts the
+// schedule; after a stall of more than a frame it starts afresh instead of
+// rushing frames out to catch up.
+std::uint64_t nextDeadline(Pace& pace, std::uint64_t now);
+// Gives each transparent texel (alpha 0) within `passes` texels of an opaque
+// one the average colour of its coloured neighbours, keeping alpha 0, so a
+// filtered edge fades out in the sprite's own colour instead of black.
+void spreadEdgeColours(std::uint32_t* argb, int w, int h, int passes);
+
+int set1FromScancode(SDL_Scancode code);  // 0 for keys the game has no code for
+int channelOfClip(int n);                 // -1 when clip n was never loaded
+// ARGB8888 pixels of a rectangle of the picture, after drawing what is pending.
+std::vector<std::uint32_t> readPicture(int x, int y, int w, int h);
+// Where sprite n sits in the atlas (placing it now if needed); false if it
+// cannot be drawn.
+bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot);
+
+}  // namespace platform::sdl

@@ -1,0 +1,173 @@
+// Keyboard by set-1 scan code and the mouse in picture pixels.
+#include "platform/sdl/backend.h"
+
+namespace platform::sdl {
+
+namespace {
+
+struct KeyPosition {
+  int set1;
+  SDL_Scancode scancode;
+};
+
+// By key position, not by what the layout prints on the key: 21 is the key
+// that types Y on a US keyboard, whatever a German one says. Enter and the
+// key left of Return on ISO boards each have two SDL names.
+constexpr KeyPosition kKeyPositions[] = {
+    {1, SDL_SCANCODE_ESCAPE},
+    {2, SDL_SCANCODE_1},
+    {3, SDL_SCANCODE_2},
+    {4, SDL_SCANCODE_3},
+    {5, SDL_SCANCODE_4},
+    {6, SDL_SCANCODE_5},
+    {7, SDL_SCANCODE_6},
+    {8, SDL_SCANCODE_7},
+    {9, SDL_SCANCODE_8},
+    {10, SDL_SCANCODE_9},
+    {11, SDL_SCANCODE_0},
+    {12, SDL_SCANCODE_MINUS},
+    {13, SDL_SCANCODE_EQUALS},
+    {14, SDL_SCANCODE_BACKSPACE},
+    {15, SDL_SCANCODE_TAB},
+    {16, SDL_SCANCODE_Q},
+    {17, SDL_SCANCODE_W},
+    {18, SDL_SCANCODE_E},
+    {19, SDL_SCANCODE_R},
+    {20, SDL_SCANCODE_T},
+    {21, SDL_SCANCODE_Y},
+    {22, SDL_SCANCODE_U},
+    {23, SDL_SCANCODE_I},
+    {24, SDL_SCANCODE_O},
+    {25, SDL_SCANCODE_P},
+    {26, SDL_SCANCODE_LEFTBRACKET},
+    {27, SDL_SCANCODE_RIGHTBRACKET},
+    {28, SDL_SCANCODE_RETURN},
+    {28, SDL_SCANCODE_KP_ENTER},
+    {29, SDL_SCANCODE_LCTRL},
+    {30, SDL_SCANCODE_A},
+    {31, SDL_SCANCODE_S},
+    {32, SDL_SCANCODE_D},
+    {33, SDL_SCANCODE_F},
+    {34, SDL_SCANCODE_G},
+    {35, SDL_SCANCODE_H},
+    {36, SDL_SCANCODE_J},
+    {37, SDL_SCANCODE_K},
+    {38, SDL_SCANCODE_L},
+    {39, SDL_SCANCODE_SEMICOLON},
+    {40, SDL_SCANCODE_APOSTROPHE},
+    {41, SDL_SCANCODE_GRAVE},
+    {42, SDL_SCANCODE_LSHIFT},
+    {43, SDL_SCANCODE_BACKSLASH},
+    {43, SDL_SCANCODE_NONUSHASH},
+    {44, SDL_SCANCODE_Z},
+    {45, SDL_SCANCODE_X},
+    {46, SDL_SCANCODE_C},
+    {47, SDL_SCANCODE_V},
+    {48, SDL_SCANCODE_B},
+    {49, SDL_SCANCODE_N},
+    {50, SDL_SCANCODE_M},
+    {51, SDL_SCANCODE_COMMA},
+    {52, SDL_SCANCODE_PERIOD},
+    {53, SDL_SCANCODE_SLASH},
+    {54, SDL_SCANCODE_RSHIFT},
+    {56, SDL_SCANCODE_LALT},
+    {57, SDL_SCANCODE_SPACE},
+    {59, SDL_SCANCODE_F1},
+    {60, SDL_SCANCODE_F2},
+    {61, SDL_SCANCODE_F3},
+    {62, SDL_SCANCODE_F4},
+    {63, SDL_SCANCODE_F5},
+    {64, SDL_SCANCODE_F6},
+    {65, SDL_SCANCODE_F7},
+    {66, SDL_SCANCODE_F8},
+    {67, SDL_SCANCODE_F9},
+    {68, SDL_SCANCODE_F10},
+    {87, SDL_SCANCODE_F11},
+    {88, SDL_SCANCODE_F12},
+    {157, SDL_SCANCODE_RCTRL},
+    {184, SDL_SCANCODE_RALT},
+    {199, SDL_SCANCODE_HOME},
+    {200, SDL_SCANCODE_UP},
+    {201, SDL_SCANCODE_PAGEUP},
+    {203, SDL_SCANCODE_LEFT},
+    {205, SDL_SCANCODE_RIGHT},
+    {207, SDL_SCANCODE_END},
+    {208, SDL_SCANCODE_DOWN},
+    {209, SDL_SCANCODE_PAGEDOWN},
+    {210, SDL_SCANCODE_INSERT},
+    {211, SDL_SCANCODE_DELETE},
+};
+
+// Window pixels to picture pixels through the letterbox scale. The remainder
+// is carried to the next frame so slow, steady motion is not rounded away.
+int toPicture(int delta, std::int64_t& rest, int picture, int shown) {
+  if (shown <= 0) return 0;
+  rest += static_cast<std::int64_t>(delta) * picture;
+  auto whole = rest / shown;
+  rest -= whole * shown;
+  return static_cast<int>(whole);
+}
+
+void takeMouse(Backend& b) {
+  int dx = 0;
+  int dy = 0;
+  b.buttons = SDL_GetRelativeMouseState(&dx, &dy);
+  int winW = 0;
+  int winH = 0;
+  if (b.window) SDL_GetWindowSize(b.window, &winW, &winH);
+  SDL_Rect shown = letterbox(winW, winH, b.pictureW, b.pictureH);
+  b.mouseDx = toPicture(dx, b.mouseRestX, b.pictureW, shown.w);
+  b.mouseDy = toPicture(dy, b.mouseRestY, b.pictureH, shown.h);
+}
+
+}  // namespace
+
+int set1FromScancode(SDL_Scancode code) {
+  for (const KeyPosition& k : kKeyPositions) {
+    if (k.scancode == code) return k.set1;
+  }
+  return 0;
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::Backend;
+using sdl::backend;
+
+void pollInput() {
+  Backend& b = backend();
+  sdl::pumpEvents();
+  b.keys.clearSnapshot();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (const sdl::KeyPosition& k : sdl::kKeyPositions) {
+    if (k.scancode < count && state[k.scancode]) b.keys.set(k.set1, true);
+  }
+  if (b.swallowEnter) {
+    if (b.keys.held(28)) {
+      b.keys.set(28, false);
+    } else {
+      b.swallowEnter = false;
+    }
+  }
+  sdl::takeMouse(b);
+}
+
+bool keyHeld(int scanCode) { return backend().keys.held(scanCode); }
+
+bool keyReleased(int scanCode) { return backend().keys.released(scanCode); }
+
+int mouseMoveX() { return backend().mouseDx; }
+int mouseMoveY() { return backend().mouseDy; }
+
+bool mouseButton(int button) {
+  const std::uint32_t buttons = backend().buttons;
+  if (button == 1) return (buttons & SDL_BUTTON_LMASK) != 0;
+  if (button == 2) return (buttons & SDL_BUTTON_RMASK) != 0;
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+// Textured quads and their batches. Every quad between beginBatch and
+// endBatch becomes four vertices in one buffer; the buffer goes to the GPU in
+// one SDL_RenderGeometry call whenever something would otherwise draw out of
+// order (a blend change, a 2D copy, a grab, the flip) or the batch ends.
+#include <cmath>
+
+#include "platform/sdl/backend.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const AtlasPage& page, int x,
+                int y, Uint8 alpha) {
+  const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
+  const float v0 = static_cast<float>(slot.y) / static_cast<float>(page.height);
+  const float u1 = static_cast<float>(slot.x + slot.w) / static_cast<float>(page.width);
+  const float v1 = static_cast<float>(slot.y + slot.h) / static_cast<float>(page.height);
+  const float hw = static_cast<float>(q.w) / 2.0f;
+  const float hh = static_cast<float>(q.h) / 2.0f;
+  const float cx = static_cast<float>(x) + hw;
+  const float cy = static_cast<float>(y) + hh;
+  const float corners[4][4] = {
+      {-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
+  // Turned a + 90 degrees clockwise (y points down, so clockwise is the
+  // positive sense): a picture pointing up in its file then points along a.
+  float c = 1.0f;
+  float s = 0.0f;
+  if (q.rotated) {
+    const float turn = static_cast<float>(q.angle % 360 + 90) * kDegToRad;
+    c = std::cos(turn);
+    s = std::sin(turn);
+  }
+  const int base = static_cast<int>(batch.vertices.size());
+  for (const auto& k : corners) {
+    SDL_Vertex v;
+    v.position.x = cx + k[0] * c - k[1] * s;
+    v.position.y = cy + k[0] * s + k[1] * c;
+    v.color = {255, 255, 255, alpha};
+    v.tex_coord = {k[2], k[3]};
+    batch.vertices.push_back(v);
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+}
+
+}  // namespace
+
+void flushBatch() {
+  Backend& b = backend();
+  QuadBatch& batch = b.batch;
+  if (batch.vertices.empty()) return;
+  if (b.renderer && batch.page >= 0 && static_cast<std::size_t>(batch.page) < b.pages.size()) {
+    SDL_Texture* t = b.pages[static_cast<std::size_t>(batch.page)].texture;
+    SDL_SetTextureBlendMode(
+        t, batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(b.renderer, t, batch.vertices.data(),
+                       static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                       static_cast<int>(batch.indices.size()));
+  }
+  batch.vertices.clear();
+  batch.indices.clear();
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::backend;
+
+void setQuadQuality(int quality) {
+  auto& b = backend();
+  b.quadScale = quality == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  sdl::flushBatch();
+  for (auto& page : b.pages) SDL_SetTextureScaleMode(page.texture, b.quadScale);
+}
+
+void makeQuad(int n) {
+  auto& b = backend();
+  auto it = b.sprites.find(n);
+  if (it == b.sprites.end() || it->second.surface == nullptr) return;
+  sdl::placeInAtlas(it->second);
+  b.quads[n] = sdl::Quad{n, it->second.surface->w, it->second.surface->h, false, 0};
+}
+
+void zoomQuad(int n, int w, int h) {
+  auto& quads = backend().quads;
+  auto it = quads.find(n);
+  if (it == quads.end()) return;
+  it->second.w = w;
+  it->second.h = h;
+  it->second.rotated = false;
+}
+
+void rotateQuad(int n, int angle) {
+  auto& quads = backend().quads;
+  auto it = quads.find(n);
+  if (it == quads.end()) return;
+  it->second.rotated = true;
+  it->second.angle = angle;
+}
+
+void drawQuad(int n, int x, int y, int opacity) {
+  auto& b = backend();
+  auto q = b.quads.find(n);
+  if (q == b.quads.end() || !b.renderer) return;
+  auto alpha = static_cast<Uint8>(opacity & 0xFF);
+  // Opacity 0 adds nothing in either blend mode.
+  if (alpha == 0) return;
+  auto s = b.sprites.find(q->second.sprite);
+  if (s == b.sprites.end() || !sdl::placeInAtlas(s->second)) return;
+  sdl::QuadBatch& batch = b.batch;
+  if (batch.page != s->second.page) {
+    sdl::flushBatch();
+    batch.page = s->second.page;
+  }
+  sdl::appendQuad(batch, q->second, s->second.slot, b.pages[static_cast<std::size_t>(batch.page)],
+                  x, y, alpha);
+  // Outside a batch a quad is drawn on its own, in order with the rest.
+  if (!batch.open) sdl::flushBatch();
+}
+
+void beginBatch() {
+  auto& batch = backend().batch;
+  setBlend(Blend::Normal);
+  batch.open = true;
+}
+
+void setBlend(Blend blend) {
+  auto& batch = backend().batch;
+  if (batch.blend == blend) return;
+  sdl::flushBatch();
+  batch.blend = blend;
+}
+
+void endBatch() {
+  sdl::flushBatch();
+  backend().batch.open = false;
+}
+
+}  // namespace platform

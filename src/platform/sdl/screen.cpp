@@ -1,0 +1,348 @@
+// Service checks, the window with its 1024 x 768 picture, the flip and its
+// pace, window events, the message box and time.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/common/cp1252.h"
+#include "platform/sdl/backend.h"
+
+namespace platform::sdl {
+
+namespace {
+
+volatile std::sig_atomic_t g_terminated = 0;
+
+void onTerminate(int) { g_terminated = 1; }
+
+void installTerminateHandler() {
+  struct sigaction action {};
+  action.sa_handler = onTerminate;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool isHeadlessDriver(const char* name) {
+  return name != nullptr &&
+         (SDL_strncasecmp(name, "dummy", 5) == 0 || SDL_strncasecmp(name, "offscreen", 9) == 0);
+}
+
+// Before SDL's video is up the only clue is the driver the environment asks for.
+bool noDisplayDriver() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return isHeadlessDriver(SDL_GetCurrentVideoDriver());
+  return isHeadlessDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
+  Uint32 sync = wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync,
+                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+  for (Uint32 flags : tries) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+  }
+  return nullptr;
+}
+
+// The game needs both render targets and SDL_RenderGeometry; a renderer
+// that takes a triangle into a target texture has both.
+bool rendererCanDrawQuads(SDL_Renderer* r) {
+  if (!SDL_RenderTargetSupported(r)) return false;
+  SDL_Texture* probe =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+  if (probe == nullptr) return false;
+  bool ok = SDL_SetRenderTarget(r, probe) == 0;
+  if (ok) {
+    const SDL_Vertex tri[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                               {{4, 0}, {255, 255, 255, 255}, {1, 0}},
+                               {{0, 4}, {255, 255, 255, 255}, {0, 1}}};
+    ok = SDL_RenderGeometry(r, nullptr, tri, 3, nullptr, 0) == 0;
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_DestroyTexture(probe);
+  return ok;
+}
+
+void destroyWindow(Backend& b) {
+  if (b.target) SDL_DestroyTexture(b.target);
+  if (b.renderer) SDL_DestroyRenderer(b.renderer);
+  if (b.window) SDL_DestroyWindow(b.window);
+  b.target = nullptr;
+  b.renderer = nullptr;
+  b.window = nullptr;
+}
+
+void toggleFullScreen(Backend& b) {
+  bool full = (SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(b.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void waitUntil(std::uint64_t due) {
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  for (;;) {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= due) return;
+    std::uint64_t leftMs = (due - now) * 1000 / freq;
+    // SDL_Delay oversleeps by up to a millisecond or so: sleep most of the
+    // way, then yield in short steps to the exact counter value.
+    if (leftMs >= 2) {
+      SDL_Delay(static_cast<Uint32>(leftMs - 1));
+    } else {
+      SDL_Delay(0);
+    }
+  }
+}
+
+// Vsync paces the flip only if presents really wait. Some drivers accept the
+// flag and return at once, some displays run at 120 Hz or more: after a few
+// presents quicker than three quarters of a 60 Hz frame we pace ourselves.
+void notePresent(Backend& b) {
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  std::uint64_t frame = SDL_GetPerformanceFrequency() / 60;
+  if (b.lastPresent != 0 && now - b.lastPresent < frame * 3 / 4) {
+    if (++b.quickPresents >= 3) b.vsync = false;
+  } else {
+    b.quickPresents = 0;
+  }
+  b.lastPresent = now;
+}
+
+}  // namespace
+
+Backend& backend() {
+  static Backend b;
+  return b;
+}
+
+SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH) {
+  if (outW <= 0 || outH <= 0 || pictureW <= 0 || pictureH <= 0) return {0, 0, 0, 0};
+  std::int64_t w = outW;
+  std::int64_t h = outH;
+  if (w * pictureH <= h * pictureW) {
+    h = w * pictureH / pictureW;
+  } else {
+    w = h * pictureW / pictureH;
+  }
+  return {static_cast<int>((outW - w) / 2), static_cast<int>((outH - h) / 2), static_cast<int>(w),
+          static_cast<int>(h)};
+}
+
+std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
+  if (!pace.started) {
+    pace.started = true;
+    pace.start = now;
+    pace.frames = 0;
+    return now;
+  }
+  ++pace.frames;
+  // Split so that neither product can overflow in any lifetime of a run.
+  std::uint64_t due =
+      pace.start + pace.frames / 60 * pace.frequency + pace.frames % 60 * pace.frequency / 60;
+  if (now > due + pace.frequency / 60) {
+    pace.start = now;
+    pace.frames = 0;
+    return now;
+  }
+  return due;
+}
+
+void pumpEvents() {
+  Backend& b = backend();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        b.quit = true;
+        break;
+      case SDL_KEYDOWN:
+        if ((e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+            (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat && b.window) {
+          toggleFullScreen(b);
+          // The Enter of Alt+Enter is not meant for the menu.
+          b.swallowEnter = true;
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        // The pointer belongs to the game only while its window has focus.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_SetRelativeMouseMode(SDL_TRUE);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetRelativeMouseMode(SDL_FALSE);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::Backend;
+using sdl::backend;
+
+bool checkDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  Backend& b = backend();
+  b.refreshRate = mode.refresh_rate;
+  b.noDisplay = sdl::noDisplayDriver();
+  // The dummy driver has no accelerated renderer to offer anyway; asking for
+  // the software one directly keeps SDL from trying the others first.
+  if (b.noDisplay) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl::installTerminateHandler();
+  return true;
+}
+
+bool checkQuads() {
+  Backend& b = backend();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  if (b.renderer) return true;
+  b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, b.pictureW,
+                              b.pictureH, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (b.window == nullptr) return false;
+  bool sixty = b.refreshRate >= 59 && b.refreshRate <= 61;
+  b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay);
+  if (b.renderer == nullptr || !sdl::rendererCanDrawQuads(b.renderer)) {
+    sdl::destroyWindow(b);
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b.renderer, &info) == 0) {
+    b.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (info.max_texture_width > 0) b.maxTextureW = info.max_texture_width;
+    if (info.max_texture_height > 0) b.maxTextureH = info.max_texture_height;
+  }
+  return true;
+}
+
+bool checkKeyboard() {
+  return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardState(nullptr) != nullptr;
+}
+
+// SDL2 keeps one mouse state for as long as video is up; there is no
+// separate device to open.
+bool checkMouse() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+bool checkNetwork() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+void showMessage(const std::string& title, const std::string& text) {
+  std::string t = utf8FromCp1252(title);
+  std::string m = utf8FromCp1252(text);
+  // Without a display the box would fail or, worse, wait for a click nobody
+  // can give: the run must go on to its end.
+  if (!sdl::noDisplayDriver() &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr) == 0) {
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+}
+
+std::string executablePath() {
+  std::string path(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return "";
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool openScreen(int width, int height) {
+  Backend& b = backend();
+  if (width <= 0 || height <= 0) return false;
+  b.pictureW = width;
+  b.pictureH = height;
+  if (!b.renderer && !checkQuads()) return false;
+  if (b.target) SDL_DestroyTexture(b.target);
+  b.target = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               width, height);
+  if (b.target == nullptr) return false;
+  SDL_SetTextureBlendMode(b.target, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(b.target, SDL_ScaleModeLinear);
+  SDL_SetWindowTitle(b.window, "");
+  SDL_SetWindowMinimumSize(b.window, 320, 240);
+  SDL_ShowWindow(b.window);
+  SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (SDL_SetRenderTarget(b.renderer, b.target) != 0) return false;
+  SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+  clearScreen();
+  if (SDL_GetWindowFlags(b.window) & SDL_WINDOW_INPUT_FOCUS) SDL_SetRelativeMouseMode(SDL_TRUE);
+  b.pace = sdl::Pace{};
+  b.pace.frequency = SDL_GetPerformanceFrequency();
+  return true;
+}
+
+void releaseServices() {
+  Backend& b = backend();
+  sdl::releaseSound();
+  sdl::releaseSprites();
+  b.quads.clear();
+  b.batch = sdl::QuadBatch{};
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
+  sdl::destroyWindow(b);
+  SDL_Quit();
+  b = Backend{};
+}
+
+void clearScreen() {
+  Backend& b = backend();
+  if (!b.renderer) return;
+  sdl::flushBatch();
+  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(b.renderer);
+}
+
+void flip() {
+  Backend& b = backend();
+  if (!b.renderer || !b.target) {
+    sdl::pumpEvents();
+    return;
+  }
+  sdl::flushBatch();
+  SDL_SetRenderTarget(b.renderer, nullptr);
+  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(b.renderer);
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+  SDL_Rect dst = sdl::letterbox(outW, outH, b.pictureW, b.pictureH);
+  SDL_RenderCopy(b.renderer, b.target, nullptr, &dst);
+  if (!b.noDisplay) {
+    std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
+    if (!b.vsync) sdl::waitUntil(due);
+  }
+  SDL_RenderPresent(b.renderer);
+  if (b.vsync) sdl::notePresent(b);
+  // Drawing goes on into the picture, which still holds this frame, so a
+  // grab before the next flip saves exactly what is on screen now.
+  SDL_SetRenderTarget(b.renderer, b.target);
+  sdl::pumpEvents();
+}
+
+bool quitRequested() { return backend().quit || sdl::g_terminated != 0; }
+
+void pause(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+std::uint32_t ticks() { return SDL_GetTicks(); }
+
+}  // namespace platform
