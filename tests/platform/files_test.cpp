@@ -1,0 +1,206 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/program_dir.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct LineCase {
+  const char* what;
+  std::optional<std::string> bytes;  // nullopt: no file at all
+  std::vector<std::string> lines;
+};
+
+class LineReader : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReader, ReadsLinesThenEmptyTextsPastTheEnd) {
+  TempProgramDir dir;
+  const LineCase& c = GetParam();
+  if (c.bytes) dir.write("TXT\\lines.txt", *c.bytes);
+  platform::File f = platform::openRead("TXT\\lines.txt");
+  EXPECT_EQ(platform::isOpen(f), c.bytes.has_value());
+  for (const std::string& expected : c.lines) {
+    EXPECT_EQ(platform::readLine(f), expected);
+    EXPECT_FALSE(f.failed) << "a real line must not count as reading past the end";
+  }
+  EXPECT_TRUE(platform::atEnd(f));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(platform::readLine(f), "");
+  EXPECT_TRUE(f.failed);
+  platform::closeFile(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndRules, LineReader,
+    ::testing::Values(
+        LineCase{"LF", "ab\ncd\n", {"ab", "cd"}}, LineCase{"CRLF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        LineCase{"LoneCrSwallowsNextByte", "ab\rXcd\n", {"ab", "cd"}},
+        LineCase{"CrSwallowsACr", "ab\r\rcd", {"ab", "cd"}},
+        LineCase{"CrAtEndOfFile", "ab\r", {"ab"}}, LineCase{"Nul", "ab\0cd"s, {"ab", "cd"}},
+        LineCase{"NoFinalLineEnd", "ab\ncd", {"ab", "cd"}},
+        LineCase{"EmptyLines", "\n\r\n\n", {"", "", ""}},
+        LineCase{"BytesKeptAsTheyAre", "\xC4\xD6\xDC\xDF\x80\n", {"\xC4\xD6\xDC\xDF\x80"}},
+        LineCase{"NoLengthLimit", std::string(100000, 'x') + "\r\n", {std::string(100000, 'x')}},
+        LineCase{"EmptyFile", "", {}}, LineCase{"MissingFile", std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(UpdateMode, ReadsAndWritesShareOnePosition) {
+  TempProgramDir dir;
+  dir.write("TXT\\u.txt", "line1\r\nline2\r\nline3\r\n");
+  platform::File f = platform::openUpdate("TXT\\u.txt");
+  ASSERT_TRUE(platform::isOpen(f));
+  EXPECT_EQ(platform::readLine(f), "line1");
+  platform::writeBytes(f, "XXXXX");  // lands exactly on line2
+  EXPECT_EQ(platform::readLine(f), "");
+  EXPECT_EQ(platform::readLine(f), "line3");
+  platform::writeLine(f, "tail");
+  platform::closeFile(f);
+  EXPECT_FALSE(f.failed);
+  EXPECT_EQ(dir.read("TXT\\u.txt"), "line1\r\nXXXXX\r\nline3\r\ntail\r\n");
+}
+
+TEST(UpdateMode, CreatesAMissingFileEmpty) {
+  TempProgramDir dir;
+  platform::File f = platform::openUpdate("autosave.txt");
+  ASSERT_TRUE(platform::isOpen(f));
+  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_EQ(platform::readLine(f), "");
+  platform::writeLine(f, "a");
+  platform::closeFile(f);
+  EXPECT_EQ(dir.read("autosave.txt"), "a\r\n");
+}
+
+TEST(CreateFile, TruncatesAndWritesCrLf) {
+  TempProgramDir dir;
+  dir.write("TXT\\c.txt", "old content that is longer");
+  platform::File f = platform::createFile("TXT\\c.txt");
+  platform::writeLine(f, "\xDC"s);
+  platform::writeLine(f, "");
+  platform::closeFile(f);
+  EXPECT_EQ(dir.read("TXT\\c.txt"), "\xDC\r\n\r\n");
+}
+
+TEST(Int32, RoundTripsLittleEndianOnDisk) {
+  TempProgramDir dir;
+  const std::vector<std::int32_t> values = {0, 1, -1, 0x12345678, INT_MIN, INT_MAX};
+  platform::File out = platform::createFile("ints.bin");
+  for (std::int32_t v : values) platform::writeInt(out, v);
+  platform::closeFile(out);
+
+  EXPECT_EQ(dir.read("ints.bin"),
+            "\x00\x00\x00\x00"
+            "\x01\x00\x00\x00"
+            "\xFF\xFF\xFF\xFF"
+            "\x78\x56\x34\x12"
+            "\x00\x00\x00\x80"
+            "\xFF\xFF\xFF\x7F"s);
+
+  platform::File in = platform::openRead("ints.bin");
+  EXPECT_EQ(platform::remainingBytes(in), 24);
+  for (std::int32_t v : values) {
+    std::int32_t got = 7;
+    ASSERT_TRUE(platform::readInt(in, got));
+    EXPECT_EQ(got, v);
+  }
+  EXPECT_EQ(platform::remainingBytes(in), 0);
+  platform::closeFile(in);
+}
+
+TEST(Int32, ShortReadFailsAndLeavesTheValue) {
+  TempProgramDir dir;
+  dir.write("short.bin", "\x01\x02\x03"s);
+  platform::File f = platform::openRead("short.bin");
+  std::int32_t value = 42;
+  EXPECT_FALSE(platform::readInt(f, value));
+  EXPECT_EQ(value, 42);
+  EXPECT_TRUE(f.failed);
+  platform::closeFile(f);
+
+  platform::File missing = platform::openRead("none.bin");
+  EXPECT_FALSE(platform::readInt(missing, value));
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(platform::remainingBytes(missing), 0);
+}
+
+TEST(GameNames, BackslashesResolveUnderTheProgramDir) {
+  TempProgramDir dir;
+  EXPECT_EQ(platform::nativePath("TXT\\konfig.txt"), dir.path() + "/TXT/konfig.txt");
+  platform::setProgramDir(dir.path() + "/");
+  EXPECT_EQ(platform::nativePath("BILD.jpg"), dir.path() + "/BILD.jpg");
+  dir.write("TXT\\konfig.txt", "1\r\n");
+  EXPECT_TRUE(platform::fileExists("TXT\\konfig.txt"));
+  EXPECT_FALSE(platform::fileExists("TXT"));  // a folder is not a file
+  EXPECT_FALSE(platform::fileExists("TXT\\missing.txt"));
+}
+
+TEST(CopyAndDelete, CopyOverwritesWholeAndDeleteRemoves) {
+  TempProgramDir dir;
+  dir.write("TXT\\HS.txt", "new\r\n");
+  dir.write("TXT\\_HS.txt", "an older and longer table\r\n");
+  EXPECT_TRUE(platform::copyFile("TXT\\HS.txt", "TXT\\_HS.txt"));
+  EXPECT_EQ(dir.read("TXT\\_HS.txt"), "new\r\n");
+
+  EXPECT_FALSE(platform::copyFile("TXT\\missing.txt", "TXT\\_HS.txt"));
+  EXPECT_EQ(dir.read("TXT\\_HS.txt"), "new\r\n");
+
+  EXPECT_TRUE(platform::deleteFile("TXT\\_HS.txt"));
+  EXPECT_FALSE(dir.exists("TXT\\_HS.txt"));
+  EXPECT_FALSE(platform::deleteFile("TXT\\_HS.txt"));
+}
+
+TEST(ReadWholeFile, StopsAtTheBound) {
+  TempProgramDir dir;
+  dir.write("TXT\\big.txt", "0123456789");
+  EXPECT_EQ(platform::readWholeFile("TXT\\big.txt"), "0123456789");
+  EXPECT_EQ(platform::readWholeFile("TXT\\big.txt", 4), "0123");
+  EXPECT_EQ(platform::readWholeFile("TXT\\missing.txt"), "");
+  EXPECT_EQ(platform::readWholeFile("TXT"), "");
+}
+
+TEST(ReplaceFile, SwapsInTheNewContentKeepingThePermissions) {
+  TempProgramDir dir;
+  dir.write("TXT\\konfig.txt", "old\r\n");
+  ::chmod(dir.native("TXT\\konfig.txt").c_str(), 0640);
+  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "new\r\n"));
+  EXPECT_EQ(dir.read("TXT\\konfig.txt"), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.native("TXT\\konfig.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(namesIn(dir.path() + "/TXT"), std::set<std::string>{"konfig.txt"});
+
+  EXPECT_TRUE(platform::replaceFile("TXT\\fresh.txt", ""));
+  EXPECT_TRUE(dir.exists("TXT\\fresh.txt"));
+}
+
+TEST(ReplaceFile, FailureLeavesEverythingAsItWas) {
+  TempProgramDir dir;
+  // The target is a folder holding a file: the rename cannot land.
+  dir.write("TXT\\HS.txt\\inner.txt", "keep me\r\n");
+  EXPECT_FALSE(platform::replaceFile("TXT\\HS.txt", "new table\r\n"));
+  EXPECT_EQ(dir.read("TXT\\HS.txt\\inner.txt"), "keep me\r\n");
+  EXPECT_EQ(namesIn(dir.path() + "/TXT"), std::set<std::string>{"HS.txt"});
+  EXPECT_EQ(namesIn(dir.path() + "/TXT/HS.txt"), std::set<std::string>{"inner.txt"});
+
+  // No folder to write the temporary file into.
+  EXPECT_FALSE(platform::replaceFile("NOPE\\konfig.txt", "x"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/NOPE"));
+}
+
+}  // namespace
