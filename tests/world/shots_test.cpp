@@ -1,0 +1,450 @@
+#include "world/shots.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/play_state.h"
+#include "world/spawn.h"
+
+namespace {
+
+class ShotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    loadTestClips(dir, {201});
+  }
+  // A still, intact object (no wobble unless asked for).
+  WorldObject& object(int kind, int size, int energy, int x, int y, int score = 5) {
+    return AddObject(g, kind, size, energy, x, y, 0, 180, 0, 0, 0, 255, score);
+  }
+  Shot& playerShot(int x, int y) { return AddShot(g, 3020, x, y, 12, 0, 0, 5, 2, 0); }
+  std::vector<Shot> shots() const { return {g.shotList.begin(), g.shotList.end()}; }
+  std::vector<WorldObject> objects() const { return {g.objectList.begin(), g.objectList.end()}; }
+
+  TempProgramDir dir;
+  GameState g = playingState();
+};
+
+TEST_F(ShotsTest, OneShotDamagesEveryObjectItLiesInAndIsSpentOnce) {
+  g.weapon = 30;
+  object(2011, 40, 10, 500, 400);
+  object(2021, 48, 10, 510, 400);
+  playerShot(505, 400).power = 1;  // damage follows the weapon, not the shot
+  updateShots(g);
+
+  for (const WorldObject& o : objects()) EXPECT_EQ(o.energy, 7);
+  ASSERT_EQ(g.shotList.count(), 1u) << "a spent shot leaves no trail";
+  EXPECT_GE(g.shotList.front().age, 1);
+  EXPECT_FLOAT_EQ(g.shotList.front().x, 505.0f) << "a spent shot stays where it hit";
+}
+
+TEST_F(ShotsTest, HitLeavingNoEnergyDestroysWithScorePopupAndSound) {
+  struct Case {
+    int energy;
+    bool destroyed;
+  };
+  for (Case c : {Case{2, true}, Case{1, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.energy);
+    g = playingState();
+    headless::clearLog();
+    object(2011, 40, c.energy, 500, 400, 7);
+    playerShot(500, 400);
+    updateShots(g);
+
+    const WorldObject& o = g.objectList.front();
+    EXPECT_EQ(o.alpha, c.destroyed ? 250 : 255);
+    EXPECT_EQ(g.points, c.destroyed ? 7 : 0);
+    EXPECT_EQ(g.popupList.count(), c.destroyed ? 1u : 0u);
+    EXPECT_EQ(clipsPlayed(), c.destroyed ? std::vector<int>{201} : std::vector<int>{});
+    if (c.destroyed) {
+      const ScorePopup& p = g.popupList.front();
+      EXPECT_EQ(p.value, 7);
+      EXPECT_FLOAT_EQ(p.x, 480.0f);
+      EXPECT_FLOAT_EQ(p.y, 400.0f);
+      EXPECT_EQ(p.alpha, 250);
+    }
+  }
+}
+
+TEST_F(ShotsTest, HitSquareIsStrictAndFollowsTheWobble) {
+  // An object of size 40 at (500, 400) spans 480..520 on both axes.
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  for (Case c : {Case{481, 400, true}, Case{480, 400, false}, Case{519, 419, true},
+                 Case{520, 400, false}, Case{500, 380, false}, Case{500, 420, false}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    g = playingState();
+    object(2011, 40, 10, 500, 400);
+    playerShot(c.x, c.y);
+    updateShots(g);
+    EXPECT_EQ(g.objectList.front().energy, c.hit ? 8 : 10);
+  }
+
+  // spinAngle 90 with y 0 puts the wobbling object 30 pixels lower.
+  g = playingState();
+  g.spinAngle = 90;
+  WorldObject& w = object(2021, 20, 10, 500, 0);
+  w.wobble = 30;
+  playerShot(500, 1);
+  playerShot(500, 30);
+  updateShots(g);
+  EXPECT_EQ(g.objectList.front().energy, 8) << "only the shot at the wobbled height hits";
+}
+
+TEST_F(ShotsTest, OnlyPlayerShotsAndShrapnelHitObjects) {
+  // At weapon 50 a player shot takes 5, shrapnel always 2, other hostile
+  // shots nothing.
+  struct Case {
+    int sprite, hostile, energyAfter;
+  };
+  for (Case c : {Case{3020, 0, 5}, Case{4060, 1, 8}, Case{4020, 1, 10}, Case{4110, 1, 10}}) {
+    SCOPED_TRACE(c.sprite);
+    g = playingState();
+    g.weapon = 50;
+    object(2011, 40, 10, 500, 400);
+    AddShot(g, c.sprite, 500, 400, 8, 0, 0, 5, 2, c.hostile);
+    updateShots(g);
+    EXPECT_EQ(g.objectList.front().energy, c.energyAfter);
+  }
+}
+
+TEST_F(ShotsTest, FadingPiecesAndDyingObjectsAreNeverHit) {
+  object(2011, 40, 10, 500, 400).alpha = 250;
+  object(2011, 40, 10, 500, 400);
+  AddShot(g, 3021, 500, 400, 12, 0, 1, 5, 2, 0);
+  playerShot(500, 400);
+  updateShots(g);
+  std::vector<WorldObject> o = objects();
+  EXPECT_EQ(o[0].energy, 10);
+  EXPECT_EQ(o[1].energy, 8) << "only the flying shot hit, once";
+}
+
+TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
+  WorldObject& mine = object(2061, 33, 1, 500, 400);
+  mine.wobble = 50;  // the burst starts from the plain y, not the wobbled one
+  g.spinAngle = 90;
+  // Hit it at its wobbled height, which lies clear of its plain y.
+  float wy = 400 + std::sin((90.0f + 400.0f) * g.degToRad) * 50.0f;
+  playerShot(500, static_cast<int>(std::lround(wy)));
+  updateShots(g);
+
+  int shrapnel = 0;
+  for (const Shot& s : shots()) {
+    if (s.sprite != 4060) continue;
+    ++shrapnel;
+    EXPECT_EQ(s.hostile, 1);
+    EXPECT_EQ(s.age, 0);
+    EXPECT_FLOAT_EQ(s.power, 2.0f);
+    EXPECT_FLOAT_EQ(s.velocity, 8.0f);
+    EXPECT_NEAR(std::hypot(s.x - 500.0f, s.y - 400.0f), 35.0f, 1.0f);
+    float rad = s.heading * g.degToRad;
+    EXPECT_NEAR(s.x, 500.0f + std::cos(rad) * 35.0f, 0.5f);
+  }
+  EXPECT_EQ(shrapnel, 9) << "a mine of size 33 gives ceil(33 / 4) pieces";
+}
+
+TEST_F(ShotsTest, ShrapnelChainsIntoTheNextMineAndEveryMineScores) {
+  object(2061, 33, 1, 500, 400, 4);
+  // Covers most of the first mine's burst, but not the spot the player hits.
+  object(2061, 100, 1, 566, 400, 6);
+  playerShot(490, 400);
+  for (int frame = 0; frame < 20; ++frame) updateShots(g);
+
+  for (const WorldObject& o : objects()) EXPECT_EQ(o.alpha, 250) << o.size;
+  EXPECT_EQ(g.points, 10);
+  EXPECT_EQ(g.popupList.count(), 2u);
+}
+
+TEST_F(ShotsTest, SphereBurstsIntoARingOfThirtySix) {
+  object(2121, 64, 1, 500, 400, 20);
+  playerShot(500, 400);
+  updateShots(g);
+
+  std::vector<int> headings;
+  for (const Shot& s : shots()) {
+    if (s.sprite != 4110) continue;
+    headings.push_back(static_cast<int>(s.heading));
+    EXPECT_FLOAT_EQ(s.power, 6.0f);
+    EXPECT_EQ(s.hostile, 1);
+    EXPECT_NEAR(std::hypot(s.x - 500.0f, s.y - 400.0f), 66.0f, 1.0f);
+  }
+  ASSERT_EQ(headings.size(), 36u);
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(headings[static_cast<std::size_t>(i)], 10 * (i + 1));
+}
+
+TEST_F(ShotsTest, LargeAsteroidSplitsIntoTwoSmallerOnes) {
+  struct Case {
+    int size;
+    int pieces, pieceSize, energy, score, kind;
+  };
+  for (Case c :
+       {Case{54, 2, 36, 18, 9, 2131}, Case{52, 2, 35, 17, 8, 2131}, Case{36, 2, 24, 12, 6, 2131},
+        Case{24, 2, 16, 8, 4, 2132}, Case{18, 0, 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.size);
+    g = playingState();
+    g.weapon = 150;
+    object(2131, c.size, 1, 500, 400, 12);
+    playerShot(500, 400);  // the pieces appear right on the shot
+    updateShots(g);
+
+    std::vector<WorldObject> o = objects();
+    ASSERT_EQ(o.size(), 1u + static_cast<std::size_t>(c.pieces));
+    for (std::size_t i = 1; i < o.size(); ++i) {
+      EXPECT_EQ(o[i].kind, c.kind);
+      EXPECT_FLOAT_EQ(o[i].size, static_cast<float>(c.pieceSize));
+      EXPECT_EQ(o[i].energy, c.energy) << "not hit by the shot that made it";
+      EXPECT_EQ(o[i].scoreValue, c.score);
+      EXPECT_EQ(o[i].alpha, 255);
+      EXPECT_FLOAT_EQ(o[i].x, 500.0f);
+      EXPECT_GE(o[i].velocity, 20.0f);
+      EXPECT_LE(o[i].velocity, 30.0f);
+    }
+  }
+}
+
+TEST_F(ShotsTest, ShotsLeaveTheBoxAtFiftyPixelsBeyondTheScreen) {
+  struct Case {
+    int x, y;
+    bool kept;
+  };
+  for (Case c :
+       {Case{-50, 400, true}, Case{-51, 400, false}, Case{1074, 400, true}, Case{1075, 400, false},
+        Case{500, -51, false}, Case{500, 819, false}, Case{500, 818, true}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    g = playingState();
+    AddShot(g, 3020, c.x, c.y, 0, 0, 0, 5, 2, 0);
+    updateShots(g);
+    EXPECT_EQ(g.shotList.count(), c.kept ? 2u : 0u);
+  }
+}
+
+TEST_F(ShotsTest, FlyingShotMovesAndLeavesATrailPieceWhereItWas) {
+  AddShot(g, 4020, 300, 200, 8, 90, 0, 5, 2, 1);
+  playerShot(100, 100);
+  updateShots(g);
+
+  std::vector<Shot> s = shots();
+  ASSERT_EQ(s.size(), 4u);
+  // Each trail piece stands directly behind its shot.
+  EXPECT_EQ(s[0].sprite, 4020);
+  EXPECT_FLOAT_EQ(s[0].y, 208.0f);
+  EXPECT_EQ(s[1].sprite, 4021);
+  EXPECT_FLOAT_EQ(s[1].x, 300.0f);
+  EXPECT_FLOAT_EQ(s[1].y, 200.0f);
+  EXPECT_EQ(s[1].hostile, 1);
+  EXPECT_FLOAT_EQ(s[1].heading, 90.0f);
+  EXPECT_FLOAT_EQ(s[2].x, 112.0f);
+  EXPECT_EQ(s[3].sprite, 3021);
+  EXPECT_FLOAT_EQ(s[3].x, 100.0f);
+  EXPECT_EQ(s[3].age, 1) << "a new piece is not aged in the frame it appears";
+  EXPECT_EQ(s[3].fadeEnd, 5);
+  EXPECT_FLOAT_EQ(s[3].power, 2.0f);
+}
+
+TEST_F(ShotsTest, FadingPieceStepsThroughItsStripAndGoesAtFadeEnd) {
+  AddShot(g, 3021, 100, 100, 12, 0, 1, 5, 2, 0);
+  int frames = 0;
+  while (!g.shotList.empty() && frames < 1000) {
+    const Shot& s = g.shotList.front();
+    EXPECT_EQ(s.sprite - s.age, 3020) << "picture and age advance together";
+    EXPECT_FLOAT_EQ(s.x, 100.0f) << "fading pieces never move";
+    updateShots(g);
+    ++frames;
+  }
+  EXPECT_TRUE(g.shotList.empty());
+  EXPECT_GE(frames, 4);
+}
+
+TEST_F(ShotsTest, DrawShotsUsesAUprightSixteenPixelBoxTurnedToTheHeading) {
+  makeTestQuads({3020, 4110});
+  AddShot(g, 3020, 100, 200, 12, 0, 0, 5, 2, 0);
+  Shot& turned = AddShot(g, 4110, 300, 300, 8, 0, 0, 5, 6, 1);
+  turned.heading = 44.5f;
+  turned.x = 300.5f;
+  drawShots(g);
+
+  std::vector<headless::LogEntry> q = headless::entries(headless::Kind::Quad);
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].number, 3020);
+  EXPECT_EQ(q[0].x, 92);
+  EXPECT_EQ(q[0].y, 192);
+  EXPECT_EQ(q[0].w, 16);
+  EXPECT_EQ(q[0].h, 16);
+  EXPECT_EQ(q[0].opacity, 255);
+  EXPECT_EQ(q[1].angle, 44);  // halves to even
+  EXPECT_EQ(q[1].x, 292);     // 292.5 to even
+}
+
+// --- The ship's contacts.
+
+class ContactTest : public ShotsTest {
+ protected:
+  void SetUp() override {
+    ShotsTest::SetUp();
+    g.cursorX = 500;
+    g.cursorY = 400;
+  }
+};
+
+TEST_F(ContactTest, RammingCostsByTheObjectsSizeAndGivesInvulnerability) {
+  struct Case {
+    int size, weapon, weaponAfter, gameOver;
+  };
+  for (Case c : {Case{19, 60, 40, 0}, Case{18, 60, 50, 0}, Case{18, 10, 0, 1}, Case{48, 10, -10, 1},
+                 Case{18, 20, 10, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.size << " at " << c.weapon);
+    g.weapon = c.weapon;
+    g.invulnerability = 0;
+    g.gameOverPhase = 0;
+    g.objectList.clear();
+    object(2011, c.size, 6, 510, 390);
+    checkShipContacts(g);
+    EXPECT_EQ(g.weapon, c.weaponAfter);
+    EXPECT_EQ(g.invulnerability, 200);
+    EXPECT_EQ(g.gameOverPhase, c.gameOver);
+    EXPECT_EQ(g.objectList.front().alpha, 250);
+    EXPECT_EQ(g.points, 0) << "ramming gives no score";
+  }
+  EXPECT_TRUE(g.popupList.empty());
+}
+
+TEST_F(ContactTest, ContactBoxIsStrictAndIgnoresTheObjectsSize) {
+  struct Case {
+    int x, y;
+    bool touches;
+  };
+  for (Case c : {Case{523, 400, true}, Case{524, 400, false}, Case{477, 423, true},
+                 Case{476, 400, false}, Case{500, 424, false}, Case{500, 376, false}}) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    g.weapon = 100;
+    g.invulnerability = 0;
+    g.objectList.clear();
+    object(2101, 128, 64, c.x, c.y);
+    checkShipContacts(g);
+    EXPECT_EQ(g.weapon, c.touches ? 80 : 100);
+  }
+}
+
+TEST_F(ContactTest, ShieldAbsorbsARamWithoutInvulnerabilitySoTheNextContactHurts) {
+  g.weapon = 100;
+  g.shield = 1;
+  object(2011, 40, 6, 500, 400);
+  AddShot(g, 4020, 505, 405, 8, 180, 0, 5, 2, 1);
+  checkShipContacts(g);
+  EXPECT_EQ(g.shield, 0);
+  EXPECT_EQ(g.weapon, 90) << "the shot after the absorbed ram hurts";
+  EXPECT_EQ(g.invulnerability, 200);
+  EXPECT_TRUE(g.shotList.empty());
+}
+
+TEST_F(ContactTest, EnemyAndHostileShotInOneFrameCostOneHit) {
+  g.weapon = 100;
+  object(2011, 40, 6, 500, 400);
+  AddShot(g, 4020, 505, 405, 8, 180, 0, 5, 2, 1);
+  checkShipContacts(g);
+  EXPECT_EQ(g.weapon, 80);
+  EXPECT_EQ(g.shotList.count(), 1u) << "the shot passes while the ship is protected";
+}
+
+TEST_F(ContactTest, HostileShotsHurtOnlyWhenFlyingHostileAndPowered) {
+  struct Case {
+    int hostile, age, power, invulnerability;
+    bool hurts;
+  };
+  for (Case c : {Case{1, 0, 2, 0, true}, Case{0, 0, 2, 0, false}, Case{1, 1, 2, 0, false},
+                 Case{1, 0, 2, 5, false}, Case{1, 0, 0, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.hostile << c.age << c.power << c.invulnerability);
+    g.weapon = 100;
+    g.shield = 0;
+    g.invulnerability = c.invulnerability;
+    g.shotList.clear();
+    AddShot(g, 4020, 500, 400, 8, 180, c.age, 5, c.power, c.hostile);
+    checkShipContacts(g);
+    EXPECT_EQ(g.weapon, c.hurts ? 90 : 100);
+    EXPECT_EQ(g.shotList.empty(), c.hurts);
+  }
+}
+
+TEST_F(ContactTest, LastHitFromAShotEndsTheGame) {
+  g.weapon = 10;
+  AddShot(g, 3060, 500, 400, 8, 180, 0, 5, 6, 1);
+  checkShipContacts(g);
+  EXPECT_EQ(g.weapon, 0);
+  EXPECT_EQ(g.gameOverPhase, 1);
+}
+
+TEST_F(ContactTest, BonusesTakeEffectWhenTouched) {
+  struct Case {
+    int kind;
+    int weapon;
+    int weaponAfter, shield, ringBomb, points;
+  };
+  for (Case c :
+       {Case{4001, 50, 50, 1, 0, 0}, Case{4002, 140, 150, 0, 0, 0}, Case{4002, 150, 150, 0, 0, 0},
+        Case{4002, 50, 60, 0, 0, 0}, Case{4003, 50, 50, 0, 0, 20}, Case{4004, 50, 50, 0, 1, 0}}) {
+    SCOPED_TRACE(c.kind);
+    g = playingState();
+    g.cursorX = 500;
+    g.cursorY = 400;
+    g.weapon = c.weapon;
+    object(c.kind, 32, 1, 500, 400, 0);
+    checkShipContacts(g);
+    EXPECT_EQ(g.weapon, c.weaponAfter);
+    EXPECT_EQ(g.shield, c.shield);
+    EXPECT_EQ(g.ringBomb, c.ringBomb);
+    EXPECT_EQ(g.points, c.points);
+    EXPECT_EQ(g.invulnerability, 0) << "a bonus is no hit";
+    EXPECT_EQ(g.objectList.front().alpha, 250);
+  }
+}
+
+TEST_F(ContactTest, TwoFacedCardGivesByTheUnroundedFace) {
+  struct Case {
+    int rotation, spread, fireRate;
+    int spreadAfter, fireRateAfter;
+  };
+  // rotation / 4 in degrees: 40 shows the shot face, 721 lies just past the
+  // edge-on point where the drawn width rounds to 0 but the value is negative.
+  for (Case c : {Case{40, 2, 2, 3, 2}, Case{721, 2, 2, 2, 3}, Case{40, 4, 2, 4, 2},
+                 Case{1000, 2, 4, 2, 4}, Case{0, 2, 2, 2, 3}}) {
+    SCOPED_TRACE(c.rotation);
+    g = playingState();
+    g.cursorX = 500;
+    g.cursorY = 400;
+    g.spread = c.spread;
+    g.fireRate = c.fireRate;
+    g.fireCounter = 7;
+    object(4010, 32, 1, 500, 400, 0).rotation = static_cast<float>(c.rotation);
+    checkShipContacts(g);
+    EXPECT_EQ(g.spread, c.spreadAfter);
+    EXPECT_EQ(g.fireRate, c.fireRateAfter);
+    EXPECT_EQ(g.fireCounter, c.fireRateAfter != c.fireRate ? 0 : 7);
+  }
+}
+
+TEST_F(ContactTest, BonusPassesThroughAProtectedShip) {
+  g.invulnerability = 3;
+  object(4002, 32, 1, 500, 400, 0);
+  checkShipContacts(g);
+  EXPECT_EQ(g.objectList.front().alpha, 255);
+  EXPECT_EQ(g.weapon, 20);
+}
+
+TEST_F(ContactTest, NothingTouchesOutsideAPlayingGame) {
+  for (auto [inGame, phase] : {std::pair{0, 0}, std::pair{1, 1}}) {
+    g.inGame = inGame;
+    g.gameOverPhase = phase;
+    g.objectList.clear();
+    object(2011, 40, 6, 500, 400);
+    checkShipContacts(g);
+    EXPECT_EQ(g.weapon, 20);
+    EXPECT_EQ(g.objectList.front().alpha, 255);
+  }
+}
+
+}  // namespace
