@@ -1,0 +1,91 @@
+#include "files/high_scores.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace {
+
+const char* const kTable = "TXT\\HS.txt";
+const char* const kOldCopy = "TXT\\_HS.txt";
+const char* const kAutosave = "autosave.txt";
+
+// A field is filled with blanks up to its width; a longer value is written
+// whole and pushes the following fields to the right.
+void appendField(std::string& line, const std::string& value, std::size_t width) {
+  line += value;
+  if (value.size() < width) line.append(width - value.size(), ' ');
+}
+
+std::string entryLine(const GameState& g) {
+  std::string name = g.playerName;
+  if (!name.empty()) name.pop_back();  // the input cursor
+  std::string line;
+  appendField(line, name, 20);
+  appendField(line, std::to_string(g.points), 10);
+  appendField(line, std::to_string(wrapAdd(g.km, -20)), 5);
+  return line;
+}
+
+// The key is columns 20 to 27, so it also sees the blank that ends the name
+// field and at most seven digits of the score.
+int lineScore(const std::string& line) {
+  if (line.empty()) return -1;
+  std::string_view key;
+  if (line.size() > 19) key = std::string_view(line).substr(19, 8);
+  while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  return laneNumber(key);
+}
+
+// The table as it stands, up to its first empty line. False when the file is
+// there but could not be read: then nothing may be written over it.
+bool readTable(std::vector<std::string>& lines) {
+  platform::File f = platform::openRead(kTable);
+  if (!platform::isOpen(f)) return !platform::fileExists(kTable);
+  bool readable = true;
+  for (;;) {
+    std::string line = platform::readLine(f);
+    if (std::ferror(f.fp)) {
+      readable = false;
+      break;
+    }
+    if (line.empty()) break;
+    lines.push_back(std::move(line));
+  }
+  platform::closeFile(f);
+  return readable;
+}
+
+}  // namespace
+
+void commitHighScore(GameState& g) {
+  // A finished game can no longer be continued, whatever happens to the table.
+  platform::deleteFile(kAutosave);
+
+  std::vector<std::string> old;
+  if (readTable(old)) {
+    const std::string entry = entryLine(g);
+    std::string bytes;
+    bool inserted = false;
+    for (const std::string& line : old) {
+      if (!inserted && lineScore(line) < g.points) {
+        bytes += entry + "\r\n";
+        inserted = true;
+      }
+      bytes += line + "\r\n";
+    }
+    if (!inserted) bytes += entry + "\r\n";
+    bytes += "\r\n";
+    // Written beside the table and renamed over it: a failure leaves the old
+    // table exactly as it was.
+    platform::replaceFile(kTable, bytes);
+  }
+
+  // Left behind by an older build that rebuilt the table through a copy.
+  if (platform::fileExists(kOldCopy)) platform::deleteFile(kOldCopy);
+}

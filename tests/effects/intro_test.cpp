@@ -1,0 +1,183 @@
+#include "effects/intro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "shell/game_state.h"
+
+namespace {
+
+constexpr int kEsc = 1;
+
+class Intro : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    g.degToRad = 0.017453292f;
+    g.timeStep = 1;
+  }
+  // Esc goes down before the intro and comes up in intro frame n, so the
+  // intro runs exactly n frames.
+  void escapeInFrame(int n) {
+    headless::queueInput(headless::FrameInput{{kEsc}});
+    platform::pollInput();
+    platform::keyReleased(kEsc);
+    for (int i = 1; i < n; ++i) headless::queueInput(headless::FrameInput{{kEsc}});
+    headless::queueInput(headless::FrameInput{});
+  }
+  // A quad of its own for a particle the test follows through the log.
+  static void makeQuad(int n) {
+    headless::makeSprite(n, 8, 8, 0xFFFFFF);
+    platform::makeQuad(n);
+  }
+  static std::vector<headless::LogEntry> drawsOf(int quad) {
+    std::vector<headless::LogEntry> draws;
+    for (const headless::LogEntry& e : headless::entries(headless::Kind::Quad))
+      if (e.number == quad) draws.push_back(e);
+    return draws;
+  }
+  GameState g;
+};
+
+TEST_F(Intro, WithoutAKeyItRunsAllThreePhases) {
+  playIntro(g);
+  EXPECT_EQ(headless::flips(), 1445);
+  EXPECT_EQ(g.logoHoldCount, 201);
+  EXPECT_EQ(g.logoZoomFactor, 1.01f);
+  EXPECT_GT(g.logoZoom, 1000.0f);
+  EXPECT_LT(g.logoZoom, 1010.0f);
+  EXPECT_EQ(headless::pausedMs(), 5u * 1445u);
+}
+
+TEST_F(Intro, EscapeLetGoEndsItAfterThatFrame) {
+  for (int frames : {1, 2, 40}) {
+    SCOPED_TRACE(frames);
+    headless::reset();
+    escapeInFrame(frames);
+    playIntro(g);
+    EXPECT_EQ(headless::flips(), frames);
+  }
+}
+
+TEST_F(Intro, EveryFrameDrawsOneAdditiveBatchOnAClearedScreen) {
+  escapeInFrame(3);
+  playIntro(g);
+  std::vector<headless::Kind> frame;
+  for (const headless::LogEntry& e : headless::log())
+    if (e.kind != headless::Kind::Quad) frame.push_back(e.kind);
+  using K = headless::Kind;
+  const std::vector<K> one = {K::Flip, K::Clear, K::BeginBatch, K::SetBlend, K::EndBatch};
+  ASSERT_EQ(frame.size(), 3 * one.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) EXPECT_EQ(frame[i], one[i % one.size()]) << i;
+  for (const headless::LogEntry& e : headless::entries(K::SetBlend))
+    EXPECT_EQ(e.blend, platform::Blend::Additive);
+}
+
+TEST_F(Intro, OnlyLitCellsDrawRandomNumbers) {
+  const int lit = static_cast<int>(std::count(titleLogo.begin(), titleLogo.end(), 8));
+  const int dark = static_cast<int>(std::count(titleLogo.begin(), titleLogo.end(), 1));
+  ASSERT_GT(lit, 0);
+  ASSERT_EQ(lit + dark, 3 * 7 * 29);
+
+  platform::seedRandom(77);
+  escapeInFrame(1);
+  playIntro(g);
+  const int afterIntro = platform::random(1000000);
+  const int emitted = static_cast<int>(g.particleList.count());  // none die in frame 1
+
+  // The same stream by hand: one draw per lit cell, three more per particle.
+  platform::seedRandom(77);
+  int expectedEmitted = 0;
+  for (int i = 0; i < lit; ++i) {
+    if (platform::random(993) != 0) continue;  // zoom 990 in the first frame
+    ++expectedEmitted;
+    platform::random(17);
+    platform::random(359);
+    platform::random(100);
+  }
+  EXPECT_EQ(emitted, expectedEmitted);
+  EXPECT_EQ(afterIntro, platform::random(1000000));
+}
+
+TEST_F(Intro, ParticlesComeFromTheLitCellsOfTheirBlock) {
+  escapeInFrame(300);
+  playIntro(g);
+  const int quads[3] = {31, 21, 41};
+  int seen = 0;
+  for (const Particle& p : g.particleList) {
+    const int b = p.sprite == 31 ? 0 : p.sprite == 21 ? 1 : p.sprite == 41 ? 2 : -1;
+    ASSERT_GE(b, 0) << "quad " << p.sprite;
+    EXPECT_EQ(quads[b], p.sprite);
+    EXPECT_GE(p.alpha, 64);
+    EXPECT_LE(p.alpha, 250);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+  // The first frame's particles start on cells: sizes 3 to 20, velocity 990.
+  headless::reset();
+  GameState fresh;
+  fresh.degToRad = g.degToRad;
+  fresh.timeStep = 1;
+  platform::seedRandom(5);
+  escapeInFrame(1);
+  playIntro(fresh);
+  for (const Particle& p : fresh.particleList) {
+    EXPECT_EQ(p.velocity, 990.0f);
+    EXPECT_GE(p.size, 3.0f - 1.0f / 6 - 1e-4f);
+    EXPECT_LE(p.size, 20.0f);
+  }
+}
+
+TEST_F(Intro, OwnParticlePassMovesFadesAndRemoves) {
+  struct Case {
+    int quad;
+    Particle start;
+    int frames;  // frames in which it is drawn before it is removed
+    int firstX, firstY, firstBox;
+    int firstOpacity;  // round(velocity^-0.2 * alpha), give or take 1
+  };
+  const Case cases[] = {
+      // angle 0 points right and 90 down in the intro.
+      {901, {901, 10.0f, 500.0f, 400.0f, 100.0f, 0.0f, 200}, 48, 500, 390, 20, 79},
+      {902, {902, 10.0f, 500.0f, 400.0f, 100.0f, 90.0f, 200}, 48, 490, 400, 20, 79},
+      {903, {903, 10.0f, 500.0f, 400.0f, 100.0f, 180.0f, 200}, 48, 480, 390, 20, 79},
+      {904, {904, 3.0f, 100.0f, 100.0f, 1.0f, 0.0f, 200}, 6, 97, 97, 6, 199},
+      {905, {905, 20.0f, 100.0f, 100.0f, 1.0f, 0.0f, 150}, 87, 80, 80, 40, 149},
+      {906, {906, 10.0f, 100.0f, 100.0f, 1000.0f, 0.0f, 200}, 48, 190, 90, 20, 50},
+      {907, {907, 10.0f, 100.0f, 100.0f, 1.0f, 0.0f, 63}, 1, 90, 90, 20, 62},
+  };
+  for (const Case& c : cases) {
+    makeQuad(c.quad);
+    g.particleList.add(c.start);
+  }
+  escapeInFrame(120);
+  playIntro(g);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quad);
+    const std::vector<headless::LogEntry> draws = drawsOf(c.quad);
+    ASSERT_EQ(static_cast<int>(draws.size()), c.frames);
+    EXPECT_EQ(draws[0].x, c.firstX);
+    EXPECT_EQ(draws[0].y, c.firstY);
+    EXPECT_EQ(draws[0].w, c.firstBox);
+    EXPECT_EQ(draws[0].h, c.firstBox);
+    EXPECT_NEAR(draws[0].opacity, c.firstOpacity, 1);
+  }
+  for (const Particle& p : g.particleList) EXPECT_LT(p.sprite, 900) << "should be gone";
+}
+
+TEST_F(Intro, QuadIsTurnedByTheParticlesPosition) {
+  makeQuad(909);
+  g.particleList.add(Particle{909, 10.0f, 30.0f, 7.0f, 1.0f, 0.0f, 200});
+  escapeInFrame(1);
+  playIntro(g);
+  const std::vector<headless::LogEntry> draws = drawsOf(909);
+  ASSERT_EQ(draws.size(), 1u);
+  // x moved to 30.1 first; 30.1 * 7 = 210.7.
+  EXPECT_EQ(draws[0].angle, 211);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "files/high_scores.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/headless/headless.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "support/program_dir.h"
+
+namespace {
+
+const std::string kTable = "TXT\\HS.txt";
+
+// One table line as the game writes it: name 20, score 10, distance 5.
+std::string row(const std::string& name, const std::string& score, const std::string& km) {
+  auto field = [](std::string s, std::size_t w) {
+    if (s.size() < w) s.resize(w, ' ');
+    return s;
+  };
+  return field(name, 20) + field(score, 10) + field(km, 5) + "\r\n";
+}
+
+class HighScores : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::reset(); }
+  void commit(const std::string& playerName, int points, int km) {
+    g.playerName = playerName;
+    g.points = points;
+    g.km = km;
+    commitHighScore(g);
+  }
+  TempProgramDir dir;
+  GameState g;
+};
+
+TEST_F(HighScores, FirstGameEverWritesTheEntryAndTheClosingLine) {
+  commit("ACE_", 500, 25);
+  EXPECT_EQ(dir.read(kTable), "ACE                 500       5    \r\n\r\n");
+}
+
+TEST_F(HighScores, NewEntryStandsAtItsPlace) {
+  const std::string ann = row("ANN", "300", "9");
+  const std::string bob = row("BOB", "200", "7");
+  const std::string zed = row("ZED", "0", "1");
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;
+    std::string name;
+    int points;
+    int km;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, "NEW_", 250, 30, row("NEW", "250", "10") + "\r\n"},
+      {"empty file", "", "NEW_", 250, 30, row("NEW", "250", "10") + "\r\n"},
+      {"best of all", ann + bob + "\r\n", "NEW_", 301, 20,
+       row("NEW", "301", "0") + ann + bob + "\r\n"},
+      {"between", ann + bob + "\r\n", "NEW_", 250, 20, ann + row("NEW", "250", "0") + bob + "\r\n"},
+      {"equal goes below", ann + bob + "\r\n", "NEW_", 200, 20,
+       ann + bob + row("NEW", "200", "0") + "\r\n"},
+      {"zero below the zeros", ann + zed + "\r\n", "NEW_", 0, 20,
+       ann + zed + row("NEW", "0", "0") + "\r\n"},
+      {"empty name is 20 blanks", ann + "\r\n", "_", 5, 21, ann + row("", "5", "1") + "\r\n"},
+      {"empty line ends the table", ann + "\r\n" + bob + "\r\n", "NEW_", 100, 20,
+       ann + row("NEW", "100", "0") + "\r\n"},
+      {"closing line added", ann + bob, "NEW_", 100, 20,
+       ann + bob + row("NEW", "100", "0") + "\r\n"},
+      {"last line without its line end", "ANN                 300       9    ", "NEW_", 100, 20,
+       ann + row("NEW", "100", "0") + "\r\n"},
+      {"hand-edited LF lines",
+       "ANN                 300       9    \nBOB                 200       7    \n", "NEW_", 250,
+       20, ann + row("NEW", "250", "0") + bob + "\r\n"},
+      {"score longer than its field", ann + "\r\n", "MAX_", 2147483647, 20,
+       "MAX                 21474836470    \r\n" + ann + "\r\n"},
+      // Columns 20 to 27 hold seven digits, so 123456789 ranks as 1234567.
+      {"only seven digits count", row("BIG", "123456789", "3") + "\r\n", "NEW_", 2000000, 20,
+       row("NEW", "2000000", "0") + row("BIG", "123456789", "3") + "\r\n"},
+      {"full name", ann + "\r\n", std::string(19, 'N') + "_", 400, 20,
+       row(std::string(19, 'N'), "400", "0") + ann + "\r\n"},
+      // A hand-edited save can bring a negative score; it is still entered.
+      {"negative score", ann + "\r\n", "NEG_", -5, 20, ann + row("NEG", "-5", "0") + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir.native(kTable));
+    if (c.before) dir.write(kTable, *c.before);
+    commit(c.name, c.points, c.km);
+    EXPECT_EQ(dir.read(kTable), c.after);
+  }
+}
+
+TEST_F(HighScores, CommitEndsTheSavedGameAndLeavesNoCopyBehind) {
+  dir.write("autosave.txt", "1\r\n");
+  dir.write("TXT\\_HS.txt", row("OLD", "999", "1") + "\r\n");
+  commit("ACE_", 10, 20);
+  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists("TXT\\_HS.txt"));
+  // A stale copy is not a table: only the current file counts.
+  EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
+}
+
+TEST_F(HighScores, TableThatCannotBeReplacedStaysAsItWas) {
+  // The table's name taken by a folder: nothing can be renamed over it.
+  std::filesystem::create_directories(dir.native(kTable));
+  dir.write("TXT\\HS.txt\\keep", "x");
+  dir.write("autosave.txt", "1\r\n");
+  commit("ACE_", 10, 20);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.native(kTable)));
+  EXPECT_EQ(dir.read("TXT\\HS.txt\\keep"), "x");
+  EXPECT_FALSE(dir.exists("autosave.txt"));
+}
+
+TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
+  const std::string old = row("ANN", "300", "9") + row("BOB", "200", "7") + "\r\n";
+  dir.write(kTable, old);
+  // Root ignores folder permissions, so the disk fills up instead: no file
+  // may grow beyond the old table's size while the commit runs.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = old.size();
+  setrlimit(RLIMIT_FSIZE, &small);
+  commit("ACE_", 250, 20);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(dir.read(kTable), old);
+}
+
+}  // namespace
