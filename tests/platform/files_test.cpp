@@ -38,6 +38,7 @@ TEST_P(LineReader, ReadsLinesThenEmptyTextsPastTheEnd) {
   platform::File f = platform::openRead("TXT\\lines.txt");
   EXPECT_EQ(platform::isOpen(f), c.bytes.has_value());
   for (const std::string& expected : c.lines) {
+    EXPECT_FALSE(platform::atEnd(f));  // and the look-ahead must not eat a byte
     EXPECT_EQ(platform::readLine(f), expected);
     EXPECT_FALSE(f.failed) << "a real line must not count as reading past the end";
   }
@@ -159,6 +160,10 @@ TEST(CopyAndDelete, CopyOverwritesWholeAndDeleteRemoves) {
 
   EXPECT_FALSE(platform::copyFile("TXT\\missing.txt", "TXT\\_HS.txt"));
   EXPECT_EQ(dir.read("TXT\\_HS.txt"), "new\r\n");
+
+  // Copying a file onto itself must not empty it.
+  EXPECT_TRUE(platform::copyFile("TXT\\HS.txt", "TXT\\HS.txt"));
+  EXPECT_EQ(dir.read("TXT\\HS.txt"), "new\r\n");
 
   EXPECT_TRUE(platform::deleteFile("TXT\\_HS.txt"));
   EXPECT_FALSE(dir.exists("TXT\\_HS.txt"));

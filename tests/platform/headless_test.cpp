@@ -166,6 +166,11 @@ TEST_F(Headless, SavedBmpIsUncompressed24BitBottomUpAndLoadsBackExactly) {
   EXPECT_EQ(b.substr(54, 12), std::string("\x00\xFF\x00\xFF\x00\x00\xBA\xDC\xFE\x00\x00\x00", 12));
 
   ASSERT_TRUE(platform::loadSprite(7, "BILD.jpg"));
+  // A second screenshot overwrites the first.
+  headless::makeSprite(8, 1, 1, Red);
+  ASSERT_TRUE(platform::saveSprite(8, "BILD.jpg"));
+  EXPECT_EQ(dir.read("BILD.jpg").size(), 54u + 4);
+
   ASSERT_EQ(platform::spriteWidth(7), 3);
   ASSERT_EQ(platform::spriteHeight(7), 2);
   for (int y = 0; y < 2; ++y)

@@ -178,10 +178,15 @@ bool fileExists(const std::string& name) { return isRegularFile(nativePath(name)
 
 bool copyFile(const std::string& from, const std::string& to) {
   std::string src = nativePath(from);
-  if (!isRegularFile(src)) return false;
+  std::string dst = nativePath(to);
+  struct stat a {
+  }, b{};
+  if (::stat(src.c_str(), &a) != 0 || !S_ISREG(a.st_mode)) return false;
+  // Opening the target for writing would empty the source first.
+  if (::stat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
   std::FILE* in = std::fopen(src.c_str(), "rb");
   if (!in) return false;
-  std::FILE* out = std::fopen(nativePath(to).c_str(), "wb");
+  std::FILE* out = std::fopen(dst.c_str(), "wb");
   if (!out) {
     std::fclose(in);
     return false;
