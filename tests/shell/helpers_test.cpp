@@ -19,14 +19,12 @@ struct LaneCase {
 };
 
 TEST(LaneNumber, FollowsTheGamesOwnDigitRule) {
+  // A blank is worth 240, not nothing; codes below '0' wrap around 256; only
+  // the first minus negates, a second one is a digit worth 253.
   const LaneCase cases[] = {
-      {"61", 61},    {" ", 240},  // a blank is worth 240, not nothing
-      {"1 ", 250},   {" 1", 2401},       {"A", 17}, {"1a", 59},     {"-2", -2},
-      {"", 0},       {"7", 7},           {"-", 0},  {"--5", -2535},  // only the first minus
-                                                                     // negates; the second is a
-                                                                     // digit of 253
-      {"/", 255},  // codes below '0' wrap around 256
-      {"\xFF", 207}, {"0000000042", 42},
+      {"61", 61},     {" ", 240}, {"1 ", 250},   {" 1", 2401},       {"A", 17},
+      {"1a", 59},     {"-2", -2}, {"", 0},       {"7", 7},           {"-", 0},
+      {"--5", -2535}, {"/", 255}, {"\xFF", 207}, {"0000000042", 42},
   };
   for (const LaneCase& c : cases) EXPECT_EQ(laneNumber(c.text), c.value) << '"' << c.text << '"';
 }

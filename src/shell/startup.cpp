@@ -1,0 +1,105 @@
+#include "shell/startup.h"
+
+#include <string>
+
+#include "assets/catalogue.h"
+#include "files/config.h"
+#include "files/level_script.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace {
+
+// The folder of the program file, separator included, so that every game
+// name resolves beside the executable wherever the process was started.
+std::string folderOf(const std::string& path) {
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < path.size(); ++i)
+    if (path[i] == '/') cut = i + 1;
+  return path.substr(0, cut);
+}
+
+const std::string kNoDirectX = "Kein DirectX 7 oder höher."_cp;
+
+// The first service that is missing ends the start-up with its box. Later
+// services are not touched at all, so the order is part of the behaviour.
+bool checkServices() {
+  std::string missing;
+  if (!platform::checkDisplay())
+    missing = kNoDirectX;
+  else if (!platform::checkQuads())
+    missing = "Keine 3D-Grafikkarte."_cp;
+  else if (!platform::checkSound())
+    missing = "Keine Soundkarte."_cp;
+  else if (!platform::checkKeyboard())
+    missing = kNoDirectX;
+  else if (!platform::checkMouse())
+    missing = kNoDirectX;
+  else if (!platform::checkNetwork())
+    missing = "Keine Netzwerkumgebung."_cp;
+  if (missing.empty()) return true;
+  platform::showMessage("! FEHLER !", missing);
+  return false;
+}
+
+}  // namespace
+
+bool startup(GameState& g) {
+  g = GameState{};
+  g.programDir = folderOf(platform::executablePath());
+  platform::setProgramDir(g.programDir);
+  platform::seedRandom(platform::ticks());
+
+  if (!checkServices()) {
+    platform::releaseServices();
+    return false;
+  }
+  if (!platform::openScreen(1024, 768)) {
+    platform::showMessage("Error", "Can't open screen !");
+    platform::releaseServices();
+    return false;
+  }
+
+  readConfig(g);
+  platform::setQuadQuality(1);
+  loadCatalogue(g);
+  readLevelScript(g);
+  setInitialState(g);
+  // 11. Intro
+  return true;
+}
+
+void setInitialState(GameState& g) {
+  g.textScale = 1.0f;
+  g.degToRad = 0.017453292f;
+  g.screenW = 1024;
+  g.screenH = 768;
+  g.menuCode = 1;
+  g.menuItem = 1;
+  g.timeStep = 1;
+  g.maxWeapon = 15;
+  g.playerName = "_";
+  g.gameOverPhase = 0;
+  g.speed = 1.0f;
+  // One below the limit, so the first playing frame moves on a kilometre.
+  // The configuration is hand-edited: wrap rather than overflow.
+  g.kmFrame = wrapAdd(g.framesPerKm, -1);
+  g.km = 20;
+  g.starKind = 0;
+  g.points = 0;
+  g.shield = 0;
+  g.ringBomb = 0;
+  g.spread = 2;
+  g.fireRate = 2;
+  g.weapon = wrapMul(g.startLevel, 20);
+
+  g.objectList.clear();
+  g.shotList.clear();
+  g.starList.clear();
+}
+
+void shutdown(GameState& g) {
+  writeConfig(g);
+  platform::releaseServices();
+}

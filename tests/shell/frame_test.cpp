@@ -1,0 +1,177 @@
+#include "shell/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "shell/game_state.h"
+#include "shell/startup.h"
+#include "support/program_dir.h"
+
+namespace {
+
+using headless::FrameInput;
+using headless::Kind;
+
+constexpr int kF2 = 60;
+
+class FrameLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    g.framesPerKm = 100;
+    g.actionOdds = 20;
+    g.startLevel = 1;
+    setInitialState(g);
+  }
+
+  TempProgramDir dir;
+  GameState g;
+};
+
+TEST_F(FrameLoop, FrameHeadCountersRunThroughTheirRanges) {
+  for (int frame = 1; frame <= 400; ++frame) {
+    runFrame(g);
+    ASSERT_EQ(g.blinkCounter, frame % 50) << frame;
+    ASSERT_EQ(g.spinAngle, (2 * frame) % 360) << frame;
+  }
+}
+
+TEST_F(FrameLoop, InvulnerabilityCountsDownToZeroAndStays) {
+  g.invulnerability = 200;
+  runFrame(g);
+  EXPECT_EQ(g.invulnerability, 199);
+  for (int frame = 2; frame <= 200; ++frame) runFrame(g);
+  EXPECT_EQ(g.invulnerability, 0);
+  for (int frame = 0; frame < 200; ++frame) runFrame(g);
+  EXPECT_EQ(g.invulnerability, 0);
+}
+
+TEST_F(FrameLoop, EachFramePausesTwoMillisecondsAndFlipsOnce) {
+  for (int frame = 0; frame < 30; ++frame) runFrame(g);
+  EXPECT_EQ(headless::pausedMs(), 60u);
+  EXPECT_EQ(headless::flips(), 30);
+}
+
+TEST_F(FrameLoop, TheFlipIsFollowedByAClearAndTheFirstBatch) {
+  runFrame(g);
+  std::vector<Kind> order;
+  for (const headless::LogEntry& e : headless::log())
+    if (e.kind == Kind::Flip || e.kind == Kind::Clear || e.kind == Kind::BeginBatch)
+      order.push_back(e.kind);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], Kind::Flip);
+  EXPECT_EQ(order[1], Kind::Clear);
+  EXPECT_EQ(order[2], Kind::BeginBatch);
+}
+
+// The screenshot file as bytes, with the few header fields that matter.
+struct Bmp {
+  std::string bytes;
+  std::uint32_t u32(std::size_t at) const {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return v;
+  }
+  std::uint32_t u16(std::size_t at) const {
+    return static_cast<unsigned char>(bytes.at(at)) |
+           (static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+  }
+  // 0xRRGGBB of screen pixel (x, y): rows stand bottom-up, pixels as B, G, R.
+  std::uint32_t pixel(int x, int y) const {
+    std::size_t at = u32(10) + static_cast<std::size_t>(767 - y) * 3072 + x * 3;
+    return static_cast<unsigned char>(bytes.at(at + 2)) << 16 |
+           static_cast<unsigned char>(bytes.at(at + 1)) << 8 |
+           static_cast<unsigned char>(bytes.at(at));
+  }
+};
+
+void expectFullScreen24BitBmp(const Bmp& bmp) {
+  ASSERT_GE(bmp.bytes.size(), 54u);
+  EXPECT_EQ(bmp.bytes.substr(0, 2), "BM");
+  EXPECT_EQ(bmp.u32(2), bmp.bytes.size());
+  EXPECT_EQ(bmp.u32(14), 40u);    // the plain info header
+  EXPECT_EQ(bmp.u32(18), 1024u);  // width
+  EXPECT_EQ(bmp.u32(22), 768u);   // height, positive: bottom-up
+  EXPECT_EQ(bmp.u16(26), 1u);     // planes
+  EXPECT_EQ(bmp.u16(28), 24u);    // bits per pixel
+  EXPECT_EQ(bmp.u32(30), 0u);     // uncompressed
+  EXPECT_EQ(bmp.bytes.size(), bmp.u32(10) + 1024u * 3u * 768u);
+}
+
+// F2 goes down in one frame and comes up in the next; the picture drawn in
+// between is what the second frame saves.
+void pressF2Around(GameState& g, std::uint32_t rgb) {
+  headless::queueInput(FrameInput{{kF2}});
+  runFrame(g);
+  headless::makeSprite(900, 4, 4, rgb);
+  platform::copySprite(900, 1000, 700);
+  headless::queueInput(FrameInput{});
+  runFrame(g);
+}
+
+TEST_F(FrameLoop, F2SavesThePreviousPictureAsBmpInEveryMode) {
+  const struct {
+    const char* mode;
+    int inGame, gameOverPhase;
+  } modes[] = {{"menu", 0, 0}, {"playing", 1, 0}, {"name entry", 1, 1}};
+  for (const auto& m : modes) {
+    SetUp();
+    g.inGame = m.inGame;
+    g.gameOverPhase = m.gameOverPhase;
+    std::remove(dir.native("BILD.jpg").c_str());
+
+    pressF2Around(g, 0xFF8000);
+
+    ASSERT_TRUE(dir.exists("BILD.jpg")) << m.mode;
+    Bmp bmp{dir.read("BILD.jpg")};
+    expectFullScreen24BitBmp(bmp);
+    EXPECT_EQ(bmp.pixel(1000, 700), 0xFF8000u) << m.mode;
+    EXPECT_EQ(bmp.pixel(1003, 703), 0xFF8000u) << m.mode;
+    EXPECT_EQ(bmp.pixel(999, 700), 0u) << m.mode;
+    // And the new frame starts from black.
+    EXPECT_EQ(headless::screenPixel(1000, 700), 0u) << m.mode;
+  }
+}
+
+TEST_F(FrameLoop, HoldingF2WritesNothingUntilItComesUp) {
+  headless::queueInput(std::vector<FrameInput>(10, FrameInput{{kF2}}));
+  for (int frame = 0; frame < 10; ++frame) runFrame(g);
+  EXPECT_FALSE(dir.exists("BILD.jpg"));
+  headless::queueInput(FrameInput{});
+  runFrame(g);
+  EXPECT_TRUE(dir.exists("BILD.jpg"));
+}
+
+TEST_F(FrameLoop, ASecondF2OverwritesTheFirstScreenshot) {
+  pressF2Around(g, 0xFF0000);
+  EXPECT_EQ(Bmp{dir.read("BILD.jpg")}.pixel(1001, 701), 0xFF0000u);
+  for (int frame = 0; frame < 5; ++frame) runFrame(g);
+  EXPECT_EQ(Bmp{dir.read("BILD.jpg")}.pixel(1001, 701), 0xFF0000u) << "one press, one file";
+  pressF2Around(g, 0x00FF00);
+  Bmp second{dir.read("BILD.jpg")};
+  expectFullScreen24BitBmp(second);
+  EXPECT_EQ(second.pixel(1001, 701), 0x00FF00u);
+}
+
+TEST_F(FrameLoop, AQuitRequestEndsTheLoopBeforeTheNextFrame) {
+  runFrame(g);
+  headless::requestQuit();
+  int blink = g.blinkCounter;
+  runFrameLoop(g);
+  EXPECT_TRUE(g.quitRequested);
+  EXPECT_EQ(headless::flips(), 1);
+  EXPECT_EQ(g.blinkCounter, blink);
+}
+
+TEST_F(FrameLoop, TheLoopDoesNotStartAFrameOnceTheGameAskedToQuit) {
+  g.quitRequested = true;  // as the quit row of the menu leaves it
+  runFrameLoop(g);
+  EXPECT_EQ(headless::flips(), 0);
+}
+
+}  // namespace
