@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -103,33 +104,38 @@ TEST_F(Intro, OnlyLitCellsDrawRandomNumbers) {
   EXPECT_EQ(afterIntro, platform::random(1000000));
 }
 
-TEST_F(Intro, ParticlesComeFromTheLitCellsOfTheirBlock) {
-  escapeInFrame(300);
-  playIntro(g);
-  const int quads[3] = {31, 21, 41};
+TEST_F(Intro, ParticlesStartOnLitCellsOfTheirBlock) {
+  // A first frame emits rarely, so look at many of them.
   int seen = 0;
-  for (const Particle& p : g.particleList) {
-    const int b = p.sprite == 31 ? 0 : p.sprite == 21 ? 1 : p.sprite == 41 ? 2 : -1;
-    ASSERT_GE(b, 0) << "quad " << p.sprite;
-    EXPECT_EQ(quads[b], p.sprite);
-    EXPECT_GE(p.alpha, 64);
-    EXPECT_LE(p.alpha, 250);
-    ++seen;
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    headless::reset();
+    GameState fresh;
+    fresh.degToRad = g.degToRad;
+    fresh.timeStep = 1;
+    platform::seedRandom(seed);
+    escapeInFrame(1);
+    playIntro(fresh);
+    for (const Particle& p : fresh.particleList) {
+      ++seen;
+      const int block = p.sprite == 31 ? 0 : p.sprite == 21 ? 1 : p.sprite == 41 ? 2 : -1;
+      ASSERT_GE(block, 0) << "quad " << p.sprite;
+      EXPECT_EQ(p.velocity, 990.0f);
+      EXPECT_GE(p.size, 3.0f - 0.2f);
+      EXPECT_LE(p.size, 20.0f - 0.1f);
+      EXPECT_GE(p.alpha, 149);
+      EXPECT_LE(p.alpha, 249);
+      // Undo the one move of 99 pixels to find the cell it came from.
+      const float x0 = p.x - std::cos(p.angle * fresh.degToRad) * 99.0f;
+      const float y0 = p.y - std::sin(p.angle * fresh.degToRad) * 99.0f;
+      const int k = static_cast<int>(std::lround(x0 / 20.0f)) - 11;
+      const int row = static_cast<int>(std::lround(y0 / 20.0f)) - 7 - 10 * block;
+      ASSERT_TRUE(k >= 0 && k < 29 && row >= 0 && row < 7) << x0 << "," << y0;
+      EXPECT_NEAR(x0, 20.0f * static_cast<float>(11 + k), 0.01f);
+      EXPECT_NEAR(y0, 20.0f * static_cast<float>(7 + 10 * block + row), 0.01f);
+      EXPECT_EQ(titleLogo[static_cast<std::size_t>((block * 7 + row) * 29 + k)], 8);
+    }
   }
-  EXPECT_GT(seen, 0);
-  // The first frame's particles start on cells: sizes 3 to 20, velocity 990.
-  headless::reset();
-  GameState fresh;
-  fresh.degToRad = g.degToRad;
-  fresh.timeStep = 1;
-  platform::seedRandom(5);
-  escapeInFrame(1);
-  playIntro(fresh);
-  for (const Particle& p : fresh.particleList) {
-    EXPECT_EQ(p.velocity, 990.0f);
-    EXPECT_GE(p.size, 3.0f - 1.0f / 6 - 1e-4f);
-    EXPECT_LE(p.size, 20.0f);
-  }
+  EXPECT_GT(seen, 10);
 }
 
 TEST_F(Intro, OwnParticlePassMovesFadesAndRemoves) {
