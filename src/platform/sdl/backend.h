@@ -89,6 +89,7 @@ struct Backend {
   std::unordered_map<int, Sprite> sprites;
   std::unordered_map<int, Quad> quads;
   QuadBatch batch;
+  std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
 
   KeyState keys;
   bool swallowEnter = false;

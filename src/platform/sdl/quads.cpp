@@ -56,6 +56,7 @@ void flushBatch() {
     SDL_SetTextureBlendMode(
         t, batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(t, 255);
+    ++b.geometryCalls;
     SDL_RenderGeometry(b.renderer, t, batch.vertices.data(),
                        static_cast<int>(batch.vertices.size()), batch.indices.data(),
                        static_cast<int>(batch.indices.size()));

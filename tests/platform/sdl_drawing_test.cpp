@@ -1,0 +1,406 @@
+// The SDL backend's picture, read back from the render target: batches,
+// rotation, colour key, blending, copies, grabs and saved files. Runs on
+// SDL's dummy video driver with the software renderer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/backend.h"
+#include "support/program_dir.h"
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// Writes a 24-bit BMP whose pixel (x, y) is pixel(x, y) as 0xRRGGBB.
+template <class PixelAt>
+void writePicture(const TempProgramDir& dir, const std::string& gameName, int w, int h,
+                  PixelAt pixel) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_BGR24);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c = pixel(x, y);
+      row[3 * x] = c & 0xFF;
+      row[3 * x + 1] = (c >> 8) & 0xFF;
+      row[3 * x + 2] = (c >> 16) & 0xFF;
+    }
+  }
+  ASSERT_EQ(SDL_SaveBMP(s, dir.native(gameName).c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+void loadPicture(const TempProgramDir& dir, int n, int w, int h, auto pixel) {
+  writePicture(dir, "BMP\\p.bmp", w, h, pixel);
+  ASSERT_TRUE(platform::loadSprite(n, "BMP\\p.bmp"));
+}
+
+void loadFilled(const TempProgramDir& dir, int n, int w, int h, std::uint32_t rgb) {
+  loadPicture(dir, n, w, h, [rgb](int, int) { return rgb; });
+}
+
+std::uint32_t rgbAt(int x, int y) {
+  auto px = platform::sdl::readPicture(x, y, 1, 1);
+  return px.empty() ? 0xDEADBEEF : px[0] & 0xFFFFFF;
+}
+
+int channelDiff(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift : {0, 8, 16}) {
+    int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    worst = std::max(worst, d);
+  }
+  return worst;
+}
+
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance = 2) {
+  if (channelDiff(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << std::hex << "got 0x" << actual << ", expected 0x" << expected;
+}
+
+class SdlDrawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ready_ = platform::checkDisplay() && platform::checkQuads() && platform::openScreen(1024, 768);
+  }
+  static void TearDownTestSuite() { platform::releaseServices(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << SDL_GetError();
+    platform::setQuadQuality(0);
+    platform::clearScreen();
+  }
+  void TearDown() override { platform::endBatch(); }
+
+  // An opaque square of one colour under whatever a test draws.
+  void background(std::uint32_t rgb) {
+    loadFilled(dir_, 900, 64, 64, rgb);
+    platform::copySprite(900, 0, 0);
+  }
+
+  TempProgramDir dir_;
+  static inline bool ready_ = false;
+};
+
+struct QuadDraw {
+  int sprite, x, y, size, angle, opacity;
+  platform::Blend blend;
+};
+
+void drawQuads(const std::vector<QuadDraw>& draws, bool breakAfterEach) {
+  platform::beginBatch();
+  for (const QuadDraw& d : draws) {
+    platform::setBlend(d.blend);
+    platform::zoomQuad(d.sprite, d.size, d.size);
+    platform::rotateQuad(d.sprite, d.angle);
+    platform::drawQuad(d.sprite, d.x, d.y, d.opacity);
+    if (breakAfterEach) {
+      platform::endBatch();
+      platform::beginBatch();
+    }
+  }
+  platform::endBatch();
+}
+
+TEST_F(SdlDrawing, BatchGivesThePictureOfOneDrawPerQuad) {
+  // Two pictures with transparent holes, overlapping in call order, mixed
+  // blend modes: the batch must keep draw order across sprites and modes.
+  loadPicture(dir_, 10, 24, 24, [](int x, int y) {
+    return (x / 6 + y / 6) % 3 == 0 ? kBlack : static_cast<std::uint32_t>(x * 10 << 16 | y * 10);
+  });
+  loadPicture(dir_, 11, 16, 16, [](int x, int y) { return x < 4 ? kBlack : 0x20C040u + y; });
+  platform::makeQuad(10);
+  platform::makeQuad(11);
+  std::vector<QuadDraw> draws;
+  for (int i = 0; i < 60; ++i) {
+    draws.push_back({i % 2 == 0 ? 10 : 11, 20 + (i * 37) % 200, 20 + (i * 53) % 150,
+                     16 + (i * 7) % 33, i * 29, 40 + (i * 41) % 216,
+                     i % 7 == 3 ? platform::Blend::Additive : platform::Blend::Normal});
+  }
+  platform::setQuadQuality(1);
+
+  drawQuads(draws, false);
+  auto batched = platform::sdl::readPicture(0, 0, 280, 230);
+  platform::clearScreen();
+  drawQuads(draws, true);
+  auto single = platform::sdl::readPicture(0, 0, 280, 230);
+
+  ASSERT_EQ(batched.size(), single.size());
+  int differing = 0;
+  int drawn = 0;
+  for (std::size_t i = 0; i < batched.size(); ++i) {
+    if ((single[i] & 0xFFFFFF) != 0) ++drawn;
+    if (channelDiff(batched[i], single[i]) > 3) ++differing;
+  }
+  EXPECT_GT(drawn, 5000);
+  // Only rasterisation rounding at triangle edges may differ.
+  EXPECT_LE(differing, drawn / 200) << differing << " of " << drawn << " pixels differ";
+}
+
+TEST_F(SdlDrawing, ConsecutiveQuadsStayInOneBatch) {
+  loadFilled(dir_, 20, 8, 8, kRed);
+  loadFilled(dir_, 21, 8, 8, kGreen);
+  platform::makeQuad(20);
+  platform::makeQuad(21);
+  auto& calls = platform::sdl::backend().geometryCalls;
+
+  auto before = calls;
+  platform::beginBatch();
+  for (int i = 0; i < 50; ++i) platform::drawQuad(20 + i % 2, i * 10, 0, 255);
+  platform::endBatch();
+  EXPECT_EQ(calls - before, 1u) << "different sprites of the atlas broke the batch";
+
+  before = calls;
+  platform::beginBatch();
+  platform::drawQuad(20, 0, 0, 255);
+  platform::setBlend(platform::Blend::Additive);
+  platform::drawQuad(20, 0, 0, 255);
+  platform::copySpriteKeyed(21, 0, 0);
+  platform::drawQuad(20, 0, 0, 255);
+  platform::endBatch();
+  EXPECT_EQ(calls - before, 3u) << "a blend change and a 2D copy each end a run of quads";
+}
+
+TEST_F(SdlDrawing, RotationTurnsTheTopOfThePictureTowardsTheAngle) {
+  // Red top row: where the red ends up shows where "up" in the file points.
+  loadPicture(dir_, 30, 8, 8, [](int, int y) { return y == 0 ? kRed : kGreen; });
+  platform::makeQuad(30);
+  struct Case {
+    const char* name;
+    bool rotate;
+    int angle;
+    int redX, redY;  // a pixel on the red side of the 32 x 32 box at (100, 100)
+    int greenX, greenY;
+  };
+  const Case cases[] = {
+      {"unrotated", false, 0, 116, 101, 116, 130},
+      {"0 points right", true, 0, 130, 116, 101, 116},
+      {"90 points down", true, 90, 116, 130, 116, 101},
+      {"180 points left", true, 180, 101, 116, 130, 116},
+      {"270 points up", true, 270, 116, 101, 116, 130},
+      {"-90 points up", true, -90, 116, 101, 116, 130},
+      {"450 is 90", true, 450, 116, 130, 116, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearScreen();
+    platform::zoomQuad(30, 32, 32);
+    if (c.rotate) platform::rotateQuad(30, c.angle);
+    platform::beginBatch();
+    platform::drawQuad(30, 100, 100, 255);
+    platform::endBatch();
+    EXPECT_TRUE(near(rgbAt(c.redX, c.redY), kRed));
+    EXPECT_TRUE(near(rgbAt(c.greenX, c.greenY), kGreen));
+  }
+}
+
+TEST_F(SdlDrawing, ZoomClearsAnEarlierRotation) {
+  loadPicture(dir_, 31, 8, 8, [](int, int y) { return y == 0 ? kRed : kGreen; });
+  platform::makeQuad(31);
+  platform::rotateQuad(31, 90);
+  platform::zoomQuad(31, 32, 32);
+  platform::drawQuad(31, 100, 100, 255);
+  EXPECT_TRUE(near(rgbAt(116, 101), kRed));
+  EXPECT_TRUE(near(rgbAt(116, 130), kGreen));
+}
+
+TEST_F(SdlDrawing, BlackIsLeftOutOfKeyedCopiesAndQuadsButNotOpaqueCopies) {
+  // White ring around a black centre, drawn over blue.
+  loadPicture(dir_, 40, 8, 8,
+              [](int x, int y) { return x >= 2 && x < 6 && y >= 2 && y < 6 ? kBlack : kWhite; });
+  platform::makeQuad(40);
+  struct Case {
+    const char* name;
+    int how;  // 0 keyed copy, 1 quad, 2 opaque copy
+    std::uint32_t centre;
+  };
+  const Case cases[] = {{"keyed copy", 0, kBlue}, {"quad", 1, kBlue}, {"opaque copy", 2, kBlack}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearScreen();
+    background(kBlue);
+    if (c.how == 0) platform::copySpriteKeyed(40, 10, 10);
+    if (c.how == 1) platform::drawQuad(40, 10, 10, 255);
+    if (c.how == 2) platform::copySprite(40, 10, 10);
+    EXPECT_TRUE(near(rgbAt(14, 14), c.centre));
+    EXPECT_TRUE(near(rgbAt(10, 10), kWhite));
+  }
+}
+
+TEST_F(SdlDrawing, OpacityBlendsNormallyOrAdditively) {
+  loadFilled(dir_, 50, 8, 8, 0x0080FF);
+  platform::makeQuad(50);
+  struct Case {
+    const char* name;
+    platform::Blend blend;
+    int opacity;
+    std::uint32_t expected;  // over a background of 0x640000
+  };
+  const Case cases[] = {
+      {"normal, full", platform::Blend::Normal, 255, 0x0080FF},
+      {"normal, half", platform::Blend::Normal, 128, 0x3240 << 8 | 0x80},
+      {"additive, half", platform::Blend::Additive, 128, 0x6440 << 8 | 0x80},
+      {"additive, full", platform::Blend::Additive, 255, 0x6480FF},
+      {"only the low 8 bits count", platform::Blend::Normal, 256 + 128, 0x3240 << 8 | 0x80},
+      {"256 is nothing", platform::Blend::Additive, 256, 0x640000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearScreen();
+    background(0x640000);
+    platform::beginBatch();
+    platform::setBlend(c.blend);
+    platform::drawQuad(50, 20, 20, c.opacity);
+    platform::endBatch();
+    EXPECT_TRUE(near(rgbAt(24, 24), c.expected));
+  }
+}
+
+TEST_F(SdlDrawing, CopiesUseTheSourceRectangleAndClipAtTheEdges) {
+  loadPicture(dir_, 60, 4, 4, [](int x, int y) { return 0x100000u * (x + 1) + 0x10u * (y + 1); });
+  auto pixelOf = [](int x, int y) { return 0x100000u * (x + 1) + 0x10u * (y + 1); };
+
+  platform::copySpriteKeyed(60, -2, -3);  // only the bottom-right corner is on screen
+  EXPECT_TRUE(near(rgbAt(0, 0), pixelOf(2, 3), 0));
+  EXPECT_TRUE(near(rgbAt(1, 0), pixelOf(3, 3), 0));
+  EXPECT_EQ(rgbAt(2, 0), kBlack);
+  EXPECT_EQ(rgbAt(0, 1), kBlack);
+
+  platform::copySprite(60, 1022, 767);
+  EXPECT_TRUE(near(rgbAt(1023, 767), pixelOf(1, 0), 0));
+
+  platform::setSourceRect(60, 1, 2, 10, 10);  // cut to the sprite: 3 x 2 from (1, 2)
+  platform::copySprite(60, 100, 100);
+  EXPECT_TRUE(near(rgbAt(100, 100), pixelOf(1, 2), 0));
+  EXPECT_TRUE(near(rgbAt(102, 101), pixelOf(3, 3), 0));
+  EXPECT_EQ(rgbAt(103, 100), kBlack);
+  EXPECT_EQ(rgbAt(100, 102), kBlack);
+}
+
+TEST_F(SdlDrawing, LinearMagnificationHasNoDarkFringe) {
+  // A red square inside black: magnified with filtering over white, every
+  // edge pixel must be a mix of red and white, never darker than either.
+  loadPicture(dir_, 70, 6, 6,
+              [](int x, int y) { return x >= 1 && x < 5 && y >= 1 && y < 5 ? kRed : kBlack; });
+  platform::makeQuad(70);
+  platform::setQuadQuality(1);
+  background(kWhite);
+  platform::zoomQuad(70, 60, 60);
+  platform::drawQuad(70, 2, 2, 255);
+  auto px = platform::sdl::readPicture(0, 0, 64, 64);
+  ASSERT_EQ(px.size(), 64u * 64u);
+  int darkest = 255;
+  for (std::uint32_t p : px) darkest = std::min(darkest, static_cast<int>((p >> 16) & 0xFF));
+  EXPECT_GE(darkest, 252);
+}
+
+TEST_F(SdlDrawing, EdgeColoursSpreadIntoTransparentTexels) {
+  // One opaque red texel in a 5 x 1 row: its colour spreads two texels,
+  // alpha stays 0, the far end keeps no colour.
+  std::uint32_t row[5] = {0, 0, 0xFFFF0000u, 0, 0};
+  platform::sdl::spreadEdgeColours(row, 5, 1, 2);
+  EXPECT_EQ(row[2], 0xFFFF0000u);
+  EXPECT_EQ(row[1], 0x00FF0000u);
+  EXPECT_EQ(row[0], 0x00FF0000u);
+
+  // Between a red and a blue texel the gap takes their average.
+  std::uint32_t mixed[3] = {0xFFFF0000u, 0, 0xFF0000FFu};
+  platform::sdl::spreadEdgeColours(mixed, 3, 1, 1);
+  EXPECT_EQ(mixed[1], 0x007F007Fu);
+
+  std::uint32_t far[6] = {0xFF00FF00u, 0, 0, 0, 0, 0};
+  platform::sdl::spreadEdgeColours(far, 6, 1, 2);
+  EXPECT_EQ(far[2], 0x0000FF00u);
+  EXPECT_EQ(far[3], 0u);
+}
+
+TEST_F(SdlDrawing, FlipKeepsTheFinishedPictureForTheScreenshot) {
+  loadFilled(dir_, 80, 4, 4, kGreen);
+  platform::copySprite(80, 5, 5);
+  platform::flip();
+  EXPECT_EQ(rgbAt(6, 6), kGreen);
+  platform::clearScreen();
+  EXPECT_EQ(rgbAt(6, 6), kBlack);
+}
+
+TEST_F(SdlDrawing, GrabbedPictureSavesAsA24BitBmpAndLoadsBackPixelForPixel) {
+  // An odd width so every row of the file carries padding.
+  loadPicture(dir_, 90, 7, 3, [](int x, int y) { return 0x123456u * (x + 7 * y + 1) & 0xFFFFFF; });
+  platform::copySprite(90, 0, 0);
+  platform::grabScreen(6543, 0, 0, 7, 3);
+  ASSERT_EQ(platform::spriteWidth(6543), 7);
+  ASSERT_TRUE(platform::saveSprite(6543, "BILD.jpg"));
+
+  std::ifstream in(dir_.native("BILD.jpg"), std::ios::binary);
+  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GE(file.size(), 54u);
+  auto u32 = [&](std::size_t at) {
+    return file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
+           static_cast<std::uint32_t>(file[at + 3]) << 24;
+  };
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[1], 'M');
+  EXPECT_EQ(u32(14), 40u) << "header size";
+  EXPECT_EQ(u32(18), 7u);
+  EXPECT_EQ(static_cast<std::int32_t>(u32(22)), 3) << "positive height: bottom-up";
+  EXPECT_EQ(file[28] | file[29] << 8, 24) << "bits per pixel";
+  EXPECT_EQ(u32(30), 0u) << "uncompressed";
+  EXPECT_EQ(file.size(), 54u + 3u * 24u) << "rows of 21 bytes padded to 24";
+
+  ASSERT_TRUE(platform::loadSprite(91, "BILD.jpg"));
+  platform::clearScreen();
+  platform::copySprite(91, 0, 0);
+  auto back = platform::sdl::readPicture(0, 0, 7, 3);
+  ASSERT_EQ(back.size(), 21u);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      EXPECT_EQ(back[y * 7 + x] & 0xFFFFFF, 0x123456u * (x + 7 * y + 1) & 0xFFFFFF)
+          << x << "," << y;
+    }
+  }
+}
+
+TEST_F(SdlDrawing, CutSpriteIsCutToTheSourceAndDrawsAsAQuad) {
+  loadPicture(dir_, 100, 6, 6, [](int x, int y) { return x >= 4 && y >= 4 ? kRed : kGreen; });
+  platform::cutSprite(100, 101, 4, 4, 10, 10);
+  ASSERT_TRUE(platform::hasSprite(101));
+  EXPECT_EQ(platform::spriteWidth(101), 2);
+  EXPECT_EQ(platform::spriteHeight(101), 2);
+  platform::makeQuad(101);
+  platform::zoomQuad(101, 8, 8);
+  platform::drawQuad(101, 30, 30, 255);
+  EXPECT_TRUE(near(rgbAt(31, 31), kRed, 0));
+  EXPECT_TRUE(near(rgbAt(37, 37), kRed, 0));
+
+  platform::cutSprite(555, 102, 0, 0, 4, 4);  // no such sprite: nothing happens
+  EXPECT_FALSE(platform::hasSprite(102));
+}
+
+TEST_F(SdlDrawing, MissingOrDamagedPicturesLoadNothing) {
+  EXPECT_FALSE(platform::loadSprite(110, "BMP\\missing.bmp"));
+  dir_.write("BMP\\broken.bmp", "BM\x10\x00\x00\x00garbage");
+  EXPECT_FALSE(platform::loadSprite(110, "BMP\\broken.bmp"));
+  EXPECT_FALSE(platform::hasSprite(110));
+  platform::makeQuad(110);
+  platform::drawQuad(110, 0, 0, 255);
+  platform::copySprite(110, 0, 0);
+  EXPECT_EQ(rgbAt(0, 0), kBlack);
+}
+
+}  // namespace
