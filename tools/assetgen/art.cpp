@@ -1,0 +1,980 @@
+#include "art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "font.h"
+
+namespace gen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Light falls from the top left of every file picture.
+constexpr float kLightX = -0.6f, kLightY = -0.8f;
+
+struct V3 {
+  float x, y, z;
+};
+V3 normalized(V3 v) {
+  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return {v.x / l, v.y / l, v.z / l};
+}
+
+const Color kWhite{1, 1, 1};
+
+// Lit surface of a curved body with normal n (z toward the viewer): diffuse,
+// a hard specular spot and a cool rim light that separates it from space.
+Color curvedLight(V3 n, Color base, float spec = 0.5f, float shine = 24.f,
+                  Color rim = rgb(60, 90, 140)) {
+  const V3 l = normalized({-0.45f, -0.6f, 0.66f});
+  const V3 h = normalized({l.x, l.y, l.z + 1.f});
+  const float diff = std::max(0.f, n.x * l.x + n.y * l.y + n.z * l.z);
+  const float sp = std::pow(std::max(0.f, n.x * h.x + n.y * h.y + n.z * h.z), shine) * spec;
+  const float rimT = std::pow(1.f - std::clamp(n.z, 0.f, 1.f), 3.f);
+  return base * (0.16f + 0.95f * diff) + kWhite * sp + rim * rimT;
+}
+
+Shader sphereShader(float cx, float cy, float r, Color base, float spec = 0.5f, float shine = 24.f,
+                    Color rim = rgb(60, 90, 140)) {
+  return [=](float x, float y) {
+    const float nx = (x - cx) / r, ny = (y - cy) / r;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    return curvedLight({nx, ny, nz}, base, spec, shine, rim);
+  };
+}
+
+// A rounded tube along ab, lit as a cylinder.
+Shader tubeShader(Vec a, Vec b, float r, Color base, float spec = 0.6f) {
+  return [=](float x, float y) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    const float nx = (x - a.x - t * dx) / r, ny = (y - a.y - t * dy) / r;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    return curvedLight({nx, ny, nz}, base, spec, 30.f);
+  };
+}
+
+// Flat armour plate with a bevelled rim: the rim facing the light catches
+// it, the far rim falls into shadow, the plate carries a faint grain.
+Shader plateShader(std::vector<Vec> pts, Color base, float bevel, std::uint32_t seed,
+                   float grain = 0.18f) {
+  float y0 = 1e9f, y1 = -1e9f;
+  for (const Vec& p : pts) {
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return [=](float x, float y) {
+    Vec n;
+    const float d = edgeDistance(pts, {x, y}, &n);
+    const float t = clamp01(1.f - d / bevel);
+    const float lit = n.x * kLightX + n.y * kLightY;
+    const float grad = 1.12f - 0.4f * clamp01((y - y0) / std::max(1.f, y1 - y0));
+    const float g = (1.f - grain / 2) + grain * fbm(x * 0.4f, y * 0.4f, seed, 3);
+    Color c = base * ((1.f + 0.85f * lit * t) * grad * g);
+    if (d < 0.6f && lit > 0) c = c + kWhite * (0.45f * lit);
+    return c;
+  };
+}
+
+void plate(Canvas& c, const std::vector<Vec>& pts, Color base, float bevel, std::uint32_t seed) {
+  c.fill(polygon(pts), plateShader(pts, base, bevel, seed));
+}
+
+// Light that falls off to exactly nothing at radius r.
+Shader glow(float cx, float cy, float r, Color col, float power = 2.f) {
+  return [=](float x, float y) {
+    const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r;
+    if (d >= 1.f) return Color{};
+    return col * std::pow(1.f - d, power);
+  };
+}
+
+Shader glowEllipse(float cx, float cy, float rx, float ry, Color col, float power = 2.f) {
+  return [=](float x, float y) {
+    const float u = (x - cx) / rx, v = (y - cy) / ry;
+    const float d = std::sqrt(u * u + v * v);
+    if (d >= 1.f) return Color{};
+    return col * std::pow(1.f - d, power);
+  };
+}
+
+Shader glowSegment(Vec a, Vec b, float r, Color col, float power = 2.f) {
+  return [=](float x, float y) {
+    const float d = segmentDistance({x, y}, a, b) / r;
+    if (d >= 1.f) return Color{};
+    return col * std::pow(1.f - d, power);
+  };
+}
+
+// A small light: hot core and coloured halo.
+void lamp(Canvas& c, float x, float y, float r, Color col) {
+  c.add(glow(x, y, r, col, 2.f));
+  c.add(glow(x, y, r * 0.35f, mix(col, kWhite, 0.6f), 1.5f));
+}
+
+// Glass canopy: deep at the bottom, bright at the top, with a glint.
+void canopy(Canvas& c, float cx, float cy, float rx, float ry, Color tint) {
+  c.fill(ellipse(cx, cy, rx, ry), [=](float x, float y) {
+    const float nx = (x - cx) / rx, ny = (y - cy) / ry;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    const float t = clamp01((y - (cy - ry)) / (2 * ry));
+    Color base = mix(mix(tint, kWhite, 0.35f), tint * 0.25f, t);
+    return curvedLight({nx * 0.7f, ny * 0.7f, std::max(nz, 0.5f)}, base, 0.9f, 40.f, tint * 0.4f);
+  });
+}
+
+Vec rotated(Vec p, float deg, Vec centre) {
+  const float a = deg * kPi / 180.f;
+  const float cs = std::cos(a), sn = std::sin(a);
+  const float x = p.x - centre.x, y = p.y - centre.y;
+  return {centre.x + x * cs - y * sn, centre.y + x * sn + y * cs};
+}
+
+std::vector<Vec> rotatedAll(const std::vector<Vec>& pts, float deg, Vec centre) {
+  std::vector<Vec> out;
+  for (const Vec& p : pts) out.push_back(rotated(p, deg, centre));
+  return out;
+}
+
+std::vector<Vec> regular(int n, float cx, float cy, float r, float startDeg) {
+  std::vector<Vec> pts;
+  for (int i = 0; i < n; ++i) {
+    const float a =
+        (startDeg + 360.f * static_cast<float>(i) / static_cast<float>(n)) * kPi / 180.f;
+    pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+  }
+  return pts;
+}
+
+void seam(Canvas& c, Vec a, Vec b, float factor = 0.55f, float width = 0.35f) {
+  c.darken(capsule(a, b, width), factor);
+}
+
+// --- The player's ship: a silver interceptor with blue wings, nose up.
+Image playerShip() {
+  Canvas c(64, 64);
+  const std::vector<Vec> hull = mirrorX({{32, 2},
+                                         {34.5f, 9},
+                                         {36, 18},
+                                         {37.5f, 26},
+                                         {41, 31},
+                                         {53, 40},
+                                         {60, 47},
+                                         {60.5f, 52},
+                                         {57, 54},
+                                         {45, 51},
+                                         {41, 51},
+                                         {40, 58},
+                                         {36.5f, 61},
+                                         {32, 59}},
+                                        32);
+  plate(c, hull, rgb(190, 200, 218), 3.2f, 11);
+  // Wing armour in the ship's blue.
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 32 + side * (x - 32); };
+    std::vector<Vec> wing = {{sx(40), 33},       {sx(53), 41.5f}, {sx(58.5f), 47},
+                             {sx(58.5f), 50.5f}, {sx(46), 48},    {sx(40), 47}};
+    c.fill(polygon(wing), plateShader(wing, rgb(45, 95, 200), 1.8f, 12));
+    seam(c, {sx(41), 40}, {sx(55), 47.5f});
+    c.add(glow(sx(59), 49.5f, 3.f, side > 0 ? rgb(90, 255, 140) : rgb(255, 80, 80)));
+  }
+  // Spine and intakes.
+  seam(c, {32, 31}, {32, 55});
+  seam(c, {29, 34}, {27, 50});
+  seam(c, {35, 34}, {37, 50});
+  canopy(c, 32, 20, 3.4f, 7.5f, rgb(70, 200, 255));
+  // Engines: dark nozzles with blue-white exhaust behind (below) them.
+  for (float x : {28.5f, 35.5f}) {
+    c.fill(ellipse(x, 57.5f, 2.4f, 2.f), [](float, float) { return rgb(40, 45, 60); });
+    c.add(glowEllipse(x, 60.f, 3.2f, 4.5f, rgb(90, 170, 255), 1.6f));
+    c.add(glowEllipse(x, 59.f, 1.4f, 2.2f, rgb(220, 240, 255), 1.2f));
+  }
+  return c.resolve();
+}
+
+// --- Enemy ships. All point up in their files; the game turns them to face
+// left (or to their heading).
+Image fighter2021() {
+  Canvas c(48, 48);
+  c.fill(capsule({24, 1.5f}, {24, 12}, 1.4f),
+         tubeShader({24, 1.5f}, {24, 12}, 1.4f, rgb(150, 150, 160)));
+  const std::vector<Vec> hull = mirrorX({{24, 7},
+                                         {26.5f, 12},
+                                         {27.5f, 18},
+                                         {30, 21},
+                                         {39, 13},
+                                         {43, 11.5f},
+                                         {42, 18},
+                                         {33.5f, 31},
+                                         {34, 40},
+                                         {30, 44},
+                                         {27, 42},
+                                         {24, 45}},
+                                        24);
+  plate(c, hull, rgb(175, 45, 52), 2.4f, 21);
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 24 + side * (x - 24); };
+    seam(c, {sx(29), 22}, {sx(40), 14});
+    lamp(c, sx(42), 13.f, 2.6f, rgb(255, 170, 60));
+  }
+  seam(c, {24, 30}, {24, 42});
+  canopy(c, 24, 21, 2.6f, 4.8f, rgb(255, 160, 40));
+  c.add(glowEllipse(24, 45.5f, 4.f, 3.f, rgb(255, 120, 40), 1.5f));
+  c.add(glow(24, 44.5f, 1.8f, rgb(255, 240, 200), 1.2f));
+  return c.resolve();
+}
+
+Image twinGun2031() {
+  Canvas c(48, 48);
+  const Color olive = rgb(112, 145, 62);
+  for (float x : {10.5f, 37.5f}) {
+    c.fill(capsule({x, 2}, {x, 10}, 1.5f), tubeShader({x, 2}, {x, 10}, 1.5f, rgb(150, 155, 150)));
+  }
+  const std::vector<Vec> wing = {{12, 21}, {36, 21}, {36, 33}, {12, 33}};
+  plate(c, wing, olive * 0.8f, 1.5f, 31);
+  for (float x : {10.5f, 37.5f}) {
+    c.fill(capsule({x, 10}, {x, 37}, 5.f), tubeShader({x, 10}, {x, 37}, 5.f, olive * 0.85f));
+    seam(c, {x - 4.5f, 24}, {x + 4.5f, 24});
+    c.add(glowEllipse(x, 42.f, 3.5f, 3.5f, rgb(210, 255, 80), 1.5f));
+    c.add(glow(x, 41.f, 1.6f, rgb(250, 255, 210), 1.2f));
+  }
+  c.fill(ellipse(24, 25, 8.5f, 18.f), [](float x, float y) {
+    const float nx = (x - 24) / 8.5f, ny = (y - 25) / 18.f;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    return curvedLight({nx, ny * 0.6f, nz}, rgb(128, 165, 70), 0.5f, 20.f);
+  });
+  seam(c, {17, 30}, {31, 30});
+  canopy(c, 24, 15, 3.6f, 5.f, rgb(120, 255, 150));
+  lamp(c, 24, 38.f, 2.5f, rgb(255, 230, 80));
+  return c.resolve();
+}
+
+Image turret2041() {
+  Canvas c(32, 32);
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * 45.f * kPi / 180.f;
+    const Vec from{16 + std::cos(a) * 8.f, 16 + std::sin(a) * 8.f};
+    const Vec to{16 + std::cos(a) * 15.f, 16 + std::sin(a) * 15.f};
+    c.fill(capsule(from, to, 1.7f), tubeShader(from, to, 1.7f, rgb(165, 165, 180)));
+    c.add(glow(to.x, to.y, 1.8f, rgb(255, 90, 70), 1.5f));
+  }
+  const auto oct = regular(8, 16, 16, 11.f, 22.5f);
+  plate(c, oct, rgb(115, 118, 138), 2.4f, 41);
+  c.fill(ring(16, 16, 6.2f, 7.f), [](float, float) { return rgb(55, 55, 70); });
+  c.fill(circle(16, 16, 5.f), sphereShader(16, 16, 5.f, rgb(200, 30, 30), 0.9f, 30.f));
+  c.add(glow(16, 16, 7.f, rgb(255, 60, 40), 2.5f));
+  return c.resolve();
+}
+
+Image aimer2051() {
+  Canvas c(48, 48);
+  const std::vector<Vec> hull = mirrorX(
+      {{24, 4}, {29, 8}, {35, 15}, {44, 28}, {46.5f, 38}, {41, 36}, {34, 40}, {29, 38}, {24, 44}},
+      24);
+  plate(c, hull, rgb(125, 62, 178), 2.6f, 51);
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 24 + side * (x - 24); };
+    seam(c, {sx(31), 14}, {sx(43), 33});
+    seam(c, {sx(28), 32}, {sx(38), 37});
+    lamp(c, sx(45.5f), 36.f, 2.4f, rgb(160, 255, 120));
+  }
+  // The targeting eye.
+  c.fill(circle(24, 22, 7.5f), [](float, float) { return rgb(45, 25, 65); });
+  c.fill(circle(24, 22, 6.f),
+         sphereShader(24, 22, 6.f, rgb(60, 230, 90), 1.f, 40.f, rgb(20, 120, 40)));
+  c.fill(circle(24.6f, 22.8f, 2.f), [](float, float) { return rgb(10, 40, 18); });
+  c.add(glow(24, 22, 9.f, rgb(60, 200, 80) * 0.6f, 2.f));
+  c.add(glowEllipse(24, 44.f, 3.5f, 3.f, rgb(220, 120, 255), 1.5f));
+  return c.resolve();
+}
+
+Image mine2061() {
+  Canvas c(64, 64);
+  const int spikes = 10;
+  for (int k = 0; k < spikes; ++k) {
+    const float a = (static_cast<float>(k) * 360.f / spikes + 9.f) * kPi / 180.f;
+    const float w = 0.2f;
+    std::vector<Vec> tri = {{32 + std::cos(a - w) * 15.f, 32 + std::sin(a - w) * 15.f},
+                            {32 + std::cos(a) * 30.5f, 32 + std::sin(a) * 30.5f},
+                            {32 + std::cos(a + w) * 15.f, 32 + std::sin(a + w) * 15.f}};
+    plate(c, tri, rgb(150, 145, 150), 1.6f, 61 + static_cast<std::uint32_t>(k));
+    c.add(glow(32 + std::cos(a) * 29.f, 32 + std::sin(a) * 29.f, 2.2f, rgb(255, 70, 50), 1.5f));
+  }
+  c.fill(circle(32, 32, 17.f), [](float x, float y) {
+    const float nx = (x - 32) / 17.f, ny = (y - 32) / 17.f;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    const float band = std::fabs(ny) < 0.09f ? 0.6f : 1.f;
+    return curvedLight({nx, ny, nz}, rgb(110, 100, 108) * band, 0.6f, 22.f, rgb(120, 40, 40));
+  });
+  for (int k = 0; k < 8; ++k) {
+    const float a = (static_cast<float>(k) * 45.f + 22.5f) * kPi / 180.f;
+    c.fill(circle(32 + std::cos(a) * 11.f, 32 + std::sin(a) * 11.f, 1.1f),
+           [](float, float) { return rgb(200, 195, 200); });
+  }
+  c.fill(circle(32, 32, 4.5f), sphereShader(32, 32, 4.5f, rgb(230, 30, 20), 1.f, 30.f));
+  c.add(glow(32, 32, 10.f, rgb(255, 60, 30) * 0.8f, 2.f));
+  return c.resolve();
+}
+
+Image drone2071() {
+  Canvas c(32, 32);
+  const std::vector<Vec> blade = {{13, 14}, {13.5f, 7}, {17, 1.5f}, {20.5f, 4}, {19, 12}};
+  for (int k = 0; k < 3; ++k) {
+    auto b = rotatedAll(blade, static_cast<float>(k) * 120.f, {16, 16});
+    plate(c, b, rgb(215, 160, 45), 1.6f, 71 + static_cast<std::uint32_t>(k));
+    const Vec tip = rotated({18.5f, 3.f}, static_cast<float>(k) * 120.f, {16, 16});
+    c.add(glow(tip.x, tip.y, 2.4f, rgb(255, 220, 120), 1.5f));
+  }
+  c.fill(circle(16, 16, 5.5f), sphereShader(16, 16, 5.5f, rgb(120, 100, 80), 0.6f));
+  c.fill(circle(16, 16, 3.f), [](float, float) { return rgb(255, 240, 170); });
+  c.add(glow(16, 16, 8.f, rgb(255, 190, 60), 2.f));
+  return c.resolve();
+}
+
+Image dart2081() {
+  Canvas c(32, 32);
+  const std::vector<Vec> hull = mirrorX({{16, 1.5f},
+                                         {17.8f, 9},
+                                         {18.8f, 17},
+                                         {25, 23},
+                                         {26.5f, 28.5f},
+                                         {19.5f, 26.5f},
+                                         {18, 29.5f},
+                                         {16, 28.5f}},
+                                        16);
+  plate(c, hull, rgb(205, 205, 215), 1.8f, 81);
+  std::vector<Vec> stripe = {{15, 14}, {17, 14}, {17.5f, 26}, {14.5f, 26}};
+  c.blend(
+      polygon(stripe), [](float, float) { return rgb(200, 40, 40); }, 0.85f);
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 16 + side * (x - 16); };
+    seam(c, {sx(19), 19}, {sx(25), 26});
+  }
+  canopy(c, 16, 10.5f, 1.5f, 3.2f, rgb(255, 70, 60));
+  c.add(glowEllipse(16, 30.5f, 3.f, 3.f, rgb(255, 140, 50), 1.4f));
+  c.add(glow(16, 29.5f, 1.4f, rgb(255, 250, 220), 1.2f));
+  return c.resolve();
+}
+
+Image dodger2091() {
+  Canvas c(48, 48);
+  for (float x : {7.5f, 40.5f}) {
+    c.fill(capsule({x, 2}, {x, 10}, 1.4f), tubeShader({x, 2}, {x, 10}, 1.4f, rgb(160, 160, 170)));
+  }
+  const std::vector<Vec> hull = mirrorX({{24, 15},
+                                         {30, 13},
+                                         {37, 9},
+                                         {42, 5},
+                                         {45, 6},
+                                         {45.5f, 15},
+                                         {42, 27},
+                                         {34, 37},
+                                         {28, 41},
+                                         {24, 42}},
+                                        24);
+  plate(c, hull, rgb(38, 150, 148), 2.6f, 91);
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 24 + side * (x - 24); };
+    seam(c, {sx(27), 20}, {sx(41), 10});
+    seam(c, {sx(29), 33}, {sx(41), 22});
+    lamp(c, sx(43.5f), 8.f, 2.6f, rgb(255, 80, 220));
+    c.add(glowEllipse(sx(34), 39.f, 3.f, 2.6f, rgb(120, 255, 240), 1.5f));
+  }
+  canopy(c, 24, 26, 4.f, 6.f, rgb(255, 90, 230));
+  return c.resolve();
+}
+
+Image carrier2101() {
+  Canvas c(128, 128);
+  const Vec m{64, 64};
+  // Docking arms with their pads.
+  for (int k = 0; k < 4; ++k) {
+    const float a = (45.f + 90.f * static_cast<float>(k)) * kPi / 180.f;
+    const Vec end{m.x + std::cos(a) * 54.f, m.y + std::sin(a) * 54.f};
+    c.fill(capsule(m, end, 6.5f), tubeShader(m, end, 6.5f, rgb(125, 130, 145)));
+    c.fill(circle(end.x, end.y, 8.5f), sphereShader(end.x, end.y, 8.5f, rgb(140, 145, 160), 0.5f));
+    c.fill(ring(end.x, end.y, 4.f, 5.2f), [](float, float) { return rgb(50, 50, 60); });
+    lamp(c, end.x, end.y, 4.f, rgb(255, 150, 50));
+  }
+  // Main hull: a bevelled octagon with grime.
+  const auto hull = regular(8, 64, 64, 45.f, 22.5f);
+  c.fill(polygon(hull), [sh = plateShader(hull, rgb(125, 135, 158), 5.f, 101, 0.3f)](
+                            float x, float y) { return sh(x, y); });
+  const auto inner = regular(8, 64, 64, 36.f, 22.5f);
+  for (size_t i = 0; i < inner.size(); ++i) {
+    seam(c, inner[i], inner[(i + 1) % inner.size()], 0.6f, 0.5f);
+    seam(c, inner[i], hull[i], 0.6f, 0.45f);
+  }
+  // Windows along the outer deck.
+  for (int k = 0; k < 24; ++k) {
+    const float a = (static_cast<float>(k) * 15.f + 7.5f) * kPi / 180.f;
+    c.add(glow(64 + std::cos(a) * 40.5f, 64 + std::sin(a) * 40.5f, 1.8f, rgb(255, 210, 120), 1.3f));
+  }
+  // Hangar mouth: where the darts come out.
+  const std::vector<Vec> bay = {{54, 93}, {74, 93}, {76, 104}, {52, 104}};
+  c.fill(polygon(bay), [](float, float y) {
+    return mix(rgb(60, 30, 20), rgb(25, 15, 15), clamp01((y - 93) / 11));
+  });
+  c.add(glowEllipse(64, 101, 12.f, 4.f, rgb(255, 120, 40), 1.5f));
+  // Inner ring and the command dome.
+  c.fill(ring(64, 64, 20.f, 26.f), [](float x, float y) {
+    const float d = std::sqrt((x - 64) * (x - 64) + (y - 64) * (y - 64));
+    const float t = (d - 20.f) / 6.f;
+    const float nx = (x - 64) / d, ny = (y - 64) / d;
+    const float lit = (nx * kLightX + ny * kLightY) * (1 - 2 * t);
+    return rgb(90, 96, 118) * (1.f + 0.6f * lit);
+  });
+  for (int k = 0; k < 12; ++k) {
+    const float a = static_cast<float>(k) * 30.f * kPi / 180.f;
+    c.add(glow(64 + std::cos(a) * 23.f, 64 + std::sin(a) * 23.f, 2.f, rgb(90, 200, 255), 1.3f));
+  }
+  c.fill(circle(64, 64, 17.f),
+         sphereShader(64, 64, 17.f, rgb(50, 110, 190), 1.f, 40.f, rgb(80, 160, 255)));
+  c.add(glow(64, 64, 10.f, rgb(120, 200, 255) * 0.35f, 1.5f));
+  return c.resolve();
+}
+
+Image trident2111() {
+  Canvas c(32, 32);
+  const std::vector<Vec> hull = mirrorX({{16, 1.5f},
+                                         {17.6f, 8},
+                                         {18.5f, 15},
+                                         {21.5f, 13},
+                                         {23.5f, 3.5f},
+                                         {26, 5},
+                                         {26.5f, 17},
+                                         {23, 25.5f},
+                                         {19, 28.5f},
+                                         {16, 27.5f}},
+                                        16);
+  plate(c, hull, rgb(195, 55, 155), 1.8f, 111);
+  for (float side : {1.f, -1.f}) {
+    auto sx = [&](float x) { return 16 + side * (x - 16); };
+    lamp(c, sx(24.5f), 5.f, 2.2f, rgb(255, 200, 255));
+    seam(c, {sx(18), 18}, {sx(24), 18});
+  }
+  lamp(c, 16, 3.f, 2.2f, rgb(255, 200, 255));
+  c.fill(circle(16, 19, 3.f), sphereShader(16, 19, 3.f, rgb(255, 150, 220), 1.f));
+  c.add(glowEllipse(16, 29.5f, 3.5f, 2.5f, rgb(255, 120, 230), 1.5f));
+  return c.resolve();
+}
+
+Image sphere2121() {
+  Canvas c(64, 64);
+  c.add(glow(32, 32, 31.5f, rgb(120, 70, 255) * 0.55f, 2.2f));
+  c.fill(circle(32, 32, 25.f), [](float x, float y) {
+    const float nx = (x - 32) / 25.f, ny = (y - 32) / 25.f;
+    const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
+    Color c = curvedLight({nx, ny, nz}, rgb(75, 55, 120), 0.7f, 28.f, rgb(140, 90, 255));
+    // Energy veins under the shell.
+    const float v = std::fabs(fbm(x * 0.16f, y * 0.16f, 121, 4) - 0.5f);
+    c = c + rgb(190, 120, 255) * (smoothstep(0.035f, 0.f, v) * 0.8f * nz);
+    // The glowing belt.
+    const float belt = smoothstep(0.16f, 0.05f, std::fabs(ny + 0.05f * nx));
+    return c + rgb(120, 230, 255) * (belt * (0.4f + 0.6f * nz));
+  });
+  c.add(glowEllipse(32, 32, 29.f, 6.f, rgb(80, 200, 255) * 0.5f, 2.f));
+  return c.resolve();
+}
+
+// --- Asteroids: lumpy outline, lit as a rough ball, pitted with craters.
+struct Crater {
+  float x, y, r;
+};
+
+Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float lump) {
+  Canvas c(size, size);
+  const float cx = static_cast<float>(size) / 2, cy = cx;
+  const float R = cx - 1.5f;
+  Rng rng(seed);
+  float amp[5], phase[5];
+  for (int i = 0; i < 5; ++i) {
+    amp[i] = rng.range(0.3f, 1.f) * lump / static_cast<float>(i + 1);
+    phase[i] = rng.range(0, 2 * kPi);
+  }
+  auto radius = [=](float a) {
+    float r = 1.f;
+    for (int i = 0; i < 5; ++i) r += amp[i] * std::sin(static_cast<float>(i + 2) * a + phase[i]);
+    return R * (0.86f + 0.14f * r) - 0.0f;
+  };
+  std::vector<Crater> craters;
+  for (int i = 0; i < craterCount; ++i) {
+    const float a = rng.range(0, 2 * kPi), d = std::sqrt(rng.uniform()) * R * 0.62f;
+    craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.1f, 0.24f) * R});
+  }
+  const float scale = 6.f / static_cast<float>(size);
+  auto inside = [=](float x, float y) {
+    const float dx = x - cx, dy = y - cy;
+    return std::sqrt(dx * dx + dy * dy) < radius(std::atan2(dy, dx));
+  };
+  c.fill(inside, [=](float x, float y) {
+    const float dx = x - cx, dy = y - cy;
+    const float rr = radius(std::atan2(dy, dx));
+    float nx = dx / rr, ny = dy / rr;
+    // Surface bumps from the noise's slope.
+    const float e = 0.5f;
+    const float h0 = fbm(x * scale * 4, y * scale * 4, seed, 4);
+    const float hx = fbm((x + e) * scale * 4, y * scale * 4, seed, 4) - h0;
+    const float hy = fbm(x * scale * 4, (y + e) * scale * 4, seed, 4) - h0;
+    nx -= hx * 6.f;
+    ny -= hy * 6.f;
+    float shade = 1.f;
+    for (const Crater& k : craters) {
+      const float kx = x - k.x, ky = y - k.y;
+      const float d = std::sqrt(kx * kx + ky * ky) / k.r;
+      if (d < 1.f) {  // the bowl leans toward its centre
+        nx -= kx / k.r * 0.9f;
+        ny -= ky / k.r * 0.9f;
+        shade *= 0.8f;
+      } else if (d < 1.35f) {  // the raised lip
+        const float t = (1.35f - d) / 0.35f;
+        nx += kx / (d * k.r) * 0.5f * t;
+        ny += ky / (d * k.r) * 0.5f * t;
+      }
+    }
+    const float l2 = nx * nx + ny * ny;
+    const float nz = l2 < 1 ? std::sqrt(1 - l2) : 0.f;
+    const float len = std::sqrt(l2 + nz * nz);
+    const V3 n{nx / len, ny / len, nz / len};
+    const Color base = tint * ((0.75f + 0.5f * h0) * shade);
+    return curvedLight(n, base, 0.12f, 10.f, rgb(70, 80, 110));
+  });
+  return c.resolve();
+}
+
+// --- Bonuses: letters in glossy rings.
+void badge(Canvas& c, Color tint) {
+  c.fill(circle(16, 16, 15.2f), [=](float x, float y) {
+    const float nx = (x - 16) / 15.2f, ny = (y - 16) / 15.2f;
+    const float d = std::sqrt(nx * nx + ny * ny);
+    // Bezel: a torus cross-section between radii 0.8 and 1.
+    const float t = (d - 0.9f) / 0.1f;
+    const float k = std::sqrt(std::max(0.f, 1.f - t * t));
+    const V3 n{nx / std::max(d, 1e-3f) * t, ny / std::max(d, 1e-3f) * t, k};
+    return curvedLight(n, mix(tint, kWhite, 0.3f), 0.9f, 30.f, tint * 0.5f);
+  });
+  c.fill(circle(16, 16, 12.3f), [=](float x, float y) {
+    const float t = clamp01((y - 4) / 24);
+    const float r = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 12.3f;
+    return mix(tint * 0.55f, tint * 0.16f, t) * (1.f - 0.35f * r * r);
+  });
+}
+
+void gloss(Canvas& c) {
+  c.blend(
+      ellipse(13, 9.5f, 7.5f, 4.f),
+      [](float, float y) { return mix(kWhite, rgb(200, 220, 255), clamp01((y - 6) / 7)); }, 0.22f);
+}
+
+void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, Color top,
+               Color bottom) {
+  const int ss = 4;
+  const Mask m = renderText(Face::Bold, px * ss, utf8);
+  int x0, y0, x1, y1;
+  m.inkBounds(x0, y0, x1, y1);
+  if (x1 < x0) return;
+  const float ox = cx - static_cast<float>(x0 + x1 + 1) / (2.f * ss);
+  const float oy = cy - static_cast<float>(y0 + y1 + 1) / (2.f * ss);
+  const float h = static_cast<float>(y1 - y0 + 1) / ss;
+  const float top0 = oy + static_cast<float>(y0) / ss;
+  auto at = [=](float x, float y) { return m.sample((x - ox) * ss - 0.5f, (y - oy) * ss - 0.5f); };
+  // A dark drop shadow first, so the letter stands off its disc.
+  c.blend([=](float x, float y) { return at(x - 0.8f, y - 0.9f) > 0.5f; },
+          [](float, float) { return rgb(10, 10, 25); }, 0.6f);
+  c.blend([=](float x, float y) { return at(x, y) > 0.5f; },
+          [=](float, float y) { return mix(top, bottom, clamp01((y - top0) / h)); }, 1.f);
+}
+
+Image bonusLetter(const std::string& letter, Color tint) {
+  Canvas c(32, 32);
+  badge(c, tint);
+  stampText(c, letter, 17, 16, 16, kWhite, mix(tint, kWhite, 0.55f));
+  gloss(c);
+  return c.resolve();
+}
+
+// Faster volleys: twin chevrons pointing the way the ship fires.
+Image bonusRate() {
+  Canvas c(32, 32);
+  const Color tint = rgb(170, 80, 240);
+  badge(c, tint);
+  for (float x : {9.f, 16.f}) {
+    std::vector<Vec> chev = {{x, 8.5f},      {x + 4, 8.5f}, {x + 10, 16},
+                             {x + 4, 23.5f}, {x, 23.5f},    {x + 6, 16}};
+    c.fill(polygon(chev),
+           [](float, float y) { return mix(kWhite, rgb(230, 190, 255), clamp01((y - 8) / 16)); });
+  }
+  gloss(c);
+  return c.resolve();
+}
+
+// One more shot: three bolts side by side.
+Image bonusSpread() {
+  Canvas c(32, 32);
+  const Color tint = rgb(170, 80, 240);
+  badge(c, tint);
+  for (float y : {10.5f, 16.f, 21.5f}) {
+    c.fill(capsule({8.5f, y}, {19.5f, y}, 1.5f), [](float, float) { return rgb(240, 225, 255); });
+    std::vector<Vec> head = {{19, y - 3.2f}, {24.5f, y}, {19, y + 3.2f}};
+    c.fill(polygon(head), [](float, float) { return kWhite; });
+  }
+  gloss(c);
+  return c.resolve();
+}
+
+// --- Stars, nebula, sparks.
+Image star(Color tint) {
+  Canvas c(8, 8);
+  c.add(glow(4, 4, 3.9f, tint * 0.85f, 2.2f));
+  c.add(glow(4, 4, 1.6f, mix(tint, kWhite, 0.7f), 1.f));
+  c.add(glowSegment({0.6f, 4}, {7.4f, 4}, 0.7f, tint * 0.35f, 1.f));
+  c.add(glowSegment({4, 0.6f}, {4, 7.4f}, 0.7f, tint * 0.35f, 1.f));
+  return c.resolve();
+}
+
+Image nebula() {
+  Canvas c(128, 128, 2);
+  c.add([](float x, float y) {
+    const float dx = (x - 64) / 62.f, dy = (y - 64) / 62.f;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= 1.f) return Color{};
+    const float fall = (1 - d2) * (1 - d2);
+    const float n = fbm(x / 26.f, y / 26.f, 1101, 5);
+    const float w = fbm(x / 15.f + 7.f, y / 15.f, 1102, 4);
+    const float dens = smoothstep(0.3f, 0.78f, n) * fall;
+    const Color col = mix(rgb(40, 60, 200), rgb(200, 60, 190), w);
+    const Color hot = rgb(255, 190, 240) * (smoothstep(0.62f, 0.85f, n) * fall * 0.6f);
+    return col * (dens * 0.95f) + hot;
+  });
+  return c.resolve();
+}
+
+Image spark(Color tint) {
+  Canvas c(32, 32);
+  c.add(glow(16, 16, 15.5f, tint * 0.9f, 2.4f));
+  c.add(glow(16, 16, 6.f, mix(tint, kWhite, 0.75f), 1.4f));
+  return c.resolve();
+}
+
+Image sparkle() {
+  Canvas c(32, 32);
+  const Color gold = rgb(255, 215, 120);
+  c.add(glow(16, 16, 12.f, gold * 0.6f, 2.5f));
+  c.add(glowSegment({1, 16}, {31, 16}, 1.6f, gold, 1.f));
+  c.add(glowSegment({16, 1}, {16, 31}, 1.6f, gold, 1.f));
+  c.add(glowSegment({7, 7}, {25, 25}, 1.1f, gold * 0.5f, 1.f));
+  c.add(glowSegment({25, 7}, {7, 25}, 1.1f, gold * 0.5f, 1.f));
+  c.add(glow(16, 16, 4.f, kWhite, 1.2f));
+  return c.resolve();
+}
+
+Image pointer() {
+  Canvas c(32, 32);
+  const std::vector<Vec> arrow = {{1.5f, 1.5f},   {1.5f, 24},  {7.2f, 18.6f}, {11.2f, 27.5f},
+                                  {15.2f, 25.8f}, {11.2f, 17}, {19, 17}};
+  c.fill(polygon(arrow), [arrow](float x, float y) {
+    const float d = edgeDistance(arrow, {x, y}, nullptr);
+    if (d < 1.3f) return mix(rgb(200, 250, 255), rgb(90, 200, 255), clamp01(y / 28));
+    return mix(rgb(40, 80, 150), rgb(14, 24, 60), clamp01((x + y) / 30));
+  });
+  c.add([arrow](float x, float y) {
+    const float d = edgeDistance(arrow, {x, y}, nullptr);
+    if (polygon(arrow)(x, y) || d > 3.f) return Color{};
+    return rgb(60, 180, 255) * (0.5f * std::pow(1.f - d / 3.f, 2.f));
+  });
+  return c.resolve();
+}
+
+Image schwarz() {
+  // Near black but never (0,0,0): the dimmer quad must draw.
+  Image img(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) img.set(x, y, 0x020203);
+  return img;
+}
+
+// --- Shots. Colour climbs the spectrum with the weapon grade.
+const Color kGradeColour[15] = {
+    rgb(80, 255, 90),  rgb(150, 255, 60), rgb(215, 255, 60), rgb(60, 255, 200), rgb(60, 220, 255),
+    rgb(70, 160, 255), rgb(95, 115, 255), rgb(145, 95, 255), rgb(195, 85, 255), rgb(255, 75, 230),
+    rgb(255, 65, 145), rgb(255, 75, 60),  rgb(255, 135, 40), rgb(255, 205, 50), rgb(255, 245, 205)};
+
+// Frame 0 is the bolt in flight; frames 1..4 its fading afterglow.
+Image shotFrame(int grade, int frame) {
+  Canvas c(32, 32);
+  const float g = static_cast<float>(grade);
+  const Color col = kGradeColour[grade - 1];
+  const Color core = mix(col, kWhite, 0.7f);
+  const float fade = 1.f - 0.2f * static_cast<float>(frame);
+  const float len = (11.f + g * 0.9f) * (1.f - 0.12f * static_cast<float>(frame));
+  const float halo = std::min(4.f + g * 0.45f + static_cast<float>(frame) * 0.8f, 15.f);
+  const float coreR = (1.3f + g * 0.1f) * (1.f - 0.15f * static_cast<float>(frame));
+  const Vec head{16, 16 - len / 2}, tail{16, 16 + len / 2};
+  c.add(glowSegment(head, tail, halo, col * (0.75f * fade), 2.f));
+  c.add(glowSegment({16, head.y + 1}, tail, coreR * 1.8f, core * (fade * fade), 1.2f));
+  c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (0.7f * fade * fade), 2.f));
+  if (grade >= 5) {  // outriders
+    for (float side : {-1.f, 1.f}) {
+      const float x = 16 + side * (3.f + g * 0.18f);
+      c.add(glowSegment({x, head.y + 4}, {x, tail.y - 1}, 1.8f, col * (0.7f * fade), 1.5f));
+    }
+  }
+  if (grade >= 10) {  // a twisting filament round the core
+    for (float side : {-1.f, 1.f}) {
+      c.add([=](float x, float y) {
+        if (y < head.y || y > tail.y) return Color{};
+        const float wx = 16 + side * std::sin((y - head.y) * 0.55f) * (2.5f + g * 0.15f);
+        const float d = std::fabs(x - wx) / 1.3f;
+        return d < 1 ? col * ((1 - d) * 0.8f * fade) : Color{};
+      });
+    }
+  }
+  if (grade >= 13) {  // flare at the tip
+    c.add(glowSegment({16 - 7, head.y + 2}, {16 + 7, head.y + 2}, 1.2f, core * (0.8f * fade), 1.f));
+  }
+  if (frame > 0) {  // embers break away from a fading bolt
+    Rng rng(static_cast<std::uint32_t>(grade * 16 + frame));
+    for (int i = 0; i < 3 + frame; ++i) {
+      const float x = 16 + rng.range(-halo * 0.6f, halo * 0.6f);
+      const float y = 16 + rng.range(-len * 0.6f, len * 0.6f);
+      c.add(glow(x, y, 1.8f, core * (0.8f * fade), 1.2f));
+    }
+  }
+  return c.resolve();
+}
+
+Image stack(const std::vector<Image>& frames) {
+  Image strip(32, 32 * static_cast<int>(frames.size()));
+  for (size_t f = 0; f < frames.size(); ++f)
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        strip.set(x, static_cast<int>(f) * 32 + y, frames[f].pixel(x, y));
+  return strip;
+}
+
+// Enemy fire: hot reds and violets, so the player tells them from his own.
+Image enemyShot(int kind, int frame) {
+  Canvas c(32, 32);
+  const float fade = 1.f - 0.2f * static_cast<float>(frame);
+  const float grow = 1.f + 0.15f * static_cast<float>(frame);
+  switch (kind) {
+    case 2: {  // red plasma ball
+      c.add(glow(16, 16, 9.f * grow, rgb(255, 50, 30) * fade, 2.f));
+      c.add(glow(16, 16, 4.f, rgb(255, 230, 160) * (fade * fade), 1.2f));
+      break;
+    }
+    case 3: {  // long orange bolt
+      c.add(glowSegment({16, 7}, {16, 25}, 6.f * grow, rgb(255, 120, 20) * fade, 2.f));
+      c.add(glowSegment({16, 8}, {16, 24}, 2.2f, rgb(255, 245, 190) * (fade * fade), 1.2f));
+      break;
+    }
+    case 6: {  // shrapnel: a jagged hot splinter
+      const std::vector<Vec> shard = {{16, 6}, {19, 13}, {18, 19}, {16, 26}, {13.5f, 18}, {14, 12}};
+      c.add(glow(16, 16, 10.f * grow, rgb(255, 190, 60) * (0.8f * fade), 2.f));
+      c.fill(polygon(shard), [=](float, float y) {
+        return mix(rgb(255, 255, 220), rgb(255, 170, 60), clamp01((y - 6) / 20)) * (fade * fade);
+      });
+      break;
+    }
+    default: {  // violet orb in a ring
+      c.add(glow(16, 16, 10.f * grow, rgb(230, 60, 255) * (0.8f * fade), 2.f));
+      c.add([=](float x, float y) {
+        const float d =
+            std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f * grow);
+        return d < 1.5f ? rgb(255, 160, 255) * ((1 - d / 1.5f) * fade) : Color{};
+      });
+      c.add(glow(16, 16, 3.5f, rgb(255, 235, 255) * (fade * fade), 1.2f));
+      break;
+    }
+  }
+  if (frame > 0) {
+    Rng rng(static_cast<std::uint32_t>(kind * 16 + frame));
+    for (int i = 0; i < 2 + frame; ++i)
+      c.add(glow(16 + rng.range(-8, 8), 16 + rng.range(-8, 8), 1.8f, rgb(255, 200, 160) * fade,
+                 1.2f));
+  }
+  return c.resolve();
+}
+
+// Coverage grown by one pixel: the outline ring around a glyph.
+std::vector<float> dilate(const Mask& m) {
+  std::vector<float> out(m.a.size(), 0.f);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      float v = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const float k = (dx != 0 && dy != 0) ? 0.7f : 1.f;
+          v = std::max(v, m.at(x + dx, y + dy) * k);
+        }
+      out[static_cast<size_t>(y * m.w + x)] = v;
+    }
+  return out;
+}
+
+struct Placed {
+  Mask m;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+
+// Draws glyph masks into cells of one sheet with a fill gradient and an
+// outline; the outline's outer edge fades to black (transparent).
+void drawGlyph(Image& sheet, const Placed& p, int cellX, int cellY, int cellW, int cellH,
+               int baseline, int capTop, Color top, Color bottom, Color outline) {
+  if (p.x1 < p.x0) return;
+  const int inkW = p.x1 - p.x0 + 1;
+  int ox = cellX + (cellW - inkW) / 2 - p.x0;
+  int oy = cellY + baseline - p.m.ascent;
+  // Keep the ink (and its outline) inside the cell.
+  oy = std::max(oy, cellY + 1 - p.y0);
+  oy = std::min(oy, cellY + cellH - 2 - p.y1);
+  const std::vector<float> ring = dilate(p.m);
+  for (int y = -1; y <= p.m.h; ++y)
+    for (int x = -1; x <= p.m.w; ++x) {
+      const int sx = ox + x, sy = oy + y;
+      if (sx < cellX || sy < cellY || sx >= cellX + cellW || sy >= cellY + cellH) continue;
+      const float a = p.m.at(x, y);
+      const float o = (x >= 0 && y >= 0 && x < p.m.w && y < p.m.h)
+                          ? ring[static_cast<size_t>(y * p.m.w + x)]
+                          : 0.f;
+      if (a <= 0 && o <= 0) continue;
+      const float t =
+          clamp01(static_cast<float>(sy - cellY - capTop) / std::max(1, baseline - capTop));
+      // A bright band just above the middle gives the letters a chrome edge.
+      const float band = std::exp(-std::pow((t - 0.38f) / 0.09f, 2.f)) * 0.25f;
+      const Color fill = mix(top, bottom, t) + kWhite * band;
+      const Color col = mix(outline * o, fill, a);
+      auto q = [](float v) { return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.f)); };
+      std::uint32_t r = q(col.r), g = q(col.g), b = q(col.b);
+      sheet.set(sx, sy, (r << 16) | (g << 8) | b);
+    }
+}
+
+std::string glyphUtf8(int code) {
+  if (code == 97) return "\xC3\x84";  // Ä
+  if (code == 98) return "\xC3\x96";  // Ö
+  if (code == 99) return "\xC3\x9C";  // Ü
+  return std::string(1, static_cast<char>(code));
+}
+
+}  // namespace
+
+Image drawFontSheet() {
+  Image sheet(480, 90);
+  // The largest size at which every glyph fits its 24 x 30 cell with its
+  // outline: W and M set the width, the umlauts and the comma the height.
+  std::vector<Placed> glyphs;
+  int px = 28;
+  for (;; --px) {
+    glyphs.clear();
+    int widest = 0, top = 1000, bottom = -1000, ascent = 0;
+    for (int code = 40; code < 100; ++code) {
+      Placed p;
+      if (code != 96) {
+        p.m = renderText(Face::CondensedBold, px, glyphUtf8(code));
+        p.m.inkBounds(p.x0, p.y0, p.x1, p.y1);
+      }
+      if (p.x1 >= p.x0) {
+        widest = std::max(widest, p.x1 - p.x0 + 1);
+        top = std::min(top, p.y0 - p.m.ascent);
+        bottom = std::max(bottom, p.y1 - p.m.ascent);
+        ascent = p.m.ascent;
+      }
+      glyphs.push_back(std::move(p));
+    }
+    (void)ascent;
+    if ((widest <= 21 && bottom - top <= 26) || px <= 12) break;
+  }
+  // Cap height from "H" fixes the baseline so capitals sit mid-cell.
+  const Placed& h = glyphs[static_cast<size_t>('H' - 40)];
+  const int capH = h.y1 - h.y0 + 1;
+  const int baseline = (30 + capH) / 2 + 1;
+  const int capTop = baseline - capH;
+  for (int code = 40; code < 100; ++code) {
+    const int cell = code - 40;
+    drawGlyph(sheet, glyphs[static_cast<size_t>(cell)], (cell % 20) * 24, (cell / 20) * 30, 24, 30,
+              baseline, capTop, rgb(255, 252, 235), rgb(110, 185, 255), rgb(25, 45, 105));
+  }
+  return sheet;
+}
+
+Image drawDigitSheet() {
+  Image sheet(40, 496);
+  for (int i = 0; i <= 30; ++i) {
+    Placed p;
+    p.m = renderText(Face::CondensedBold, 15, std::to_string(i));
+    p.m.inkBounds(p.x0, p.y0, p.x1, p.y1);
+    const Placed& ref = p;
+    const int capH = ref.y1 - ref.y0 + 1;
+    const int baseline = (16 + capH) / 2;
+    // Left: the white-hot layer that fades first; right: the golden body.
+    drawGlyph(sheet, p, 0, 16 * i, 20, 16, baseline, baseline - capH, rgb(255, 255, 255),
+              rgb(255, 250, 200), rgb(255, 210, 120));
+    drawGlyph(sheet, p, 20, 16 * i, 20, 16, baseline, baseline - capH, rgb(255, 235, 120),
+              rgb(255, 120, 30), rgb(110, 25, 10));
+  }
+  return sheet;
+}
+
+std::vector<Picture> drawPictures() {
+  std::vector<Picture> all;
+  auto put = [&](int n, const std::string& file, Image img) {
+    all.push_back({n, file, std::move(img)});
+  };
+  put(123, "BMP\\Schrift2.bmp", drawFontSheet());
+  put(543, "BMP\\Zahlen.bmp", drawDigitSheet());
+  put(654, "BMP\\Maus.bmp", pointer());
+  const Color starTint[9] = {rgb(255, 255, 255), rgb(170, 200, 255), rgb(255, 240, 190),
+                             rgb(255, 185, 110), rgb(255, 110, 90),  rgb(120, 150, 255),
+                             rgb(120, 255, 240), rgb(255, 140, 230), rgb(190, 255, 160)};
+  for (int n = 1; n <= 9; ++n)
+    put(1000 + n, "BMP\\Stern" + std::to_string(n) + ".bmp", star(starTint[n - 1]));
+  put(1101, "BMP\\Nebel.bmp", nebula());
+  put(2011, "BMP\\Objekt1a.bmp", asteroid(48, 2011, rgb(150, 128, 105), 4, 0.9f));
+  put(2012, "BMP\\Objekt1b.bmp", asteroid(48, 2012, rgb(160, 110, 95), 3, 1.3f));
+  put(2021, "BMP\\Objekt2a.bmp", fighter2021());
+  put(2031, "BMP\\Objekt3a.bmp", twinGun2031());
+  put(2041, "BMP\\Objekt4a.bmp", turret2041());
+  put(2051, "BMP\\Objekt5a.bmp", aimer2051());
+  put(2061, "BMP\\Objekt6a.bmp", mine2061());
+  put(2071, "BMP\\Objekt7a.bmp", drone2071());
+  put(2081, "BMP\\Objekt8a.bmp", dart2081());
+  put(2091, "BMP\\Objekt9a.bmp", dodger2091());
+  put(2101, "BMP\\Objekt10a.bmp", carrier2101());
+  put(2111, "BMP\\Objekt11a.bmp", trident2111());
+  put(2121, "BMP\\Objekt12a.bmp", sphere2121());
+  put(2131, "BMP\\Objekt13a.bmp", asteroid(56, 2131, rgb(130, 135, 150), 6, 1.0f));
+  put(2132, "BMP\\Objekt13b.bmp", asteroid(32, 2132, rgb(140, 138, 145), 2, 1.1f));
+  for (int k = 1; k <= 15; ++k) {
+    std::vector<Image> frames;
+    for (int f = 0; f < 5; ++f) frames.push_back(shotFrame(k, f));
+    put(3000 + 10 * k, "BMP\\Feuer" + std::to_string(k) + ".bmp", stack(frames));
+  }
+  put(4001, "BMP\\Bonus1.bmp", bonusLetter("S", rgb(60, 140, 255)));
+  put(4002, "BMP\\Bonus2.bmp", bonusLetter("F", rgb(255, 80, 50)));
+  put(4003, "BMP\\Bonus3.bmp", bonusLetter("G", rgb(255, 190, 40)));
+  put(4004, "BMP\\Bonus4.bmp", bonusLetter("C", rgb(60, 210, 90)));
+  put(4011, "BMP\\Bonus5a.bmp", bonusRate());
+  put(4012, "BMP\\Bonus5b.bmp", bonusSpread());
+  for (int kind : {2, 3, 6, 11}) {
+    for (int f = 0; f < 5; ++f) {
+      put(4000 + 10 * kind + f,
+          "BMP\\ObjektFeuer" + std::to_string(kind) + static_cast<char>('a' + f) + ".bmp",
+          enemyShot(kind, f));
+    }
+  }
+  put(0, "BMP\\schwarz.bmp", schwarz());
+  put(1, "BMP\\_Schiff.bmp", playerShip());
+  const Color sparkTint[4] = {rgb(255, 170, 70), rgb(255, 90, 40), rgb(80, 170, 255),
+                              rgb(200, 90, 255)};
+  for (int k = 1; k <= 4; ++k)
+    put(10 * k + 1, "BMP\\Explosion_" + std::to_string(k) + ".bmp", spark(sparkTint[k - 1]));
+  put(51, "BMP\\Explosion_5.bmp", sparkle());
+  return all;
+}
+
+}  // namespace gen

@@ -1,0 +1,239 @@
+#include "contact_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace gen {
+
+namespace {
+
+const std::uint32_t kGround = 0x5A5A60;
+
+struct Rgbf {
+  float r, g, b;
+};
+Rgbf unpack(std::uint32_t c) {
+  return {static_cast<float>((c >> 16) & 255), static_cast<float>((c >> 8) & 255),
+          static_cast<float>(c & 255)};
+}
+std::uint32_t pack(Rgbf c) {
+  auto q = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.f, 255.f)));
+  };
+  return (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
+}
+
+// Source texel through a quarter turn clockwise (0..3), black left out.
+bool texel(const Image& src, int quarter, float u, float v, Rgbf& out) {
+  // (u, v) in the turned picture's unit square -> source pixel centre.
+  float su = u, sv = v;
+  switch (quarter & 3) {
+    case 1:
+      su = v;
+      sv = 1 - u;
+      break;
+    case 2:
+      su = 1 - u;
+      sv = 1 - v;
+      break;
+    case 3:
+      su = 1 - v;
+      sv = u;
+      break;
+    default:
+      break;
+  }
+  const float x = su * static_cast<float>(src.w) - 0.5f, y = sv * static_cast<float>(src.h) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float tx = x - static_cast<float>(x0), ty = y - static_cast<float>(y0);
+  Rgbf sum{0, 0, 0};
+  float weight = 0, total = 0;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const int px = std::clamp(x0 + i, 0, src.w - 1), py = std::clamp(y0 + j, 0, src.h - 1);
+      const float w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+      total += w;
+      const std::uint32_t c = src.pixel(px, py);
+      if (c == 0) continue;
+      const Rgbf f = unpack(c);
+      sum = {sum.r + f.r * w, sum.g + f.g * w, sum.b + f.b * w};
+      weight += w;
+    }
+  if (weight < 0.5f * total) return false;
+  out = {sum.r / weight, sum.g / weight, sum.b / weight};
+  return true;
+}
+
+// Draws src into the box (x, y, w, h) the way the game's quads do: black
+// left out, linear filtering, one opacity, normal or additive blending.
+void blit(Image& dst, const Image& src, int x, int y, int w, int h, int quarter = 0,
+          float opacity = 1, bool additive = false) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int dx = x + i, dy = y + j;
+      if (dx < 0 || dy < 0 || dx >= dst.w || dy >= dst.h) continue;
+      Rgbf s;
+      if (!texel(src, quarter, (static_cast<float>(i) + 0.5f) / static_cast<float>(w),
+                 (static_cast<float>(j) + 0.5f) / static_cast<float>(h), s))
+        continue;
+      const Rgbf d = unpack(dst.pixel(dx, dy));
+      const float keep = additive ? 1.f : 1.f - opacity;
+      dst.set(dx, dy,
+              pack({d.r * keep + s.r * opacity, d.g * keep + s.g * opacity,
+                    d.b * keep + s.b * opacity}));
+    }
+}
+
+// The game's text rule at scale 1, for labels and the text styles.
+void text(Image& dst, const Image& font, const std::string& cp1252, int x, int y,
+          bool centred = false) {
+  const int n = static_cast<int>(cp1252.size());
+  const int offset = centred ? (24 * n) / 2 : 0;
+  for (int i = 0; i < n; ++i) {
+    int g = static_cast<unsigned char>(cp1252[static_cast<size_t>(i)]);
+    if (g == 32) g = 96;
+    if (g == 196) g = 97;
+    if (g == 214) g = 98;
+    if (g == 220) g = 99;
+    const int cell = g - 40;
+    if (cell < 0 || cell >= 60) continue;
+    const int sx = (cell % 20) * 24, sy = (cell / 20) * 30;
+    for (int j = 0; j < 30; ++j)
+      for (int k = 0; k < 24; ++k) {
+        const std::uint32_t c = font.pixel(sx + k, sy + j);
+        if (c) dst.set(x + 24 * i - offset + k, y + j, c);
+      }
+  }
+}
+
+const Picture* find(const std::vector<Picture>& all, int n) {
+  for (const Picture& p : all)
+    if (p.number == n) return &p;
+  return nullptr;
+}
+
+void scene(Image& sheet, const std::vector<Picture>& all, int top) {
+  const Image& font = find(all, 123)->img;
+  auto pic = [&](int n) -> const Image& { return find(all, n)->img; };
+  for (int y = top; y < top + 768; ++y)
+    for (int x = 0; x < 1024; ++x) sheet.set(x, y, 0);
+  Rng rng(77);
+  blit(sheet, pic(1101), 560, top + 60, 240, 240, 0, 0.5f);
+  blit(sheet, pic(1101), 80, top + 420, 160, 160, 0, 0.45f);
+  for (int i = 0; i < 140; ++i) {
+    const int d = 2 + static_cast<int>(rng.uniform() * 5);
+    blit(sheet, pic(1001 + static_cast<int>(rng.uniform() * 9)),
+         static_cast<int>(rng.uniform() * 1024), top + static_cast<int>(rng.uniform() * 768), d, d,
+         0, 0.5f);
+  }
+  // Ships at rotation 180 face left: the picture turned three quarters.
+  struct Obj {
+    int n, x, y, size, quarter;
+  };
+  const Obj objs[] = {{2011, 700, 420, 44, 1}, {2012, 820, 520, 36, 2}, {2021, 860, 200, 48, 3},
+                      {2031, 760, 300, 48, 3}, {2041, 640, 600, 32, 0}, {2051, 900, 380, 48, 3},
+                      {2061, 560, 470, 56, 0}, {2071, 470, 300, 24, 1}, {2081, 420, 520, 32, 3},
+                      {2091, 960, 620, 48, 3}, {2101, 880, 90, 128, 1}, {2111, 600, 160, 32, 3},
+                      {2121, 980, 470, 64, 0}, {2131, 520, 660, 54, 2}, {2132, 460, 700, 22, 1},
+                      {4001, 380, 180, 32, 0}, {4002, 330, 250, 32, 0}, {4003, 300, 640, 32, 0},
+                      {4004, 700, 700, 32, 0}, {4012, 250, 420, 20, 0}};
+  for (const Obj& o : objs)
+    blit(sheet, pic(o.n), o.x - o.size / 2, top + o.y - o.size / 2, o.size, o.size, o.quarter);
+  // The ship at rotation 0 points right; its volley and a few enemy shots.
+  blit(sheet, pic(1), 170 - 32, top + 400 - 32, 64, 64, 1);
+  const Image& strip = pic(3070);
+  Image frame0(32, 32), frame2(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      frame0.set(x, y, strip.pixel(x, y));
+      frame2.set(x, y, strip.pixel(x, 64 + y));
+    }
+  for (int k = 0; k < 4; ++k) {
+    blit(sheet, frame0, 230 + 70 * k, top + 376 - 8, 16, 16, 1);
+    blit(sheet, frame2, 218 + 70 * k, top + 376 - 8, 16, 16, 1);
+    blit(sheet, frame0, 230 + 70 * k, top + 424 - 8, 16, 16, 1);
+  }
+  blit(sheet, pic(4020), 610, top + 300 - 8, 16, 16, 3);
+  blit(sheet, pic(4030), 680, top + 284, 16, 16, 3);
+  blit(sheet, pic(4060), 520, top + 420, 16, 16, 0);
+  blit(sheet, pic(4110), 580, top + 200, 16, 16, 3);
+  // Sparks of a dying enemy, drawn additively as the particle pass does.
+  for (int i = 0; i < 24; ++i) {
+    const int s = 8 + static_cast<int>(rng.uniform() * 24);
+    blit(sheet, pic(21), 740 + static_cast<int>(rng.uniform() * 50) - s / 2,
+         top + 180 + static_cast<int>(rng.uniform() * 50) - s / 2, s, s, 0, 0.6f, true);
+  }
+  const Image& digits = pic(543);
+  Image body(20, 16), layer(20, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      body.set(x, y, digits.pixel(20 + x, 16 * 15 + y));
+      layer.set(x, y, digits.pixel(x, 16 * 15 + y));
+    }
+  blit(sheet, body, 745, top + 170, 20, 16);
+  blit(sheet, layer, 745, top + 170, 20, 16, 0, 0.7f);
+  // The heads-up display and every text style over the playfield.
+  for (int k = 0; k < 5; ++k) {
+    Image f(32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) f.set(x, y, strip.pixel(x, 32 * k + y));
+    blit(sheet, f, 0, top + 708 + 12 * k, 12, 12);
+  }
+  text(sheet, font, "PUNKTE: 1234", 20, top + 20);
+  text(sheet, font, "KM: 87", 20, top + 56);
+  text(sheet, font, "STYLE 1 (LINKS)", 20, top + 110);
+  text(sheet, font, "NEUES SPIEL", 512, top + 200, true);
+  text(sheet, font,
+       "ZUR\xDC"
+       "CK",
+       512, top + 300, true);
+  text(sheet, font, "STYLE 2: TIPP", 512, top + 500, true);
+  text(sheet, font,
+       "DR\xDC"
+       "CKE ENTER",
+       512, top + 600, true);
+  text(sheet, font, "\xC4\xD6\xDC 0123456789 .,:;-+!?()/", 512, top + 700, true);
+}
+
+}  // namespace
+
+Image drawContactSheet(const std::vector<Picture>& all) {
+  const Image& font = find(all, 123)->img;
+  const int width = 1280, pad = 14;
+  // Lay the sprites out in rows, each cell wide enough for its label.
+  struct Cell {
+    const Picture* p;
+    int x, y;
+  };
+  std::vector<Cell> cells;
+  int x = pad, y = pad, rowH = 0;
+  for (const Picture& p : all) {
+    const std::string label = std::to_string(p.number);
+    const int w = std::max(p.img.w, 24 * static_cast<int>(label.size()));
+    if (x + w > width - pad) {
+      x = pad;
+      y += rowH + pad;
+      rowH = 0;
+    }
+    cells.push_back({&p, x, y});
+    x += w + pad;
+    rowH = std::max(rowH, p.img.h + 34);
+  }
+  const int sceneTop = y + rowH + pad * 2;
+  Image sheet(width, sceneTop + 768 + pad);
+  for (int j = 0; j < sheet.h; ++j)
+    for (int i = 0; i < sheet.w; ++i) sheet.set(i, j, kGround);
+  for (const Cell& c : cells) {
+    text(sheet, font, std::to_string(c.p->number), c.x, c.y);
+    for (int j = 0; j < c.p->img.h; ++j)
+      for (int i = 0; i < c.p->img.w; ++i) {
+        const std::uint32_t px = c.p->img.pixel(i, j);
+        if (px) sheet.set(c.x + i, c.y + 32 + j, px);
+      }
+  }
+  scene(sheet, all, sceneTop);
+  return sheet;
+}
+
+}  // namespace gen
