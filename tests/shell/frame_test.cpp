@@ -69,6 +69,53 @@ TEST_F(FrameLoop, TheFlipIsFollowedByAClearAndTheFirstBatch) {
   EXPECT_EQ(order[2], Kind::BeginBatch);
 }
 
+// A quiet journey: star kind 1, no nebulae, no cards, no bonuses, no
+// objects, so nothing ends the game while the kilometres are counted.
+void quietLanes(GameState& g) {
+  for (int lane = 1; lane <= 22; ++lane) g.levelLanes[lane] = std::string(600, ' ');
+  g.levelLanes[1] = std::string(600, '1');
+}
+
+TEST_F(FrameLoop, KilometresCountOnlyWhilePlaying) {
+  const struct {
+    int framesPerKm;
+    int framesAfterTheFirst;
+    int km;
+  } cases[] = {
+      {100, 0, 21},  // the first playing frame moves on at once
+      {100, 99, 21},  {100, 100, 22},
+      {100, 250, 23}, {0, 0, 21},  // without a configuration: from -1 to 0 once, and never again
+      {0, 300, 21},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    g.framesPerKm = c.framesPerKm;
+    setInitialState(g);
+    quietLanes(g);
+    g.inGame = 1;
+    runFrame(g);
+    for (int frame = 0; frame < c.framesAfterTheFirst; ++frame) runFrame(g);
+    EXPECT_EQ(g.km, c.km) << c.framesPerKm << " frames per km, " << c.framesAfterTheFirst;
+    EXPECT_EQ(g.gameOverPhase, 0);
+  }
+}
+
+TEST_F(FrameLoop, TheMenuAndTheNameEntryHoldTheKilometre) {
+  const struct {
+    const char* mode;
+    int inGame, gameOverPhase;
+  } modes[] = {{"menu", 0, 0}, {"name entry", 1, 1}};
+  for (const auto& m : modes) {
+    SetUp();
+    quietLanes(g);
+    g.inGame = m.inGame;
+    g.gameOverPhase = m.gameOverPhase;
+    for (int frame = 0; frame < 300; ++frame) runFrame(g);
+    EXPECT_EQ(g.km, 20) << m.mode;
+    EXPECT_EQ(g.kmFrame, 99) << m.mode;
+  }
+}
+
 // The screenshot file as bytes, with the few header fields that matter.
 struct Bmp {
   std::string bytes;
