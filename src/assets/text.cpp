@@ -1,0 +1,76 @@
+#include "assets/text.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace {
+
+constexpr int kFontSheet = 123;
+
+int glyphCode(unsigned char c) {
+  switch (c) {
+    case 32:
+      return 96;  // blank: its own empty cell, so it is drawn, not skipped
+    case 196:
+      return 97;  // Ä
+    case 214:
+      return 98;  // Ö
+    case 220:
+      return 99;  // Ü
+    default:
+      return c;
+  }
+}
+
+bool glyphVisible(const GameState& g, int style, long long i, long long n) {
+  switch (style) {
+    case 1:
+    case 4:
+      return true;
+    case 2: {
+      // Typed in from the left one glyph every 3 frames, then erased from the
+      // left at the same pace until only the last one is left.
+      const int t = g.titleTimer;
+      if (t < 250) return i <= t / 3;
+      return n - i <= 166 - t / 3;
+    }
+    case 3:
+      return g.blinkCounter < 25;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void drawText(const GameState& g, std::string_view text, int x, int y, int style) {
+  if (style < 1 || style > 4 || text.empty()) return;
+  const float s = g.textScale;
+  const auto n = static_cast<long long>(text.size());
+  const int offset = style >= 2 ? roundi(s * 24.f * static_cast<float>(n) / 2.f) : 0;
+  const int cellW = roundi(24.f * s);
+  const int cellH = roundi(30.f * s);
+  const int sheetW = platform::spriteWidth(kFontSheet);
+  const int sheetH = platform::spriteHeight(kFontSheet);
+  for (long long i = 1; i <= n; ++i) {
+    const int code = glyphCode(static_cast<unsigned char>(text[static_cast<std::size_t>(i - 1)]));
+    const int row = static_cast<int>(std::floor(static_cast<float>(code - 40) / 20.f));
+    const int column = code - (20 * row + 40);
+    const int left = roundi(static_cast<float>(column) * 24.f * s);
+    const int top = roundi(static_cast<float>(row) * 30.f * s);
+    // A code without a cell (a "#" or "ß" in a player's name) keeps its place.
+    if (left >= sheetW || top >= sheetH || left + cellW <= 0 || top + cellH <= 0) continue;
+    const int destX =
+        wrapAdd(wrapAdd(wrapAdd(x, roundi(static_cast<float>(i) * 24.f * s)), -cellW), -offset);
+    if (!glyphVisible(g, style, i, n)) continue;
+    if (destX >= g.screenW || y >= g.screenH || static_cast<long long>(destX) + cellW <= 0 ||
+        static_cast<long long>(y) + cellH <= 0)
+      continue;
+    platform::setSourceRect(kFontSheet, left, top, cellW, cellH);
+    platform::copySpriteKeyed(kFontSheet, destX, y);
+  }
+}
