@@ -204,6 +204,24 @@ TEST_F(ConfigFile, OtherLineEndsAndLinesAfterTheEighthAreKept) {
   EXPECT_EQ(after, expected);
 }
 
+TEST_F(ConfigFile, LinesAreCountedAsTheReaderCountsThem) {
+  // A lone CR in line 3 swallows the byte after it, and a NUL ends line 4,
+  // so the seventh line the reader sees is the one that gets rewritten; the
+  // swallowed byte and the NUL stay where they were.
+  std::vector<std::string> lines = standardLines();
+  std::string before = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r#" + lines[3] +
+                       std::string(1, '\0') + lines[4] + "\r\n" + lines[5] + "\r\n" + lines[6] +
+                       "\r\n" + lines[7] + "\r\n";
+  dir.write(kFile, before);
+  readConfig(g);
+  EXPECT_EQ(g.startLevel, 1);
+  std::string after = writtenWith(30, 4);
+  std::string expected = before;
+  expected.replace(expected.find(kLine2For20), kLine2For20.size(), kLine2For30);
+  expected.replace(expected.find(kLine7For1), kLine7For1.size(), kLine7For4);
+  EXPECT_EQ(after, expected);
+}
+
 TEST_F(ConfigFile, AMissingFileIsCreatedWithTheTwoLines) {
   EXPECT_EQ(writtenWith(20, 1), kLine2For20 + "\r\n" + kLine7For1 + "\r\n");
   ASSERT_TRUE(dir.exists(kFile));
