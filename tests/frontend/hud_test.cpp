@@ -1,0 +1,98 @@
+#include "frontend/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/play_state.h"
+#include "support/screen_text.h"
+
+namespace {
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    screen_text::makeFontSheet();
+    makeTestQuadRange(3010, 3154);
+  }
+  // The text drawn left-aligned at (x, y), read cell by cell up to the first
+  // empty one.
+  static std::string textAt(int x, int y) {
+    std::string cells = screen_text::at(y, x, 30);
+    return cells.substr(0, cells.find('~'));
+  }
+  GameState g = playingState();
+};
+
+TEST_F(HudTest, FiveLabelledNumbersAtTheirPlaces) {
+  struct Case {
+    int km, points, weapon, fireRate, spread;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases{
+      // A game at start level 3 begins at kilometre 194, shown from the
+      // first level's start.
+      {194,
+       0,
+       60,
+       2,
+       2,
+       {"KILOMETER : 174", "PUNKTE : 0", "WAFFE : 6", "FREQUENZ : 2", "MENGE : 2"}},
+      {20,
+       123456,
+       150,
+       4,
+       4,
+       {"KILOMETER : 0", "PUNKTE : 123456", "WAFFE : 15", "FREQUENZ : 4", "MENGE : 4"}},
+      {12,
+       -5,
+       19,
+       3,
+       5,
+       {"KILOMETER : -8", "PUNKTE : -5", "WAFFE : 1", "FREQUENZ : 3", "MENGE : 5"}},
+  };
+  const int x[5] = {0, 650, 30, 330, 730};
+  const int y[5] = {0, 0, 740, 740, 740};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts[0]);
+    headless::clearLog();
+    g.km = c.km;
+    g.points = c.points;
+    g.weapon = c.weapon;
+    g.fireRate = c.fireRate;
+    g.spread = c.spread;
+    drawHud(g);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(textAt(x[i], y[i]), c.texts[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST_F(HudTest, IconColumnShowsTheFiveFramesOfTheCurrentShotUpright) {
+  g.weapon = 70;
+  platform::rotateQuad(3072, 135);  // as the shot pass may have left it
+  drawHud(g);
+  std::vector<headless::LogEntry> q = headless::entries(headless::Kind::Quad);
+  ASSERT_EQ(q.size(), 5u);
+  for (int k = 0; k < 5; ++k) {
+    const headless::LogEntry& e = q[static_cast<std::size_t>(k)];
+    EXPECT_EQ(e.number, 3070 + k);
+    EXPECT_EQ(e.x, 0);
+    EXPECT_EQ(e.y, 708 + 12 * k);
+    EXPECT_EQ(e.w, 12);
+    EXPECT_EQ(e.h, 12);
+    EXPECT_EQ(e.angle, 0);
+    EXPECT_EQ(e.opacity, 255);
+  }
+}
+
+TEST_F(HudTest, GoneDuringNameEntryAndTheCommitFrame) {
+  for (int phase : {1, 2}) {
+    headless::clearLog();
+    g.gameOverPhase = phase;
+    drawHud(g);
+    EXPECT_TRUE(headless::log().empty()) << phase;
+  }
+}
+
+}  // namespace
