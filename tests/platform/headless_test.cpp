@@ -266,6 +266,12 @@ TEST_F(Headless, FlipKeepsThePictureAndClearBlanksIt) {
   EXPECT_EQ(headless::flips(), 2);
   EXPECT_EQ(headless::entries(Kind::Flip).size(), 2u);
   EXPECT_EQ(headless::entries(Kind::Clear).size(), 1u);
+
+  // A fresh machine starts on a black screen whatever the last one drew.
+  platform::copySprite(1, 0, 0);
+  headless::reset();
+  EXPECT_EQ(headless::screenPixel(1, 1), Black);
+  EXPECT_EQ(headless::flips(), 0);
 }
 
 TEST_F(Headless, ClipsPlayOnlyWhenTheirFileWasThere) {

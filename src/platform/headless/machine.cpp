@@ -1,6 +1,7 @@
 #include "platform/headless/machine.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace headless {
 
@@ -27,12 +28,26 @@ std::string latin1ToUtf8(const std::string& text) {
 }  // namespace
 
 Machine& machine() {
-  static Machine m;
+  static Machine m = [] {
+    Machine fresh;
+    fresh.screen.assign(static_cast<std::size_t>(kScreenW) * kScreenH, 0);
+    return fresh;
+  }();
   return m;
 }
 
+void blankScreen(Machine& m) {
+  if (!m.screenDirty) return;
+  std::memset(m.screen.data(), 0, m.screen.size() * sizeof m.screen[0]);
+  m.screenDirty = false;
+}
+
 void reset() {
-  machine() = Machine{};
+  Machine& m = machine();
+  blankScreen(m);
+  std::vector<std::uint32_t> screen = std::move(m.screen);
+  m = Machine{};
+  m.screen = std::move(screen);
   platform::seedRandom(1);
 }
 

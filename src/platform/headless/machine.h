@@ -39,7 +39,10 @@ struct Machine {
   bool screenOpen = false;
   bool quit = false;
 
-  std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(kScreenW * kScreenH, 0);
+  // kScreenW x kScreenH, kept across resets: suites reset the machine many
+  // thousands of times and must not pay for a fresh picture each time.
+  std::vector<std::uint32_t> screen;
+  bool screenDirty = false;  // something was copied since the last blanking
   std::map<int, Sprite> sprites;
   std::map<int, Quad> quads;
   std::map<int, std::string> clips;
@@ -61,6 +64,9 @@ struct Machine {
 };
 
 Machine& machine();
+
+// Back buffer to black, at no cost when nothing was drawn.
+void blankScreen(Machine& m);
 
 // Replaces sprite n; the quad made from the old picture goes with it.
 void putSprite(int n, Sprite sprite);

@@ -127,6 +127,7 @@ void blit(int n, int x, int y, bool keyed) {
   m.log.push_back(e);
 
   Rect dst = cutTo(x, y, s->source.w, s->source.h, kScreenW, kScreenH);
+  if (dst.w > 0 && dst.h > 0) m.screenDirty = true;
   for (int row = 0; row < dst.h; ++row) {
     int sy = s->source.y + (dst.y - y) + row;
     int sx = s->source.x + (dst.x - x);
@@ -177,7 +178,7 @@ using headless::machine;
 
 void clearScreen() {
   auto& m = machine();
-  std::fill(m.screen.begin(), m.screen.end(), 0u);
+  headless::blankScreen(m);
   m.log.push_back(headless::LogEntry{headless::Kind::Clear});
 }
 
