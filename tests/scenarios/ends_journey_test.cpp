@@ -1,0 +1,113 @@
+// The end of a journey through whole frames: the end card runs out, the
+// player types a name, Enter stores it, and the menu that follows can no
+// longer continue the finished game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/autosave.h"
+#include "platform/headless/headless.h"
+#include "shell/frame.h"
+#include "shell/game_state.h"
+#include "support/play_state.h"
+#include "support/program_dir.h"
+#include "support/screen_text.h"
+#include "support/world_state.h"
+
+namespace {
+
+constexpr int kEnter = 28, kDown = 208;
+constexpr int kA = 30, kC = 46, kE = 18;
+
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    screen_text::makeFontSheet();
+    g = playingState();
+    blankLanes(g);
+    g.keyTable = {{kA, "A"}, {kC, "C"}, {kE, "E"}};
+  }
+  // One frame with exactly these keys down.
+  void frame(std::vector<int> held = {}) {
+    headless::queueInput(keys(std::move(held)));
+    headless::clearLog();
+    runFrame(g);
+  }
+  void press(int key) {
+    frame({key});
+    frame();
+  }
+  TempProgramDir dir;
+  GameState g;
+};
+
+TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
+  // A game saved earlier that the finished one must not leave behind.
+  GameState saved = playingState();
+  saved.km = 150;
+  saved.points = 999;
+  saveGame(saved);
+  ASSERT_TRUE(dir.exists("autosave.txt"));
+
+  g.km = 120;
+  g.kmFrame = 0;  // no kilometre passes before the card runs out
+  g.points = 4711;
+  g.titleCode = 61;
+  g.titleTimer = 495;
+
+  int frames = 0;
+  while (g.gameOverPhase == 0 && frames < 10) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 5) << "the card's 500th frame ends the game";
+  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.inGame, 1);
+
+  frame();
+  EXPECT_EQ(screen_text::at(100, 50, 41), "NAME: _                   4711      100  ");
+  EXPECT_EQ(screen_text::at(200, 50, 7), "1     ~");
+  EXPECT_EQ(screen_text::glyphCount(), 41 + 10 * 6) << "name entry replaces card and HUD";
+  EXPECT_EQ(g.km, 120) << "the distance stands still during name entry";
+
+  press(kA);
+  press(kC);
+  press(kE);
+  EXPECT_EQ(g.playerName, "ACE_");
+  frame({kEnter});
+  EXPECT_EQ(g.gameOverPhase, 1);
+  frame();
+
+  EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
+  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_EQ(g.inGame, 0);
+  EXPECT_EQ(g.gameOverPhase, 0);
+  EXPECT_EQ(screen_text::at(100, 50, 6), "~~~~~~") << "no name line in the commit frame";
+  EXPECT_GT(screen_text::glyphCount(), 0) << "the menu shows in the commit frame";
+
+  // Play page, its second row, "WEITERSPIELEN": nothing left to continue.
+  press(kEnter);
+  EXPECT_EQ(g.menuCode, 11);
+  press(kDown);
+  EXPECT_EQ(g.menuCode, 12);
+  frame({kEnter});
+  frame();
+  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.km, 20);
+  EXPECT_EQ(g.points, 0);
+  EXPECT_EQ(g.weapon, 20);
+}
+
+TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
+  g.titleCode = 61;
+  g.titleTimer = 300;
+  g.gameOverPhase = 1;  // as a last hit leaves it
+  for (int i = 0; i < 205; ++i) frame();
+  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(screen_text::at(200, 272, 20), std::string(20, '~')) << "no card behind the names";
+  EXPECT_EQ(screen_text::at(100, 50, 7), "NAME: _");
+}
+
+}  // namespace
