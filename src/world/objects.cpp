@@ -1,0 +1,265 @@
+#include "world/objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "world/spawn.h"
+
+namespace {
+
+// A saved game or a config file can ask for absurd debris counts; past this
+// many particles per object and frame nothing more can be seen anyway.
+constexpr int kMaxDebrisPerFrame = 4096;
+
+float sinDeg(const GameState& g, float a) { return std::sin(a * g.degToRad); }
+float cosDeg(const GameState& g, float a) { return std::cos(a * g.degToRad); }
+
+float wobbleY(const GameState& g, const WorldObject& o) {
+  return o.y + sinDeg(g, static_cast<float>(g.spinAngle) + o.y) * static_cast<float>(o.wobble);
+}
+
+void play(const GameState& g, int clip) {
+  if (g.soundOn == 1) platform::playClip(clip);
+}
+
+void fire(GameState& g, int sprite, float x, float y, float heading, int power, int clip) {
+  AddShot(g, sprite, roundi(x), roundi(y), 8, roundi(heading), 0, 5, power, 1);
+  play(g, clip);
+}
+
+// Direction from the object to the ship folded to the left half-plane, as
+// the aimer and the large asteroid use it: atan of the slope plus 180.
+float aimAngle(const GameState& g, const WorldObject& o) {
+  float slope = (static_cast<float>(g.cursorY) - o.y) / (static_cast<float>(g.cursorX) - o.x);
+  return std::atan(slope) / g.degToRad + 180.0f;
+}
+
+int debrisSprite(int kind) {
+  switch (kind) {
+    case 2011:
+    case 2012:
+    case 2131:  // sheds asteroid dust like the small ones, so it does not vanish silently
+      return 11;
+    case 2021:
+    case 2031:
+    case 2091:
+    case 2101:
+    case 2121:
+      return 21;
+    case 2041:
+    case 2051:
+    case 2111:
+      return 31;
+    case 2071:
+    case 2081:
+    case 2132:
+      return 41;
+    default:
+      return 0;
+  }
+}
+
+void launchFromCarrier(GameState& g, const WorldObject& carrier) {
+  int x = roundi(carrier.x);
+  int y = roundi(carrier.y);
+  int velocity = 20 + R(30);
+  int heading = R(359);
+  WorldObject ship{2081,
+                   24.0f,
+                   8,
+                   static_cast<float>(x),
+                   static_cast<float>(y),
+                   static_cast<float>(velocity),
+                   static_cast<float>(heading),
+                   180.0f,
+                   0.0f,
+                   0,
+                   255,
+                   10};
+  // Visited next in this pass, so the new ship already moves off the carrier.
+  g.objectList.addVisitNext(ship);
+}
+
+void dodge(const GameState& g, WorldObject& o) {
+  int sum = 0;
+  for (const Shot& s : g.shotList) {
+    if (s.age != 0 || s.hostile != 0) continue;
+    if (o.x - 200 < s.x && s.x < o.x && o.y - 50 < s.y && s.y < o.y + 50)
+      sum += s.y <= o.y ? 1 : -1;
+  }
+  if (sum > 0) o.y += 3;
+  if (sum < 0) o.y -= 3;
+}
+
+void fireWeapons(GameState& g, WorldObject& o) {
+  switch (o.kind) {
+    case 2021:
+      if (R(100) == 0) fire(g, 4020, o.x - 26, wobbleY(g, o), 180, 2, 103);
+      break;
+    case 2031:
+    case 2091:
+      if (R(200) == 0) fire(g, 4030, o.x - 26, wobbleY(g, o) - 16, 180, 3, 105);
+      if (R(200) == 0) fire(g, 4030, o.x - 26, wobbleY(g, o) + 16, 180, 3, 105);
+      break;
+    case 2041: {
+      struct Barrel {
+        int heading, dx, dy;
+      };
+      static constexpr Barrel kBarrels[8] = {{0, 20, 0},     {45, 16, 16},  {90, 0, 20},
+                                             {135, -16, 16}, {180, -20, 0}, {225, -16, -16},
+                                             {270, 0, -20},  {315, 16, -16}};
+      for (const Barrel& b : kBarrels)
+        if (R(400) == 0)
+          fire(g, 3060, o.x + static_cast<float>(b.dx), wobbleY(g, o) + static_cast<float>(b.dy),
+               static_cast<float>(b.heading), 6, 8);
+      break;
+    }
+    case 2051:
+      // Only at a ship to the left: the folded aim would point away otherwise.
+      if (R(200) == 0 && g.cursorX < roundi(o.x)) {
+        float a = aimAngle(g, o);
+        fire(g, 4020, o.x + cosDeg(g, a) * 26, wobbleY(g, o) + sinDeg(g, a) * 26, a, 2, 103);
+      }
+      break;
+    case 2081:
+      o.rotation = o.heading;
+      if (R(100) == 0)
+        fire(g, 3010, o.x + cosDeg(g, o.heading) * 26, o.y + sinDeg(g, o.heading) * 26, o.heading,
+             1, 103);
+      break;
+    case 2111:
+      o.rotation = o.heading;
+      if (R(300) == 0) {
+        float x = o.x + cosDeg(g, o.heading) * 26;
+        float y = o.y + sinDeg(g, o.heading) * 26;
+        for (float turn : {-10.0f, 0.0f, 10.0f}) fire(g, 4110, x, y, o.heading + turn, 1, 103);
+      }
+      break;
+    case 2131:
+      if (R(300) == 0) {
+        // With the ship right on the asteroid there is no direction to flee
+        // from; the small one then follows the big one's own course.
+        bool onTop = static_cast<float>(g.cursorX) == o.x && static_cast<float>(g.cursorY) == o.y;
+        float a = onTop ? o.heading : aimAngle(g, o);
+        o.size -= 2;
+        if (o.size <= 18) o.kind = 2132;
+        int x = roundi(o.x);
+        int y = roundi(o.y);
+        int velocity = 40 + R(10);
+        int rotation = R(359);
+        int spin = 2 + R(8);
+        AddObject(g, 2132, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0, 255, 2);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void shedDebris(GameState& g, const WorldObject& o) {
+  int sprite = debrisSprite(o.kind);
+  if (sprite == 0) return;
+  // A density of 30 gives one spark per pixel of size; lower densities thin
+  // the sparks out in proportion rather than in steps of 30.
+  float wanted = std::floor(static_cast<float>(g.particleDensity) / 30 * o.size);
+  int n = wanted >= static_cast<float>(kMaxDebrisPerFrame)
+              ? kMaxDebrisPerFrame
+              : static_cast<int>(std::max(wanted, 0.f));
+  int s = roundi(o.size);
+  float left = o.x - o.size / 2;
+  float top = wobbleY(g, o) - o.size / 2;
+  for (int i = 0; i < n; ++i) {
+    int size = 7 + R(13);
+    int x = roundi(left + static_cast<float>(R(s)));
+    int y = roundi(top + static_cast<float>(R(s)));
+    int velocity = R(30);
+    int angle = R(359);
+    int alpha = 150 + R(100);
+    AddParticle(g, sprite, size, x, y, velocity, angle, alpha);
+  }
+}
+
+void home(const GameState& g, WorldObject& o) {
+  float f = o.kind == 2071 ? 1.0f : 2.0f;
+  float dx = static_cast<float>(g.cursorX) - o.x;
+  float dy = static_cast<float>(g.cursorY) - o.y;
+  // The ship exactly on the object gives no bearing; hold the course.
+  if (dx == 0 && dy == 0) return;
+  float bearing = std::atan2(dy, dx) / g.degToRad;
+  if (bearing < 0) bearing += 360;
+  auto b = static_cast<float>(roundi(bearing));
+  // A heading far outside one turn (a hand-edited save) would take the
+  // root of a negative number; treat the far arc as already reached.
+  auto farArc = [](float d) { return std::sqrt(std::max(360 - d, 0.0f)); };
+  float d = std::fabs(o.heading - b);
+  if (d <= 180 && o.heading < b) o.heading += std::sqrt(d) / 6 * f;
+  d = std::fabs(o.heading - b);
+  if (d <= 180 && o.heading > b) o.heading -= std::sqrt(d) / 6 * f;
+  d = std::fabs(o.heading - b);
+  if (d >= 180 && o.heading < b) o.heading -= farArc(d) / 6 * f;
+  d = std::fabs(o.heading - b);
+  if (d >= 180 && o.heading > b) o.heading += farArc(d) / 6 * f;
+}
+
+bool isHoming(int kind) { return kind == 2071 || kind == 2081 || kind == 2111; }
+
+bool outOfBounds(const GameState& g, const WorldObject& o) {
+  return o.alpha < 1 || o.x < -50 || o.x > static_cast<float>(g.screenW + 250) || o.y < -100 ||
+         o.y > static_cast<float>(g.screenH + 100);
+}
+
+}  // namespace
+
+void updateObjects(GameState& g) {
+  const auto step = static_cast<float>(g.timeStep);
+  for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
+    o->y += sinDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
+    o->x += cosDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
+    o->rotation += o->spin / 2 * g.speed * step;
+
+    if (o->kind == 2101 && (g.spinAngle == 0 || g.spinAngle == 180)) launchFromCarrier(g, *o);
+    if (o->kind == 2091) dodge(g, *o);
+
+    if (o->heading < 0) o->heading += 360;
+    if (o->heading >= 360) o->heading -= 360;
+
+    if (o->alpha == 255) fireWeapons(g, *o);
+    if (o->alpha != 255 && o->alpha > 100) shedDebris(g, *o);
+
+    if (isHoming(o->kind)) home(g, *o);
+    // Saturating, so a hand-edited opacity near the bottom of the range still fades out.
+    if (o->alpha < 255) o->alpha = std::max(o->alpha, std::numeric_limits<int>::min() + 10) - 10;
+
+    if (outOfBounds(g, *o)) {
+      w.remove();
+      continue;
+    }
+  }
+}
+
+void drawObjects(const GameState& g) {
+  for (const WorldObject& o : g.objectList) {
+    int s = roundi(o.size);
+    float top = wobbleY(g, o);
+    if (o.kind == 4010) {
+      // The card turns about its vertical axis: its width swings through 0,
+      // and the sign says which face is towards the player.
+      int w = roundi(sinDeg(g, o.rotation / 4) * o.size);
+      int quad = w < 0 ? 4011 : 4012;
+      int width =
+          w == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(w);
+      platform::zoomQuad(quad, width, s);
+      platform::drawQuad(quad, roundi(o.x - o.size / 2 - static_cast<float>(width / 2)),
+                         roundi(top), o.alpha);
+      continue;
+    }
+    platform::zoomQuad(o.kind, s, s);
+    platform::rotateQuad(o.kind, roundi(o.rotation));
+    platform::drawQuad(o.kind, roundi(o.x - o.size / 2), roundi(top - o.size / 2), o.alpha);
+  }
+}

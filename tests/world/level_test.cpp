@@ -1,0 +1,495 @@
+#include "world/level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "support/world_state.h"
+
+namespace {
+
+// A game at column 21 in the middle of a kilometre, so bonus letters stay
+// quiet unless a test moves kmFrame to 0.
+GameState playing() {
+  GameState g = worldValues();
+  blankLanes(g);
+  g.inGame = 1;
+  g.km = 21;
+  g.kmFrame = 50;
+  return g;
+}
+
+struct Range {
+  int lo, hi;
+};
+
+// The spawn templates as the level design gives them.
+struct TemplateCase {
+  int lane;
+  Range kind, size;
+  int energy;
+  Range velocity, heading, rotation, spin;
+  int wobble, score;
+};
+
+const std::vector<TemplateCase> kTemplates = {
+    {9, {2011, 2012}, {32, 48}, 6, {10, 50}, {180, 180}, {0, 359}, {0, 5}, 0, 2},
+    {10, {2011, 2012}, {32, 48}, 6, {10, 40}, {160, 200}, {0, 359}, {0, 5}, 0, 2},
+    {11, {2021, 2021}, {48, 48}, 8, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 20, 4},
+    {12, {2031, 2031}, {48, 48}, 10, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 40, 6},
+    {13, {2041, 2041}, {32, 32}, 12, {10, 20}, {180, 180}, {0, 359}, {3, 3}, 0, 10},
+    {14, {2051, 2051}, {48, 48}, 8, {10, 30}, {160, 200}, {180, 180}, {0, 0}, 100, 10},
+    {15, {2061, 2061}, {32, 80}, 1, {10, 30}, {180, 180}, {0, 359}, {0, 5}, 0, 4},
+    {16, {2071, 2071}, {24, 24}, 14, {10, 40}, {180, 180}, {0, 359}, {5, 10}, 0, 12},
+    {17, {2081, 2081}, {32, 32}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
+    {18, {2091, 2091}, {48, 48}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
+    {19, {2101, 2101}, {128, 128}, 64, {10, 20}, {160, 200}, {0, 359}, {-2, 2}, 0, 20},
+    {20, {2111, 2111}, {32, 32}, 20, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 18},
+    {21, {2121, 2121}, {64, 64}, 60, {20, 25}, {175, 185}, {0, 359}, {0, 0}, 0, 20},
+    {22, {2131, 2131}, {54, 54}, 24, {20, 25}, {160, 200}, {0, 359}, {2, 10}, 0, 12},
+};
+
+// Tracks the smallest and largest value seen, to show a range is filled
+// end to end and not only respected.
+struct Seen {
+  int lo = INT_MAX, hi = INT_MIN;
+  void add(float v) {
+    lo = std::min(lo, static_cast<int>(v));
+    hi = std::max(hi, static_cast<int>(v));
+  }
+};
+
+void expectFills(const Seen& seen, Range r, const char* field, int lane) {
+  EXPECT_EQ(seen.lo, r.lo) << field << " of lane " << lane;
+  EXPECT_EQ(seen.hi, r.hi) << field << " of lane " << lane;
+}
+
+TEST(LanePass, EachObjectLaneSpawnsItsTemplateAcrossItsWholeRange) {
+  for (const TemplateCase& t : kTemplates) {
+    GameState g = playing();
+    platform::seedRandom(static_cast<std::uint32_t>(t.lane));
+    g.levelLanes[t.lane][20] = '0';  // column 21: one object every frame
+    for (int frame = 0; frame < 6000; ++frame) spawnStep(g);
+    ASSERT_EQ(g.objectList.count(), 6000u) << "lane " << t.lane;
+
+    Seen kind, size, x, y, velocity, heading, rotation, spin;
+    for (const WorldObject& o : g.objectList) {
+      kind.add(static_cast<float>(o.kind));
+      size.add(o.size);
+      x.add(o.x);
+      y.add(o.y);
+      velocity.add(o.velocity);
+      heading.add(o.heading);
+      rotation.add(o.rotation);
+      spin.add(o.spin);
+      EXPECT_EQ(o.energy, t.energy) << "lane " << t.lane;
+      EXPECT_EQ(o.wobble, t.wobble) << "lane " << t.lane;
+      EXPECT_EQ(o.scoreValue, t.score) << "lane " << t.lane;
+      EXPECT_EQ(o.alpha, 255) << "lane " << t.lane;
+    }
+    expectFills(kind, t.kind, "kind", t.lane);
+    expectFills(size, t.size, "size", t.lane);
+    expectFills(x, {1074, 1274}, "x", t.lane);
+    EXPECT_GE(y.lo, 0) << "lane " << t.lane;
+    EXPECT_LE(y.hi, 768) << "lane " << t.lane;
+    expectFills(velocity, t.velocity, "velocity", t.lane);
+    expectFills(heading, t.heading, "heading", t.lane);
+    expectFills(rotation, t.rotation, "rotation", t.lane);
+    expectFills(spin, t.spin, "spin", t.lane);
+  }
+}
+
+TEST(LanePass, ObjectLanesUseTheirOddsPerDifficulty) {
+  // The chance is decided by the first draw of the frame: an object comes
+  // exactly for the seeds whose first R(n) is 0, which pins n itself.
+  struct Case {
+    int lane, odds, n;
+  };
+  const Case cases[] = {{9, 14, 14},  {9, 20, 20},  {9, 30, 30},  {19, 14, 21},
+                        {19, 20, 30}, {19, 30, 45}, {22, 20, 20}, {15, 30, 30}};
+  for (const Case& c : cases) {
+    int hits = 0;
+    for (std::uint32_t seed = 1; seed <= 1500; ++seed) {
+      GameState g = playing();
+      g.actionOdds = c.odds;
+      g.levelLanes[c.lane][20] = '1';
+      platform::seedRandom(seed);
+      bool expected = platform::random(c.n) == 0;
+      platform::seedRandom(seed);
+      spawnStep(g);
+      ASSERT_EQ(g.objectList.count(), expected ? 1u : 0u)
+          << "lane " << c.lane << " odds " << c.odds << " seed " << seed;
+      hits += expected;
+    }
+    EXPECT_GT(hits, 0) << "lane " << c.lane << " odds " << c.odds;
+  }
+}
+
+TEST(LanePass, BlankObjectLaneNeverSpawns) {
+  GameState g = playing();
+  for (int frame = 0; frame < 500; ++frame) spawnStep(g);
+  EXPECT_TRUE(g.objectList.empty());
+  EXPECT_TRUE(g.starList.empty());
+}
+
+TEST(LanePass, BonusLettersGiveOneBonusPerKilometre) {
+  struct Case {
+    int lane;
+    char letter;
+    int kind;
+  };
+  const Case cases[] = {
+      {5, 'F', 4002}, {5, 'O', 4010}, {6, 'G', 4003}, {7, 'S', 4001}, {8, 'C', 4004}};
+  for (const Case& c : cases) {
+    GameState g = playing();
+    g.km = 20;
+    g.kmFrame = 99;
+    g.levelLanes[c.lane].replace(20, 3, std::string(3, c.letter));  // columns 21 to 23
+    for (int frame = 0; frame < 300; ++frame) {
+      advanceKm(g);
+      spawnStep(g);
+    }
+    ASSERT_EQ(g.objectList.count(), 3u) << c.letter;
+    for (const WorldObject& o : g.objectList) {
+      EXPECT_EQ(o.kind, c.kind);
+      EXPECT_EQ(o.size, 32);
+      EXPECT_EQ(o.energy, 1);
+      EXPECT_EQ(o.velocity, 30);
+      EXPECT_EQ(o.heading, 180);
+      EXPECT_EQ(o.spin, 10);
+      EXPECT_EQ(o.wobble, 0);
+      EXPECT_EQ(o.alpha, 255);
+      EXPECT_EQ(o.scoreValue, 0);
+    }
+  }
+}
+
+TEST(LanePass, BonusLettersAreExactAndFollowTheirLane) {
+  GameState g = playing();
+  g.kmFrame = 0;
+  g.levelLanes[5][20] = 'f';  // lower case is no letter
+  g.levelLanes[6][20] = 'F';  // F belongs to lane 5 only
+  g.levelLanes[7][20] = 'C';
+  spawnStep(g);
+  EXPECT_TRUE(g.objectList.empty());
+}
+
+TEST(LanePass, AGameEndedInABonusFrameKeepsAddingDuringNameEntry) {
+  GameState g = playing();
+  g.kmFrame = 0;
+  g.gameOverPhase = 1;
+  g.levelLanes[7][20] = 'S';
+  for (int frame = 0; frame < 5; ++frame) {
+    advanceKm(g);
+    spawnStep(g);
+  }
+  EXPECT_EQ(g.objectList.count(), 5u);
+  EXPECT_EQ(g.km, 21);
+}
+
+TEST(LanePass, EmptyColumnsMeanWarpNebulaeAndEveryObjectEveryFrame) {
+  GameState g = worldState();
+  g.inGame = 1;
+  g.km = 21;
+  g.kmFrame = 7;
+  g.starKind = 5;
+  platform::seedRandom(3);
+  const int frames = 600;
+  for (int frame = 0; frame < frames; ++frame) spawnStep(g);
+  EXPECT_EQ(g.starKind, 0);
+  EXPECT_EQ(g.starDensity, "");
+  EXPECT_EQ(g.titleCode, 0);
+  EXPECT_EQ(g.objectList.count(), 14u * frames);
+  std::vector<int> firstFrame;
+  for (const WorldObject& o : g.objectList) {
+    if (firstFrame.size() == 14) break;
+    firstFrame.push_back(o.kind);
+  }
+  std::vector<int> laneOrder = {2031, 2041, 2051, 2061, 2071, 2081, 2091, 2101, 2111, 2121, 2131};
+  EXPECT_TRUE(firstFrame[0] == 2011 || firstFrame[0] == 2012);
+  EXPECT_TRUE(firstFrame[1] == 2011 || firstFrame[1] == 2012);
+  EXPECT_EQ(firstFrame[2], 2021);
+  EXPECT_EQ(std::vector<int>(firstFrame.begin() + 3, firstFrame.end()), laneOrder);
+  // One in six per frame: about 100 nebulae, with room to spare.
+  EXPECT_GT(g.starList.count(), 60u);
+  EXPECT_LT(g.starList.count(), 140u);
+  for (const Star& s : g.starList) {
+    EXPECT_EQ(s.sprite, 1101);
+    EXPECT_GE(s.depth, 20);
+    EXPECT_LE(s.depth, 60);
+  }
+}
+
+TEST(LanePass, StarKindAndDensityComeFromTheFirstTwoLanes) {
+  GameState g = playing();
+  g.levelLanes[1][20] = '4';
+  g.levelLanes[2][20] = '7';
+  spawnStep(g);
+  EXPECT_EQ(g.starKind, 4);
+  EXPECT_EQ(g.starDensity, "7");
+  g.km = 41;  // past the end of every lane
+  spawnStep(g);
+  EXPECT_EQ(g.starKind, 0);
+  EXPECT_EQ(g.starDensity, "");
+  for (int km : {0, -5, INT_MIN, INT_MAX}) {
+    g.km = km;
+    spawnStep(g);  // columns before the first read as empty text
+    EXPECT_EQ(g.starKind, 0) << km;
+  }
+}
+
+TEST(TitleCodes, OnlyElevenToNinetyNineLatch) {
+  struct Case {
+    const char* pair;
+    int code;
+  };
+  const Case cases[] = {{"11", 11}, {"61", 61}, {"99", 99}, {"15", 15}, {"10", 0},
+                        {"1 ", 0},  {" 1", 0},  {"  ", 0},  {"A1", 0}};
+  for (const Case& c : cases) {
+    GameState g = playing();
+    g.levelLanes[4].replace(20, 2, c.pair);
+    spawnStep(g);
+    EXPECT_EQ(g.titleCode, c.code) << '"' << c.pair << '"';
+    EXPECT_EQ(g.titleTimer, c.code ? 1 : 0) << '"' << c.pair << '"';
+  }
+}
+
+TEST(TitleCodes, TimerLatchesCountsTo500ClearsAndReadsAgainAfter) {
+  GameState g = playing();
+  g.levelLanes[4].replace(20, 2, "11");
+  spawnStep(g);
+  EXPECT_EQ(g.titleCode, 11);
+  EXPECT_EQ(g.titleTimer, 1);
+  // While the card shows, a new code at the column is not looked at.
+  g.levelLanes[4].replace(20, 2, "23");
+  for (int frame = 2; frame <= 500; ++frame) spawnStep(g);
+  EXPECT_EQ(g.titleCode, 11);
+  EXPECT_EQ(g.titleTimer, 500);
+  spawnStep(g);  // frame 501: cleared, the code still held
+  EXPECT_EQ(g.titleCode, 11);
+  EXPECT_EQ(g.titleTimer, 0);
+  spawnStep(g);  // frame 502: the lane is read again
+  EXPECT_EQ(g.titleCode, 23);
+  EXPECT_EQ(g.titleTimer, 1);
+}
+
+TEST(TitleCodes, NoCodeClearsTheTimer) {
+  GameState g = playing();
+  g.titleCode = 0;
+  g.titleTimer = 0;
+  spawnStep(g);
+  EXPECT_EQ(g.titleCode, 0);
+  EXPECT_EQ(g.titleTimer, 0);
+}
+
+TEST(KilometreCount, AdvancesOnlyWhilePlaying) {
+  struct Case {
+    int inGame, gameOverPhase, framesPerKm, kmFrame, frames;
+    int km, kmFrameAfter;
+  };
+  const Case cases[] = {
+      {1, 0, 100, 99, 1, 21, 0},     // the first playing frame moves on
+      {1, 0, 100, 99, 101, 22, 0},   // and every 100 frames after
+      {0, 0, 100, 99, 500, 20, 99},  // menu: stands still
+      {1, 1, 100, 40, 500, 20, 40},  // name entry: frozen
+      {1, 2, 100, 40, 5, 20, 40},    // commit frame: frozen
+      {1, 0, 0, -1, 500, 21, 499},   // no configuration: once, never again
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    g.framesPerKm = c.framesPerKm;
+    g.kmFrame = c.kmFrame;
+    g.km = 20;
+    for (int frame = 0; frame < c.frames; ++frame) advanceKm(g);
+    EXPECT_EQ(g.km, c.km) << "inGame " << c.inGame << " phase " << c.gameOverPhase;
+    EXPECT_EQ(g.kmFrame, c.kmFrameAfter) << "inGame " << c.inGame << " phase " << c.gameOverPhase;
+  }
+}
+
+// Frames until rampSpeed stops changing the speed.
+int rampUntilSteady(GameState& g) {
+  int frames = 0;
+  for (;;) {
+    float before = g.speed;
+    rampSpeed(g);
+    if (g.speed == before) return frames;
+    ++frames;
+  }
+}
+
+TEST(WarpRamp, ClimbsAndDescendsInSinglePrecisionSteps) {
+  GameState g = playing();
+  g.starKind = 0;
+  EXPECT_EQ(rampUntilSteady(g), 90);
+  EXPECT_EQ(g.speed, 10.000002f);
+  g.starKind = 3;
+  EXPECT_EQ(rampUntilSteady(g), 91);
+  EXPECT_EQ(g.speed, 0.9000002f);
+}
+
+TEST(WarpRamp, TurnsBackAtOnceWhenWarpEndsMidClimb) {
+  GameState g = playing();
+  g.starKind = 0;
+  for (int frame = 0; frame < 33; ++frame) rampSpeed(g);
+  float top = g.speed;
+  EXPECT_NEAR(top, 4.3f, 1e-4f);
+  g.starKind = 2;
+  rampSpeed(g);
+  EXPECT_EQ(g.speed, top - 0.1f);
+}
+
+TEST(WarpRamp, MenuBringsTheSpeedDownEvenInWarpColumns) {
+  GameState g = worldState();
+  g.inGame = 0;
+  g.starKind = 0;
+  g.speed = 10.000002f;
+  EXPECT_EQ(rampUntilSteady(g), 91);
+  EXPECT_EQ(g.speed, 0.9000002f);
+}
+
+TEST(MenuBackground, EveryTemplateAndBonusComesInWithoutReadingTheScript) {
+  GameState g = worldState();
+  g.inGame = 0;
+  g.levelLanes[1] = "5";
+  platform::seedRandom(11);
+  std::set<int> kinds;
+  Seen sphereVelocity, sphereHeading, sphereSpin;
+  for (int frame = 0; frame < 90000; ++frame) {
+    spawnStep(g);
+    for (const WorldObject& o : g.objectList) {
+      kinds.insert(o.kind);
+      if (o.kind == 2121) {
+        sphereVelocity.add(o.velocity);
+        sphereHeading.add(o.heading);
+        sphereSpin.add(o.spin);
+      }
+    }
+    g.objectList.clear();
+  }
+  std::set<int> expected = {2011, 2012, 2021, 2031, 2041, 2051, 2061, 2071, 2081, 2091,
+                            2101, 2111, 2121, 2131, 4001, 4002, 4003, 4004, 4010};
+  EXPECT_EQ(kinds, expected);
+  // The menu's spheres fly in wider and turn, unlike the lane's.
+  expectFills(sphereVelocity, {20, 30}, "sphere velocity", 21);
+  expectFills(sphereHeading, {160, 200}, "sphere heading", 21);
+  expectFills(sphereSpin, {-1, 1}, "sphere spin", 21);
+  EXPECT_EQ(g.starKind, 0);
+  EXPECT_TRUE(g.starList.empty());
+}
+
+TEST(MenuBackground, ChancesAreOneIn601ForBonusesAndOneIn301ForObjects) {
+  GameState g = worldState();
+  g.inGame = 0;
+  platform::seedRandom(5);
+  const int frames = 60000;
+  int bonuses = 0, objects = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    spawnStep(g);
+    for (const WorldObject& o : g.objectList) (o.kind >= 4000 ? bonuses : objects)++;
+    g.objectList.clear();
+  }
+  // Expected 5 * 60000 / 601 = 499 and 14 * 60000 / 301 = 2791.
+  EXPECT_GT(bonuses, 400);
+  EXPECT_LT(bonuses, 600);
+  EXPECT_GT(objects, 2550);
+  EXPECT_LT(objects, 3030);
+}
+
+TEST(StartLevel, SetsTheTableEntryAndTheCursorBehindIt) {
+  struct Case {
+    int level, km, cursor;
+  };
+  const Case cases[] = {{1, 20, 1}, {2, 119, 2}, {3, 194, 3}, {4, 314, 4},      {5, 413, 5},
+                        {0, 20, 1}, {-7, 20, 1}, {6, 413, 5}, {INT_MAX, 413, 5}};
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.kmFrame = 99;
+    startAtLevel(g, c.level);
+    EXPECT_EQ(g.km, c.km) << "level " << c.level;
+    EXPECT_EQ(g.levelCursor, c.cursor) << "level " << c.level;
+    EXPECT_EQ(g.kmFrame, 99);
+  }
+}
+
+// One frame of the developer chord: both Shift keys plus the named keys
+// held, then a frame with only the chord, in which those keys count as
+// released.
+void pressWithChord(GameState& g, std::vector<int> keys) {
+  std::vector<int> held = {42, 54};
+  held.insert(held.end(), keys.begin(), keys.end());
+  headless::queueInput({headless::FrameInput{held}, headless::FrameInput{{42, 54}}});
+  for (int frame = 0; frame < 2; ++frame) {
+    platform::pollInput();
+    checkLevelSkipKeys(g);
+  }
+}
+
+TEST(LevelSkipChord, RightJumpsThroughTheLevelsAndStaysOnTheLast) {
+  GameState g = worldState();
+  g.inGame = 1;
+  g.titleTimer = 321;
+  std::vector<int> kms;
+  for (int press = 0; press < 7; ++press) {
+    pressWithChord(g, {205});
+    kms.push_back(g.km);
+  }
+  EXPECT_EQ(kms, (std::vector<int>{20, 119, 194, 314, 413, 413, 413}));
+  EXPECT_EQ(g.titleTimer, 0);
+
+  startAtLevel(g, 3);
+  pressWithChord(g, {205});
+  EXPECT_EQ(g.km, 314);
+
+  g.levelCursor = -4;  // whatever a cursor holds, the table is never left
+  pressWithChord(g, {205});
+  EXPECT_EQ(g.km, 20);
+}
+
+TEST(LevelSkipChord, UpAndDownStepTheWeaponWithinItsLevels) {
+  GameState g = worldState();
+  g.weapon = 140;
+  pressWithChord(g, {200});
+  EXPECT_EQ(g.weapon, 150);
+  pressWithChord(g, {200});
+  EXPECT_EQ(g.weapon, 150);
+  g.weapon = 20;
+  pressWithChord(g, {208});
+  EXPECT_EQ(g.weapon, 10);
+  pressWithChord(g, {208});
+  EXPECT_EQ(g.weapon, 10);
+}
+
+TEST(LevelSkipChord, NeedsBothShiftKeysAndNoGameOver) {
+  struct Case {
+    std::vector<int> held;
+    int gameOverPhase;
+  };
+  const Case cases[] = {{{42}, 0}, {{54}, 0}, {{}, 0}, {{42, 54}, 1}};
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.km = 77;
+    g.weapon = 50;
+    g.gameOverPhase = c.gameOverPhase;
+    std::vector<int> held = c.held;
+    held.push_back(205);
+    held.push_back(200);
+    headless::queueInput({headless::FrameInput{held}, headless::FrameInput{c.held}});
+    for (int frame = 0; frame < 2; ++frame) {
+      platform::pollInput();
+      checkLevelSkipKeys(g);
+    }
+    EXPECT_EQ(g.km, 77);
+    EXPECT_EQ(g.weapon, 50);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,550 @@
+#include "world/objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "support/world_state.h"
+#include "world/spawn.h"
+
+namespace {
+
+// A standing object: no velocity, no spin, no wobble, so only the step
+// under test moves it.
+WorldObject& place(GameState& g, int kind, float x, float y, float size = 48) {
+  WorldObject& o = AddObject(g, kind, 0, 10, 0, 0, 0, 180, 0, 0, 0, 255, 5);
+  o.x = x;
+  o.y = y;
+  o.size = size;
+  return o;
+}
+
+std::vector<WorldObject> objects(const GameState& g) {
+  return std::vector<WorldObject>(g.objectList.begin(), g.objectList.end());
+}
+
+std::vector<Shot> shots(const GameState& g) {
+  return std::vector<Shot>(g.shotList.begin(), g.shotList.end());
+}
+
+// A machine on which the hostile fire sounds can be heard.
+struct WithSounds {
+  TempProgramDir dir;
+  WithSounds() { makeClips(dir, {8, 103, 105}); }
+};
+
+int clipsPlayed(int clip) {
+  int n = 0;
+  for (const auto& e : headless::entries(headless::Kind::Clip)) n += e.number == clip;
+  return n;
+}
+
+TEST(ObjectMotion, MovesAlongItsHeadingAtGameSpeedAndSpins) {
+  GameState g = worldState();
+  g.speed = 2;
+  WorldObject& o = place(g, 2011, 500, 300);
+  o.heading = 90;
+  o.velocity = 15;
+  o.spin = 3;
+  o.rotation = 10;
+  updateObjects(g);
+  EXPECT_NEAR(o.y, 303, 1e-4);
+  EXPECT_NEAR(o.x, 500, 1e-4);
+  EXPECT_FLOAT_EQ(o.rotation, 13);
+}
+
+TEST(ObjectMotion, HeadingIsFoldedIntoOneTurnOncePerFrame) {
+  struct Case {
+    float before, after;
+  };
+  const Case cases[] = {{-10, 350}, {360, 0}, {370, 10}, {-400, -40}, {800, 440}, {359, 359}};
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    WorldObject& o = place(g, 2011, 500, 300);
+    o.heading = c.before;
+    updateObjects(g);
+    EXPECT_FLOAT_EQ(o.heading, c.after) << c.before;
+  }
+}
+
+TEST(ObjectRemoval, LeavesAtTheEdgesOfItsBoxAndWhenFadedOut) {
+  struct Case {
+    float x, y;
+    int alpha;
+    bool stays;
+  };
+  const Case cases[] = {
+      {-50, 300, 255, true},      {-50.5f, 300, 255, false}, {1274, 300, 255, true},
+      {1274.5f, 300, 255, false}, {500, -100, 255, true},    {500, -100.5f, 255, false},
+      {500, 868, 255, true},      {500, 868.5f, 255, false}, {500, 300, 11, true},
+      {500, 300, 10, false},      {500, 300, 0, false},
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    WorldObject& o = place(g, 2011, c.x, c.y);
+    o.alpha = c.alpha;
+    updateObjects(g);
+    EXPECT_EQ(g.objectList.count(), c.stays ? 1u : 0u)
+        << "x " << c.x << " y " << c.y << " alpha " << c.alpha;
+  }
+}
+
+TEST(ObjectRemoval, ADestroyedObjectFadesFor25Frames) {
+  GameState g = worldState();
+  g.particleDensity = 0;
+  place(g, 2021, 500, 300).alpha = 250;
+  int frames = 0;
+  while (!g.objectList.empty()) {
+    updateObjects(g);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 25);
+}
+
+TEST(Carrier, LaunchesAShipThatMovesInItsFirstFrameEvenWhileFading) {
+  for (int alpha : {255, 250}) {
+    GameState g = worldState();
+    g.particleDensity = 0;
+    g.spinAngle = 180;
+    place(g, 2101, 500.4f, 299.6f, 128).alpha = alpha;
+    updateObjects(g);
+    std::vector<WorldObject> all = objects(g);
+    ASSERT_EQ(all.size(), 2u) << alpha;
+    const WorldObject& ship = all[1];
+    EXPECT_EQ(ship.kind, 2081);
+    EXPECT_EQ(ship.size, 24);
+    EXPECT_EQ(ship.energy, 8);
+    EXPECT_EQ(ship.scoreValue, 10);
+    EXPECT_EQ(ship.alpha, 255);
+    EXPECT_GE(ship.velocity, 20);
+    EXPECT_LE(ship.velocity, 50);
+    // Launched from the carrier's rounded position and already one step on
+    // along the course it was launched with (which it also faces now).
+    float step = ship.velocity / 10;
+    float course = ship.rotation * g.degToRad;
+    EXPECT_NEAR(ship.x, 500 + std::cos(course) * step, 1e-3) << alpha;
+    EXPECT_NEAR(ship.y, 300 + std::sin(course) * step, 1e-3) << alpha;
+    EXPECT_GT(step, 0);
+  }
+}
+
+TEST(Carrier, LaunchesOnlyAtPhases0And180) {
+  for (int phase : {0, 2, 90, 178, 180, 358}) {
+    GameState g = worldState();
+    g.spinAngle = phase;
+    place(g, 2101, 500, 300, 128);
+    updateObjects(g);
+    EXPECT_EQ(g.objectList.count(), phase % 180 == 0 ? 2u : 1u) << phase;
+  }
+}
+
+TEST(Dodger, StepsAwayFromTheSideWithMoreShots) {
+  struct ShotAt {
+    float x, y;
+    int age = 0, hostile = 0;
+  };
+  struct Case {
+    std::vector<ShotAt> shots;
+    float dy;
+  };
+  // The dodger stands at (500, 300) and watches 200 px ahead, 50 px each way.
+  const std::vector<Case> cases = {
+      {{}, 0},
+      {{{450, 280}}, 3},              // one above: step down
+      {{{450, 300}}, 3},              // level counts as above
+      {{{450, 320}}, -3},             // one below: step up
+      {{{450, 280}, {420, 330}}, 0},  // one each way cancels
+      {{{450, 280}, {420, 270}, {400, 330}}, 3},
+      {{{450, 280, 1, 0}}, 0},  // a fading piece is no threat
+      {{{450, 280, 0, 1}}, 0},  // nor a hostile shot
+      {{{300, 280}}, 0},        // x - 200 is outside
+      {{{500, 280}}, 0},        // behind the nose
+      {{{450, 250}}, 0},        // y - 50 is outside
+      {{{450, 350}}, 0},        // y + 50 is outside
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    GameState g = worldState();
+    g.speed = 4;  // the side step is not scaled by speed
+    WorldObject& o = place(g, 2091, 500, 300);
+    o.alpha = 240;  // a dying dodger still dodges, and does not fire
+    g.particleDensity = 0;
+    for (const ShotAt& s : cases[i].shots) {
+      Shot& shot = AddShot(g, 3020, 0, 0, 12, 0, s.age, 5, 2, s.hostile);
+      shot.x = s.x;
+      shot.y = s.y;
+    }
+    updateObjects(g);
+    EXPECT_FLOAT_EQ(o.y, 300 + cases[i].dy) << "case " << i;
+  }
+}
+
+TEST(Aimer, FiresOnlyAtAShipOnItsLeft) {
+  struct Case {
+    int cursorX, cursorY;
+    bool fires;
+    int heading, x, y;
+  };
+  const Case cases[] = {
+      {300, 200, true, 225, 482, 382},                              // up and to the left
+      {300, 400, true, 180, 474, 400},                              // straight left
+      {499, 400, true, 180, 474, 400}, {500, 400, false, 0, 0, 0},  // level with it: no
+      {700, 400, false, 0, 0, 0},                                   // on its right: no
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    WithSounds sounds;
+    g.cursorX = c.cursorX;
+    g.cursorY = c.cursorY;
+    place(g, 2051, 500, 400);
+    seedFirstDraw(200, true);
+    updateObjects(g);
+    std::vector<Shot> fired = shots(g);
+    ASSERT_EQ(fired.size(), c.fires ? 1u : 0u) << c.cursorX;
+    if (!c.fires) continue;
+    EXPECT_EQ(fired[0].sprite, 4020);
+    EXPECT_EQ(fired[0].heading, c.heading);
+    EXPECT_EQ(fired[0].x, c.x);
+    EXPECT_EQ(fired[0].y, c.y);
+    EXPECT_EQ(fired[0].power, 2);
+    EXPECT_EQ(fired[0].hostile, 1);
+    EXPECT_EQ(fired[0].velocity, 8);
+    EXPECT_EQ(clipsPlayed(103), 1);
+  }
+}
+
+TEST(Weapons, SingleShotKindsFireFromTheirMuzzle) {
+  struct Case {
+    int kind, chance;
+    float heading;
+    int sprite, power, clip;
+    float x, y;
+  };
+  // Object at (500, 400), wobble 0; 2081 fires along its heading from 26 px.
+  const Case cases[] = {
+      {2021, 100, 180, 4020, 2, 103, 474, 400},
+      {2081, 100, 90, 3010, 1, 103, 500, 426},
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    WithSounds sounds;
+    g.cursorX = 500;
+    g.cursorY = 400;  // the homing ship keeps its course with the ship on top
+    WorldObject& o = place(g, c.kind, 500, 400);
+    o.heading = c.heading;
+    seedFirstDraw(c.chance, true);
+    updateObjects(g);
+    std::vector<Shot> fired = shots(g);
+    ASSERT_EQ(fired.size(), 1u) << c.kind;
+    EXPECT_EQ(fired[0].sprite, c.sprite);
+    EXPECT_EQ(fired[0].power, c.power);
+    EXPECT_EQ(fired[0].x, c.x);
+    EXPECT_EQ(fired[0].y, c.y);
+    EXPECT_EQ(fired[0].heading, c.heading);
+    EXPECT_EQ(clipsPlayed(c.clip), 1);
+  }
+}
+
+TEST(Weapons, FanShooterFiresThreeShotsEachWithItsSound) {
+  GameState g = worldState();
+  WithSounds sounds;
+  g.cursorX = 500;
+  g.cursorY = 400;
+  WorldObject& o = place(g, 2111, 500, 400, 32);
+  o.heading = 100;
+  seedFirstDraw(300, true);
+  updateObjects(g);
+  std::vector<Shot> fired = shots(g);
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0].heading, 90);
+  EXPECT_EQ(fired[1].heading, 100);
+  EXPECT_EQ(fired[2].heading, 110);
+  for (const Shot& s : fired) {
+    EXPECT_EQ(s.sprite, 4110);
+    EXPECT_EQ(s.x, 495);  // 500 + cos(100) * 26
+    EXPECT_EQ(s.y, 426);  // 400 + sin(100) * 26
+  }
+  EXPECT_EQ(clipsPlayed(103), 3);
+  EXPECT_FLOAT_EQ(o.rotation, 100);
+}
+
+TEST(Weapons, GunsCoverTheirBarrelsOverTime) {
+  // Twin gun and eight-way gun: every barrel fires sooner or later, and
+  // only from its own place and in its own direction.
+  struct Case {
+    int kind;
+    std::set<std::tuple<int, int, int>> barrels;  // dx, dy, heading
+  };
+  const Case cases[] = {
+      {2031, {{-26, -16, 180}, {-26, 16, 180}}},
+      {2091, {{-26, -16, 180}, {-26, 16, 180}}},
+      {2041,
+       {{20, 0, 0},
+        {16, 16, 45},
+        {0, 20, 90},
+        {-16, 16, 135},
+        {-20, 0, 180},
+        {-16, -16, 225},
+        {0, -20, 270},
+        {16, -16, 315}}},
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    WithSounds sounds;
+    g.soundOn = 0;
+    place(g, c.kind, 500, 400);
+    platform::seedRandom(9);
+    for (int frame = 0; frame < 6000; ++frame) updateObjects(g);
+    std::set<std::tuple<int, int, int>> seen;
+    for (const Shot& s : g.shotList)
+      seen.insert(
+          {static_cast<int>(s.x) - 500, static_cast<int>(s.y) - 400, static_cast<int>(s.heading)});
+    EXPECT_EQ(seen, c.barrels) << c.kind;
+    EXPECT_TRUE(headless::entries(headless::Kind::Clip).empty()) << "sound is off";
+  }
+}
+
+TEST(Weapons, OnlyIntactObjectsFire) {
+  for (int kind : {2021, 2031, 2041, 2051, 2081, 2091, 2111, 2131}) {
+    GameState g = worldState();
+    g.particleDensity = 0;
+    g.cursorX = 100;
+    g.cursorY = 400;
+    place(g, kind, 500, 400).alpha = 254;
+    platform::seedRandom(4);
+    for (int frame = 0; frame < 20; ++frame) {
+      g.objectList.front().alpha = 254;  // keep it dying but present
+      updateObjects(g);
+    }
+    EXPECT_TRUE(g.shotList.empty()) << kind;
+    EXPECT_EQ(g.objectList.count(), 1u) << kind;
+  }
+}
+
+TEST(LargeAsteroid, EjectsASmallOneAwayFromTheShipAndShrinks) {
+  struct Case {
+    int cursorX, cursorY;
+    int heading;
+  };
+  const Case cases[] = {
+      {700, 400, 180},  // ship on its right: straight away to the left
+      {700, 500, 207},  // right and below: up and to the left
+      {300, 400, 180},  // ship on its left: towards it
+      {500, 400, 33},   // ship on its centre: along the asteroid's own course
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.cursorX = c.cursorX;
+    g.cursorY = c.cursorY;
+    WorldObject& big = place(g, 2131, 500, 400, 54);
+    big.heading = 33;
+    seedFirstDraw(300, true);
+    updateObjects(g);
+    std::vector<WorldObject> all = objects(g);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, 2131);
+    EXPECT_EQ(all[0].size, 52);
+    const WorldObject& small = all[1];
+    EXPECT_EQ(small.kind, 2132);
+    EXPECT_EQ(small.size, 18);
+    EXPECT_EQ(small.energy, 6);
+    EXPECT_EQ(small.scoreValue, 2);
+    EXPECT_EQ(small.heading, c.heading) << c.cursorX << "," << c.cursorY;
+    EXPECT_GE(small.velocity, 40);
+    EXPECT_LE(small.velocity, 50);
+    // Added behind the visited record: it first moves in the next frame.
+    EXPECT_EQ(small.x, 500);
+    EXPECT_EQ(small.y, 400);
+  }
+}
+
+TEST(LargeAsteroid, AtSize20EjectsOnceMoreAndBecomesASmallOne) {
+  GameState g = worldState();
+  g.cursorX = 700;
+  g.cursorY = 400;
+  place(g, 2131, 500, 400, 20);
+  seedFirstDraw(300, true);
+  updateObjects(g);
+  ASSERT_EQ(g.objectList.count(), 2u);
+  EXPECT_EQ(g.objectList.front().kind, 2132);
+  EXPECT_EQ(g.objectList.front().size, 18);
+  for (int frame = 0; frame < 3000; ++frame) updateObjects(g);
+  EXPECT_EQ(g.objectList.front().size, 18);
+}
+
+TEST(Debris, ADyingObjectShedsSizeTimesDensityOver30For15Frames) {
+  struct Case {
+    int kind, density;
+    float size;
+    int perFrame, sprite;
+  };
+  const Case cases[] = {
+      {2021, 30, 48, 48, 21}, {2021, 0, 48, 0, 0},    {2021, 10, 48, 16, 21},
+      {2011, 30, 40, 40, 11}, {2041, 60, 32, 64, 31}, {2071, 30, 24, 24, 41},
+      {2131, 30, 54, 54, 11},  // the large asteroid dies like the small ones
+      {2061, 30, 40, 0, 0},   {4001, 30, 32, 0, 0},   {4010, 30, 32, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.particleDensity = c.density;
+    place(g, c.kind, 500, 400, c.size).alpha = 250;
+    std::vector<std::size_t> perFrame;
+    std::size_t before = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      updateObjects(g);
+      perFrame.push_back(g.particleList.count() - before);
+      before = g.particleList.count();
+    }
+    for (int frame = 0; frame < 20; ++frame)
+      EXPECT_EQ(perFrame[frame], frame < 15 ? c.perFrame : 0) << c.kind << " frame " << frame;
+    for (const Particle& p : g.particleList) {
+      EXPECT_EQ(p.sprite, c.sprite);
+      EXPECT_GE(p.size, 7);
+      EXPECT_LE(p.size, 20);
+      EXPECT_GE(p.x, 500 - c.size / 2);
+      EXPECT_LE(p.x, 500 + c.size / 2);
+      EXPECT_GE(p.alpha, 150);
+      EXPECT_LE(p.alpha, 250);
+      EXPECT_LE(p.velocity, 30);
+    }
+  }
+}
+
+TEST(Debris, AnAbsurdDensityIsBounded) {
+  GameState g = worldState();
+  g.particleDensity = 2'000'000'000;
+  place(g, 2021, 500, 400, 48).alpha = 250;
+  updateObjects(g);
+  EXPECT_GT(g.particleList.count(), 0u);
+  EXPECT_LE(g.particleList.count(), 4096u);
+}
+
+// Heading after `frames` frames of a homing object at (500, 400) with the
+// ship at the given place.
+float homeFor(int kind, float heading, int cursorX, int cursorY, int frames = 1) {
+  GameState g = worldState();
+  g.soundOn = 0;
+  g.cursorX = cursorX;
+  g.cursorY = cursorY;
+  WorldObject& o = place(g, kind, 500, 400, 32);
+  o.heading = heading;
+  platform::seedRandom(2);
+  for (int frame = 0; frame < frames; ++frame) updateObjects(g);
+  return o.heading;
+}
+
+TEST(Homing, TurnsTheShortWayAcrossNorthEastAtTheSameRate) {
+  // Bearing 10: the ship at (600, 418). Bearing 350: at (600, 382).
+  float up = homeFor(2071, 350, 600, 418);
+  float down = homeFor(2071, 10, 600, 382);
+  float rate = std::sqrt(20.0f) / 6;
+  EXPECT_NEAR(up, 350 + rate, 1e-4);
+  EXPECT_NEAR(down, 10 - rate, 1e-4);
+  // Twice as fast for the homing ships.
+  EXPECT_NEAR(homeFor(2081, 350, 600, 418), 350 + 2 * rate, 1e-4);
+  EXPECT_NEAR(homeFor(2111, 10, 600, 382), 10 - 2 * rate, 1e-4);
+  // Through 360 and on to the target.
+  float settled = homeFor(2071, 350, 600, 418, 400);
+  EXPECT_NEAR(settled, 10, 1.0);
+}
+
+TEST(Homing, TurnsByTheRootOfTheRemainingAngle) {
+  struct Case {
+    float heading;
+    int cursorX, cursorY;
+    float after;
+  };
+  const Case cases[] = {
+      {180, 500, 300, 180 + std::sqrt(90.0f) / 6},  // bearing 270: turns up through 180..270
+      {180, 500, 500, 180 - std::sqrt(90.0f) / 6},  // bearing 90
+      {90, 500, 500, 90},                           // on target
+      {0, 400, 400, std::sqrt(180.0f) / 6},         // dead behind: the first test turns it
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(homeFor(2071, c.heading, c.cursorX, c.cursorY), c.after, 1e-4) << c.heading;
+}
+
+TEST(Homing, ShipOnTheCentreKeepsTheHeadingFinite) {
+  for (int kind : {2071, 2081, 2111}) {
+    float h = homeFor(kind, 123, 500, 400, 5);
+    EXPECT_FLOAT_EQ(h, 123) << kind;
+  }
+}
+
+TEST(Homing, AWildHeadingFromASaveComesBackIntoRange) {
+  float h = homeFor(2071, 5000, 600, 400, 20);
+  EXPECT_TRUE(std::isfinite(h));
+  EXPECT_LT(h, 720);
+}
+
+std::vector<headless::LogEntry> drawn(const GameState& g) {
+  makeQuads({2011, 2021, 2061, 2131, 4010, 4011, 4012});
+  headless::clearLog();
+  drawObjects(g);
+  return headless::entries(headless::Kind::Quad);
+}
+
+TEST(ObjectDrawing, QuadOfTheKindAtItsWobbleHeight) {
+  GameState g = worldState();
+  g.spinAngle = 30;
+  WorldObject& o = place(g, 2021, 500.4f, 60, 48);
+  o.rotation = 181.6f;
+  o.wobble = 20;
+  o.alpha = 240;
+  // wobbleY = 60 + sin(90) * 20 = 80
+  std::vector<headless::LogEntry> quads = drawn(g);
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].number, 2021);
+  EXPECT_EQ(quads[0].w, 48);
+  EXPECT_EQ(quads[0].h, 48);
+  EXPECT_EQ(quads[0].angle, 182);
+  EXPECT_EQ(quads[0].x, 476);
+  EXPECT_EQ(quads[0].y, 56);
+  EXPECT_EQ(quads[0].opacity, 240);
+}
+
+TEST(ObjectDrawing, TheTurningCardShowsItsWidthAndFace) {
+  struct Case {
+    float rotation;
+    int quad, width, x;
+  };
+  // Card of size 32 at (500, 400): drawn at x - 16 - width / 2, y 400.
+  const Case cases[] = {
+      {120, 4012, 16, 476},   // sin(30) = 0.5
+      {360, 4012, 32, 468},   // sin(90) = 1
+      {0, 4012, 0, 484},      // edge on: nothing to see
+      {840, 4011, 16, 476},   // sin(210) = -0.5: the other face
+      {1080, 4011, 32, 468},  // sin(270) = -1
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    place(g, 4010, 500, 400, 32).rotation = c.rotation;
+    std::vector<headless::LogEntry> quads = drawn(g);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].number, c.quad) << c.rotation;
+    EXPECT_EQ(quads[0].w, c.width) << c.rotation;
+    EXPECT_EQ(quads[0].h, 32) << c.rotation;
+    EXPECT_EQ(quads[0].x, c.x) << c.rotation;
+    EXPECT_EQ(quads[0].y, 400) << c.rotation;
+    EXPECT_EQ(quads[0].angle, 0) << c.rotation;
+  }
+}
+
+TEST(ObjectDrawing, LaterRecordsAreDrawnOnTop) {
+  GameState g = worldState();
+  place(g, 2011, 100, 100);
+  place(g, 2131, 110, 100);
+  place(g, 2061, 120, 100);
+  std::vector<headless::LogEntry> quads = drawn(g);
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads[0].number, 2011);
+  EXPECT_EQ(quads[1].number, 2131);
+  EXPECT_EQ(quads[2].number, 2061);
+}
+
+}  // namespace

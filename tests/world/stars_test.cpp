@@ -1,0 +1,180 @@
+#include "world/stars.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/game_state.h"
+#include "support/world_state.h"
+#include "world/spawn.h"
+
+namespace {
+
+GameState playingWith(const std::string& density, int starKind = 1) {
+  GameState g = worldValues();
+  g.inGame = 1;
+  g.starDensity = density;
+  g.starKind = starKind;
+  return g;
+}
+
+TEST(StarSpawn, AttemptsFollowTheRoundedSpeedButAtLeastOne) {
+  struct Case {
+    float speed;
+    std::size_t attempts;
+  };
+  const Case cases[] = {{1.0f, 1},       {2.5f, 2}, {3.5f, 4},  {10.000002f, 10},
+                        {0.9000002f, 1}, {0.0f, 1}, {-3.0f, 1}, {1e9f, 100}};
+  for (const Case& c : cases) {
+    GameState g = playingWith("0");
+    g.speed = c.speed;
+    spawnStars(g);
+    EXPECT_EQ(g.starList.count(), c.attempts) << c.speed;
+  }
+}
+
+TEST(StarSpawn, DensityDigitIsTheOddsOfEachAttempt) {
+  // The attempt's first draw decides: a star comes exactly for the seeds
+  // whose first R(n) is 0.
+  struct Case {
+    std::string density;
+    int n;
+  };
+  const Case cases[] = {{"0", 0}, {"", 0}, {"3", 3}, {"9", 9}, {" ", 240}};
+  for (const Case& c : cases) {
+    int stars = 0;
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+      GameState g = playingWith(c.density);
+      platform::seedRandom(seed);
+      bool expected = platform::random(c.n) == 0;
+      platform::seedRandom(seed);
+      spawnStars(g);
+      ASSERT_EQ(g.starList.count(), expected ? 1u : 0u) << '"' << c.density << "\" seed " << seed;
+      stars += expected;
+    }
+    EXPECT_GT(stars, 0) << '"' << c.density << '"';
+  }
+}
+
+TEST(StarSpawn, PicturesFollowTheStarKindInPlayAndAreMixedInTheMenu) {
+  struct Case {
+    int inGame, starKind;
+    std::set<int> sprites;
+  };
+  const Case cases[] = {
+      {1, 0, {1001, 1002}},  // warp flight
+      {1, 3, {1004, 1005}}, {1, 7, {1008, 1009}},
+      {1, 8, {}},  // no picture for these: nothing comes
+      {1, -1, {}},          {0, 5, {1001, 1002, 1003, 1004, 1005, 1006, 1007}},
+  };
+  for (const Case& c : cases) {
+    GameState g = playingWith("0", c.starKind);
+    g.inGame = c.inGame;
+    platform::seedRandom(8);
+    for (int frame = 0; frame < 400; ++frame) spawnStars(g);
+    std::set<int> sprites;
+    for (const Star& s : g.starList) {
+      sprites.insert(s.sprite);
+      EXPECT_GE(s.x, 1074);
+      EXPECT_LE(s.x, 1274);
+      EXPECT_GE(s.y, 0);
+      EXPECT_LE(s.y, 768);
+      EXPECT_GE(s.depth, 20);
+      EXPECT_LE(s.depth, 60);
+    }
+    EXPECT_EQ(sprites, c.sprites) << "inGame " << c.inGame << " kind " << c.starKind;
+  }
+}
+
+TEST(StarSpawn, MenuAddsAStarOnHalfTheAttempts) {
+  GameState g = worldState();
+  g.inGame = 0;
+  g.starDensity = "0";  // not read in the menu
+  platform::seedRandom(21);
+  for (int frame = 0; frame < 4000; ++frame) spawnStars(g);
+  EXPECT_GT(g.starList.count(), 1800u);
+  EXPECT_LT(g.starList.count(), 2200u);
+}
+
+TEST(StarUpdate, ScrollsByDepthAndSpeedAndLeavesPastMinusTen) {
+  struct Case {
+    int sprite;
+    float x, depth, speed;
+    bool stays;
+    float after;
+  };
+  const Case cases[] = {
+      {1003, 500, 40, 1, true, 496}, {1003, 500, 40, 10, true, 460}, {1101, 500, 25, 2, true, 495},
+      {1003, -8, 20, 1, true, -10},  {1003, -9, 20, 1, false, 0},    {1101, -9, 60, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    g.speed = c.speed;
+    AddStar(g, c.sprite, 0, 300, 0);
+    g.starList.front().x = c.x;
+    g.starList.front().depth = c.depth;
+    updateStars(g);
+    ASSERT_EQ(g.starList.count(), c.stays ? 1u : 0u) << c.x;
+    if (c.stays) {
+      EXPECT_FLOAT_EQ(g.starList.front().x, c.after);
+    }
+  }
+}
+
+std::vector<headless::LogEntry> drawn(const GameState& g) {
+  makeQuads({1000, 1001, 1004, 1009, 1010, 1011, 1100, 1101});
+  headless::clearLog();
+  drawStars(g);
+  return headless::entries(headless::Kind::Quad);
+}
+
+TEST(StarDrawing, StarsAreDepthOverTenWideAtHalfOpacity) {
+  struct Case {
+    int depth, edge, corner;
+  };
+  // Star at (100, 200): the corner sits depth / 20 up and left of it.
+  const Case cases[] = {{25, 2, 99}, {35, 4, 98}, {20, 2, 99}, {60, 6, 97}};
+  for (const Case& c : cases) {
+    GameState g = worldState();
+    AddStar(g, 1004, 100, 200, c.depth);
+    std::vector<headless::LogEntry> quads = drawn(g);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].number, 1004);
+    EXPECT_EQ(quads[0].w, c.edge) << c.depth;
+    EXPECT_EQ(quads[0].h, c.edge) << c.depth;
+    EXPECT_EQ(quads[0].x, c.corner) << c.depth;
+    EXPECT_EQ(quads[0].y, c.corner + 100) << c.depth;
+    EXPECT_EQ(quads[0].opacity, 128);
+    EXPECT_EQ(quads[0].angle, 0);
+  }
+}
+
+TEST(StarDrawing, NebulaFlickersWithAFreshOpacityEveryFrame) {
+  GameState g = worldState();
+  AddStar(g, 1101, 500, 400, 30);
+  platform::seedRandom(6);
+  std::set<int> opacities;
+  for (int frame = 0; frame < 1000; ++frame) {
+    std::vector<headless::LogEntry> quads = drawn(g);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].w, 120);
+    EXPECT_EQ(quads[0].h, 120);
+    EXPECT_EQ(quads[0].x, 440);
+    EXPECT_EQ(quads[0].y, 340);
+    opacities.insert(quads[0].opacity);
+  }
+  EXPECT_EQ(*opacities.begin(), 100);
+  EXPECT_EQ(*opacities.rbegin(), 156);
+}
+
+TEST(StarDrawing, NumbersWithoutAStarPictureDrawNothing) {
+  GameState g = worldState();
+  for (int sprite : {1000, 1010, 1011, 1100}) AddStar(g, sprite, 100, 100, 30);
+  EXPECT_TRUE(drawn(g).empty());
+}
+
+}  // namespace
