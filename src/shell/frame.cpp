@@ -2,6 +2,17 @@
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
+#include "files/autosave.h"
+#include "frontend/hud.h"
+#include "frontend/menu.h"
+#include "frontend/name_entry.h"
+#include "frontend/title_cards.h"
+#include "effects/particles.h"
+#include "world/level.h"
+#include "world/objects.h"
+#include "world/ship.h"
+#include "world/shots.h"
+#include "world/stars.h"
 
 namespace {
 
@@ -45,33 +56,53 @@ void runFrame(GameState& g) {
   }
   // 1. Frame head: blinkCounter, spinAngle, invulnerability, 2 ms pause.
   advanceFrameCounters(g);
-  // 1.5 advanceKm
-  // 2. spawnStep
-  // 3. spawnStars
-  // 4. rampSpeed
+  advanceKm(g);
+  spawnStep(g);
+  spawnStars(g);
+  rampSpeed(g);
   // 5. Input snapshot: every key and button test below reads this one.
   platform::pollInput();
-  // 6. hoverMenu (menu only)
-  // 7. Esc in a game: saveGame
-  // 8. gameOverPhase 0: handleMenuKeys (menu only), checkLevelSkipKeys
-  // 9. gameOverPhase 1: handleNameKeys
-  // 10. gameOverPhase 0: movePlayer
+  hoverMenu(g);
+  // Esc leaves a game with a save; the menu below already acts this frame.
+  if (platform::keyHeld(1) && g.inGame == 1) saveGame(g);
+  if (g.gameOverPhase == 0) {
+    handleMenuKeys(g);
+    if (g.quitRequested) return;
+    checkLevelSkipKeys(g);
+  }
+  if (g.gameOverPhase == 1) handleNameKeys(g);
+  if (g.gameOverPhase == 0) movePlayer(g);
   // 11. updateStars, updateObjects, updateShots
+  updateStars(g);
+  updateObjects(g);
+  updateShots(g);
   // 12. F2 screenshot of the previous picture.
   takeScreenshot();
   // 13. Flip, clear, first quad batch.
   showAndStartPicture();
   // 14. drawStars, drawObjects, drawShots
-  // 15. In a game: drawPlayer
-  // 16. Playing: checkShipContacts
-  // 17. drawHud
-  // 18. drawMenuDimmer (menu only)
-  // 19. runParticlePass
-  // 20. runPopupPass
-  // 21. gameOverPhase 2: finishGame
-  // 22. Front end: drawNameEntry / drawTitleCards / drawMenu
+  drawStars(g);
+  drawObjects(g);
+  drawShots(g);
+  if (g.inGame == 1) drawPlayer(g);
+  if (g.gameOverPhase == 0 && g.inGame == 1) checkShipContacts(g);
+  drawHud(g);
+  drawMenuDimmer(g);
+  runParticlePass(g);
+  runPopupPass(g);
+  // The commit resets to the menu, so the front end below already shows it.
+  if (g.gameOverPhase == 2) finishGame(g);
+  // 22. Front end, drawn as 2D copies after the quad batches.
+  if (g.gameOverPhase == 1)
+    drawNameEntry(g);
+  else if (g.inGame == 1)
+    drawTitleCards(g);
+  else
+    drawMenu(g);
 }
 
 void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
+  // A window closed in the middle of a game keeps that game, as Esc would.
+  if (g.inGame == 1) saveGame(g);
 }
