@@ -16,9 +16,7 @@ Rect cutTo(long long x, long long y, long long w, long long h, int boundW, int b
   long long x0 = std::max(x, 0LL), y0 = std::max(y, 0LL);
   long long x1 = std::min(x + w, static_cast<long long>(boundW));
   long long y1 = std::min(y + h, static_cast<long long>(boundH));
-  if (x1 <= x0 || y1 <= y0)
-    return Rect{static_cast<int>(std::clamp(x0, 0LL, (long long)boundW)),
-                static_cast<int>(std::clamp(y0, 0LL, (long long)boundH)), 0, 0};
+  if (x1 <= x0 || y1 <= y0) return Rect{};
   return Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
               static_cast<int>(y1 - y0)};
 }
