@@ -352,7 +352,7 @@ Image dart2081() {
       polygon(stripe), [](float, float) { return rgb(200, 40, 40); }, 0.85f);
   for (float side : {1.f, -1.f}) {
     auto sx = [&](float x) { return 16 + side * (x - 16); };
-    seam(c, {sx(19), 19}, {sx(25), 26});
+    seam(c, {sx(20), 18}, {sx(27), 26});
   }
   canopy(c, 16, 10.5f, 1.5f, 3.2f, rgb(255, 70, 60));
   c.add(glowEllipse(16, 30.5f, 3.f, 3.f, rgb(255, 140, 50), 1.4f));
@@ -443,10 +443,10 @@ Image trident2111() {
   const std::vector<Vec> hull = mirrorX({{16, 1.5f},
                                          {17.6f, 8},
                                          {18.5f, 15},
-                                         {21.5f, 13},
-                                         {23.5f, 3.5f},
-                                         {26, 5},
-                                         {26.5f, 17},
+                                         {22, 12.5f},
+                                         {25, 3},
+                                         {28, 4.5f},
+                                         {28.5f, 17},
                                          {23, 25.5f},
                                          {19, 28.5f},
                                          {16, 27.5f}},
@@ -454,7 +454,7 @@ Image trident2111() {
   plate(c, hull, rgb(195, 55, 155), 1.8f, 111);
   for (float side : {1.f, -1.f}) {
     auto sx = [&](float x) { return 16 + side * (x - 16); };
-    lamp(c, sx(24.5f), 5.f, 2.2f, rgb(255, 200, 255));
+    lamp(c, sx(26.5f), 4.5f, 2.2f, rgb(255, 200, 255));
     seam(c, {sx(18), 18}, {sx(24), 18});
   }
   lamp(c, 16, 3.f, 2.2f, rgb(255, 200, 255));
@@ -674,8 +674,10 @@ Image sparkle() {
 
 Image pointer() {
   Canvas c(32, 32);
-  const std::vector<Vec> arrow = {{1.5f, 1.5f},   {1.5f, 24},  {7.2f, 18.6f}, {11.2f, 27.5f},
-                                  {15.2f, 25.8f}, {11.2f, 17}, {19, 17}};
+  // The tip is the hot spot; it sits two pixels in so the glow stays off
+  // the picture's edge.
+  const std::vector<Vec> arrow = {{2.5f, 2.5f},   {2.5f, 25},  {8.2f, 19.6f}, {12.2f, 28.5f},
+                                  {16.2f, 26.8f}, {12.2f, 18}, {20, 18}};
   c.fill(polygon(arrow), [arrow](float x, float y) {
     const float d = edgeDistance(arrow, {x, y}, nullptr);
     if (d < 1.3f) return mix(rgb(200, 250, 255), rgb(90, 200, 255), clamp01(y / 28));
@@ -683,8 +685,8 @@ Image pointer() {
   });
   c.add([arrow](float x, float y) {
     const float d = edgeDistance(arrow, {x, y}, nullptr);
-    if (polygon(arrow)(x, y) || d > 3.f) return Color{};
-    return rgb(60, 180, 255) * (0.5f * std::pow(1.f - d / 3.f, 2.f));
+    if (polygon(arrow)(x, y) || d > 2.f) return Color{};
+    return rgb(60, 180, 255) * (0.5f * std::pow(1.f - d / 2.f, 2.f));
   });
   return c.resolve();
 }
@@ -710,11 +712,11 @@ Image shotFrame(int grade, int frame) {
   const Color col = kGradeColour[grade - 1];
   const Color core = mix(col, kWhite, 0.7f);
   const float fade = 1.f - 0.2f * static_cast<float>(frame);
-  const float len = (11.f + g * 0.9f) * (1.f - 0.12f * static_cast<float>(frame));
-  const float halo = std::min(4.f + g * 0.45f + static_cast<float>(frame) * 0.8f, 15.f);
-  const float coreR = (1.3f + g * 0.1f) * (1.f - 0.15f * static_cast<float>(frame));
+  const float len = (20.f + g * 0.5f) * (1.f - 0.12f * static_cast<float>(frame));
+  const float halo = std::min(6.f + g * 0.4f + static_cast<float>(frame) * 0.8f, 15.f);
+  const float coreR = (2.2f + g * 0.12f) * (1.f - 0.15f * static_cast<float>(frame));
   const Vec head{16, 16 - len / 2}, tail{16, 16 + len / 2};
-  c.add(glowSegment(head, tail, halo, col * (0.75f * fade), 2.f));
+  c.add(glowSegment(head, tail, halo, col * (0.9f * fade), 1.8f));
   c.add(glowSegment({16, head.y + 1}, tail, coreR * 1.8f, core * (fade * fade), 1.2f));
   c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (0.7f * fade * fade), 2.f));
   if (grade >= 5) {  // outriders
@@ -816,41 +818,81 @@ std::vector<float> dilate(const Mask& m) {
   return out;
 }
 
-struct Placed {
-  Mask m;
+constexpr int kGlyphSamples = 4;
+
+struct BigGlyph {
+  Mask m;  // rendered at kGlyphSamples times the final size
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool empty() const { return x1 < x0; }
 };
 
-// Draws glyph masks into cells of one sheet with a fill gradient and an
-// outline; the outline's outer edge fades to black (transparent).
-void drawGlyph(Image& sheet, const Placed& p, int cellX, int cellY, int cellW, int cellH,
-               int baseline, int capTop, Color top, Color bottom, Color outline) {
-  if (p.x1 < p.x0) return;
-  const int inkW = p.x1 - p.x0 + 1;
-  int ox = cellX + (cellW - inkW) / 2 - p.x0;
-  int oy = cellY + baseline - p.m.ascent;
-  // Keep the ink (and its outline) inside the cell.
-  oy = std::max(oy, cellY + 1 - p.y0);
-  oy = std::min(oy, cellY + cellH - 2 - p.y1);
-  const std::vector<float> ring = dilate(p.m);
-  for (int y = -1; y <= p.m.h; ++y)
-    for (int x = -1; x <= p.m.w; ++x) {
-      const int sx = ox + x, sy = oy + y;
-      if (sx < cellX || sy < cellY || sx >= cellX + cellW || sy >= cellY + cellH) continue;
-      const float a = p.m.at(x, y);
-      const float o = (x >= 0 && y >= 0 && x < p.m.w && y < p.m.h)
-                          ? ring[static_cast<size_t>(y * p.m.w + x)]
-                          : 0.f;
-      if (a <= 0 && o <= 0) continue;
-      const float t =
-          clamp01(static_cast<float>(sy - cellY - capTop) / std::max(1, baseline - capTop));
-      // A bright band just above the middle gives the letters a chrome edge.
-      const float band = std::exp(-std::pow((t - 0.38f) / 0.09f, 2.f)) * 0.25f;
+BigGlyph renderBig(int px, const std::string& utf8) {
+  BigGlyph g;
+  if (utf8 == " ") return g;
+  g.m = renderText(Face::Bold, px * kGlyphSamples, utf8);
+  g.m.inkBounds(g.x0, g.y0, g.x1, g.y1);
+  return g;
+}
+
+// The glyph scaled into a cell: heights by one factor for the whole sheet so
+// baselines and capitals line up, widths stretched for the wide, square look
+// of the lettering but never past maxInk, centred, then boxed down.
+Mask fitGlyph(const BigGlyph& g, float scaleY, float stretch, int maxInk, int cellW, int cellH,
+              int baseline) {
+  Mask out;
+  out.w = cellW;
+  out.h = cellH;
+  out.a.assign(static_cast<size_t>(cellW * cellH), 0.f);
+  if (g.empty()) return out;
+  const float inkW = static_cast<float>(g.x1 - g.x0 + 1);
+  const float scaleX = std::min(scaleY * stretch, static_cast<float>(maxInk) / inkW);
+  const float centreX = static_cast<float>(g.x0 + g.x1 + 1) / 2.f;
+  // Rows of the big mask -> cell rows; keep the ink inside with a pixel to
+  // spare for the outline.
+  float shift = 0;
+  const float top = (static_cast<float>(g.y0 - g.m.ascent)) * scaleY + static_cast<float>(baseline);
+  const float bottom =
+      (static_cast<float>(g.y1 + 1 - g.m.ascent)) * scaleY + static_cast<float>(baseline);
+  if (top < 1.f) shift = 1.f - top;
+  if (bottom + shift > static_cast<float>(cellH - 1))
+    shift = static_cast<float>(cellH - 1) - bottom;
+  const float n = kGlyphSamples * kGlyphSamples;
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW; ++x) {
+      float sum = 0;
+      for (int j = 0; j < kGlyphSamples; ++j)
+        for (int i = 0; i < kGlyphSamples; ++i) {
+          const float cx = static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / kGlyphSamples;
+          const float cy = static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / kGlyphSamples;
+          const float mx = centreX + (cx - static_cast<float>(cellW) / 2.f) / scaleX;
+          const float my =
+              static_cast<float>(g.m.ascent) + (cy - shift - static_cast<float>(baseline)) / scaleY;
+          sum += g.m.sample(mx - 0.5f, my - 0.5f);
+        }
+      out.a[static_cast<size_t>(y * cellW + x)] = clamp01(sum / n);
+    }
+  return out;
+}
+
+// Fill gradient from the capitals' top to the baseline, a chrome band and an
+// outline whose outer edge fades to black (transparent).
+void paintCell(Image& sheet, const Mask& m, int cellX, int cellY, int capTop, int baseline,
+               Color top, Color bottom, Color outline, float bandStrength) {
+  const std::vector<float> ring = dilate(m);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      const float a = m.at(x, y);
+      const float o = ring[static_cast<size_t>(y * m.w + x)];
+      if (a <= 0.f && o <= 0.f) continue;
+      const float t = clamp01(static_cast<float>(y - capTop) /
+                              static_cast<float>(std::max(1, baseline - capTop)));
+      const float band = std::exp(-std::pow((t - 0.36f) / 0.1f, 2.f)) * bandStrength;
       const Color fill = mix(top, bottom, t) + kWhite * band;
-      const Color col = mix(outline * o, fill, a);
+      const Color col = mix(outline * std::min(1.f, o * 1.3f), fill, a);
       auto q = [](float v) { return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.f)); };
       std::uint32_t r = q(col.r), g = q(col.g), b = q(col.b);
-      sheet.set(sx, sy, (r << 16) | (g << 8) | b);
+      if (r + g + b < 4) continue;  // faint fringe: leave it transparent
+      sheet.set(cellX + x, cellY + y, (r << 16) | (g << 8) | b);
     }
 }
 
@@ -858,6 +900,7 @@ std::string glyphUtf8(int code) {
   if (code == 97) return "\xC3\x84";  // Ä
   if (code == 98) return "\xC3\x96";  // Ö
   if (code == 99) return "\xC3\x9C";  // Ü
+  if (code == 96) return " ";
   return std::string(1, static_cast<char>(code));
 }
 
@@ -865,57 +908,30 @@ std::string glyphUtf8(int code) {
 
 Image drawFontSheet() {
   Image sheet(480, 90);
-  // The largest size at which every glyph fits its 24 x 30 cell with its
-  // outline: W and M set the width, the umlauts and the comma the height.
-  std::vector<Placed> glyphs;
-  int px = 28;
-  for (;; --px) {
-    glyphs.clear();
-    int widest = 0, top = 1000, bottom = -1000, ascent = 0;
-    for (int code = 40; code < 100; ++code) {
-      Placed p;
-      if (code != 96) {
-        p.m = renderText(Face::CondensedBold, px, glyphUtf8(code));
-        p.m.inkBounds(p.x0, p.y0, p.x1, p.y1);
-      }
-      if (p.x1 >= p.x0) {
-        widest = std::max(widest, p.x1 - p.x0 + 1);
-        top = std::min(top, p.y0 - p.m.ascent);
-        bottom = std::max(bottom, p.y1 - p.m.ascent);
-        ascent = p.m.ascent;
-      }
-      glyphs.push_back(std::move(p));
-    }
-    (void)ascent;
-    if ((widest <= 21 && bottom - top <= 26) || px <= 12) break;
-  }
-  // Cap height from "H" fixes the baseline so capitals sit mid-cell.
-  const Placed& h = glyphs[static_cast<size_t>('H' - 40)];
-  const int capH = h.y1 - h.y0 + 1;
-  const int baseline = (30 + capH) / 2 + 1;
-  const int capTop = baseline - capH;
+  const int px = 24, capHeight = 19, baseline = 24;
+  const BigGlyph h = renderBig(px, "H");
+  const float scaleY = static_cast<float>(capHeight) / static_cast<float>(h.y1 - h.y0 + 1);
   for (int code = 40; code < 100; ++code) {
     const int cell = code - 40;
-    drawGlyph(sheet, glyphs[static_cast<size_t>(cell)], (cell % 20) * 24, (cell / 20) * 30, 24, 30,
-              baseline, capTop, rgb(255, 252, 235), rgb(110, 185, 255), rgb(25, 45, 105));
+    const Mask m = fitGlyph(renderBig(px, glyphUtf8(code)), scaleY, 1.2f, 21, 24, 30, baseline);
+    paintCell(sheet, m, (cell % 20) * 24, (cell / 20) * 30, baseline - capHeight, baseline,
+              rgb(255, 252, 235), rgb(105, 180, 255), rgb(22, 40, 100), 0.25f);
   }
   return sheet;
 }
 
 Image drawDigitSheet() {
   Image sheet(40, 496);
+  const int px = 14, digitHeight = 11, baseline = 13;
+  const BigGlyph ref = renderBig(px, "0");
+  const float scaleY = static_cast<float>(digitHeight) / static_cast<float>(ref.y1 - ref.y0 + 1);
   for (int i = 0; i <= 30; ++i) {
-    Placed p;
-    p.m = renderText(Face::CondensedBold, 15, std::to_string(i));
-    p.m.inkBounds(p.x0, p.y0, p.x1, p.y1);
-    const Placed& ref = p;
-    const int capH = ref.y1 - ref.y0 + 1;
-    const int baseline = (16 + capH) / 2;
+    const Mask m = fitGlyph(renderBig(px, std::to_string(i)), scaleY, 1.05f, 17, 20, 16, baseline);
     // Left: the white-hot layer that fades first; right: the golden body.
-    drawGlyph(sheet, p, 0, 16 * i, 20, 16, baseline, baseline - capH, rgb(255, 255, 255),
-              rgb(255, 250, 200), rgb(255, 210, 120));
-    drawGlyph(sheet, p, 20, 16 * i, 20, 16, baseline, baseline - capH, rgb(255, 235, 120),
-              rgb(255, 120, 30), rgb(110, 25, 10));
+    paintCell(sheet, m, 0, 16 * i, baseline - digitHeight, baseline, rgb(255, 255, 255),
+              rgb(255, 250, 205), rgb(255, 205, 110), 0.f);
+    paintCell(sheet, m, 20, 16 * i, baseline - digitHeight, baseline, rgb(255, 235, 120),
+              rgb(255, 115, 25), rgb(110, 25, 10), 0.2f);
   }
   return sheet;
 }

@@ -10,6 +10,10 @@ namespace {
 
 const std::uint32_t kGround = 0x5A5A60;
 
+// Small pictures are shown twice their size, pixel for pixel, so their
+// detail can be judged.
+int zoomOf(const Image& img) { return img.w <= 64 && img.h <= 64 ? 2 : 1; }
+
 struct Rgbf {
   float r, g, b;
 };
@@ -210,7 +214,7 @@ Image drawContactSheet(const std::vector<Picture>& all) {
   int x = pad, y = pad, rowH = 0;
   for (const Picture& p : all) {
     const std::string label = std::to_string(p.number);
-    const int w = std::max(p.img.w, 24 * static_cast<int>(label.size()));
+    const int w = std::max(p.img.w * zoomOf(p.img), 24 * static_cast<int>(label.size()));
     if (x + w > width - pad) {
       x = pad;
       y += rowH + pad;
@@ -218,7 +222,7 @@ Image drawContactSheet(const std::vector<Picture>& all) {
     }
     cells.push_back({&p, x, y});
     x += w + pad;
-    rowH = std::max(rowH, p.img.h + 34);
+    rowH = std::max(rowH, p.img.h * zoomOf(p.img) + 34);
   }
   const int sceneTop = y + rowH + pad * 2;
   Image sheet(width, sceneTop + 768 + pad);
@@ -226,9 +230,10 @@ Image drawContactSheet(const std::vector<Picture>& all) {
     for (int i = 0; i < sheet.w; ++i) sheet.set(i, j, kGround);
   for (const Cell& c : cells) {
     text(sheet, font, std::to_string(c.p->number), c.x, c.y);
-    for (int j = 0; j < c.p->img.h; ++j)
-      for (int i = 0; i < c.p->img.w; ++i) {
-        const std::uint32_t px = c.p->img.pixel(i, j);
+    const int z = zoomOf(c.p->img);
+    for (int j = 0; j < c.p->img.h * z; ++j)
+      for (int i = 0; i < c.p->img.w * z; ++i) {
+        const std::uint32_t px = c.p->img.pixel(i / z, j / z);
         if (px) sheet.set(c.x + i, c.y + 32 + j, px);
       }
   }

@@ -133,7 +133,13 @@ Image Canvas::resolve() const {
         return static_cast<std::uint32_t>(std::lround(std::clamp(v / n, 0.f, 1.f) * 255.f));
       };
       std::uint32_t r = q(sum.r), g = q(sum.g), b = q(sum.b);
-      if (cover / n >= 0.5f && r + g + b == 0) r = g = b = 2;  // dark hull stays opaque
+      if (cover / n >= 0.5f) {
+        if (r + g + b == 0) r = g = b = 2;  // dark hull stays opaque
+      } else if (std::max({r, g, b}) < 4) {
+        // The last faint fringe of a glow would be drawn as a dark smudge
+        // over whatever lies behind (only pure black is left out).
+        r = g = b = 0;
+      }
       img.set(x, y, (r << 16) | (g << 8) | b);
     }
   }

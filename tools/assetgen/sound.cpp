@@ -45,19 +45,19 @@ std::string encodeWav(const Samples& s) {
   return out;
 }
 
-// Loud but with headroom: the peak lands at 0.89 of full scale, and the
-// first and last milliseconds ramp so no clip starts or stops with a click.
+// The first and last milliseconds ramp so no clip starts or stops with a
+// click; then the peak is set to 0.89 of full scale: loud, never clipping.
 Samples finish(Samples s) {
-  float peak = 0;
-  for (float v : s) peak = std::max(peak, std::fabs(v));
-  if (peak > 0)
-    for (float& v : s) v *= 0.89f / peak;
   const size_t ramp = std::min<size_t>(44, s.size() / 2);
   for (size_t i = 0; i < ramp; ++i) {
     const float k = static_cast<float>(i) / static_cast<float>(ramp);
     s[i] *= k;
     s[s.size() - 1 - i] *= k;
   }
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  if (peak > 0)
+    for (float& v : s) v *= 0.89f / peak;
   return s;
 }
 

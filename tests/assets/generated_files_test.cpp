@@ -1,0 +1,236 @@
+// The files the asset generator writes into the program folder: names,
+// formats, cell layouts, and the rules the game's drawing relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t le(const std::string& b, size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+struct Bmp {
+  bool ok = false;
+  std::string why;
+  int w = 0, h = 0;
+  std::vector<std::uint32_t> px;  // 0xRRGGBB, row 0 at the top
+  std::uint32_t at(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
+};
+
+// Only the form the generator promises: 24-bit, uncompressed, bottom-up,
+// with the 40-byte header.
+Bmp readBmp(const std::string& gameName) {
+  Bmp bmp;
+  std::string path = std::string(KX_GAME_DIR) + "/" + gameName;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const std::string b = readFile(path);
+  if (b.size() < 54 || b.compare(0, 2, "BM") != 0) return bmp.why = "missing or not a BMP", bmp;
+  if (le(b, 14, 4) != 40) return bmp.why = "header is not 40 bytes", bmp;
+  if (le(b, 28, 2) != 24) return bmp.why = "not 24 bits per pixel", bmp;
+  if (le(b, 30, 4) != 0) return bmp.why = "compressed", bmp;
+  const auto w = static_cast<std::int32_t>(le(b, 18, 4)),
+             h = static_cast<std::int32_t>(le(b, 22, 4));
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return bmp.why = "odd size", bmp;
+  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+  const size_t data = le(b, 10, 4);
+  if (data + stride * static_cast<size_t>(h) > b.size()) return bmp.why = "pixels cut short", bmp;
+  bmp.w = w;
+  bmp.h = h;
+  bmp.px.resize(static_cast<size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t p = data + stride * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3;
+      bmp.px[static_cast<size_t>(y * w + x)] =
+          (static_cast<std::uint32_t>(static_cast<unsigned char>(b[p + 2])) << 16) |
+          (static_cast<std::uint32_t>(static_cast<unsigned char>(b[p + 1])) << 8) |
+          static_cast<unsigned char>(b[p]);
+    }
+  bmp.ok = true;
+  return bmp;
+}
+
+std::vector<std::string> catalogueBitmaps() {
+  std::vector<std::string> names = {"BMP\\schwarz.bmp",   "BMP\\_Schiff.bmp",  "BMP\\Schrift2.bmp",
+                                    "BMP\\Zahlen.bmp",    "BMP\\Maus.bmp",     "BMP\\Nebel.bmp",
+                                    "BMP\\Objekt1a.bmp",  "BMP\\Objekt1b.bmp", "BMP\\Objekt13a.bmp",
+                                    "BMP\\Objekt13b.bmp", "BMP\\Bonus5a.bmp",  "BMP\\Bonus5b.bmp"};
+  for (int n = 1; n <= 5; ++n) names.push_back("BMP\\Explosion_" + std::to_string(n) + ".bmp");
+  for (int n = 1; n <= 9; ++n) names.push_back("BMP\\Stern" + std::to_string(n) + ".bmp");
+  for (int n = 2; n <= 12; ++n) names.push_back("BMP\\Objekt" + std::to_string(n) + "a.bmp");
+  for (int n = 1; n <= 15; ++n) names.push_back("BMP\\Feuer" + std::to_string(n) + ".bmp");
+  for (int n = 1; n <= 4; ++n) names.push_back("BMP\\Bonus" + std::to_string(n) + ".bmp");
+  for (int k : {2, 3, 6, 11})
+    for (char f = 'a'; f <= 'e'; ++f)
+      names.push_back("BMP\\ObjektFeuer" + std::to_string(k) + f + ".bmp");
+  return names;
+}
+
+int ink(const Bmp& b, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += b.at(x, y) != 0;
+  return n;
+}
+
+float brightness(const Bmp& b, int x0, int y0, int w, int h) {
+  float sum = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const std::uint32_t c = b.at(x, y);
+      sum += static_cast<float>((c >> 16) + ((c >> 8) & 255) + (c & 255));
+    }
+  return sum;
+}
+
+TEST(GeneratedFiles, EveryBitmapIsAnUncompressed24BitBmpWithABlackBackground) {
+  const auto names = catalogueBitmaps();
+  EXPECT_EQ(names.size(), 76u);
+  for (const std::string& name : names) {
+    const Bmp b = readBmp(name);
+    ASSERT_TRUE(b.ok) << name << ": " << b.why;
+    if (name == "BMP\\schwarz.bmp") continue;
+    // Black is the transparent colour: anything else in a corner would draw
+    // a visible box around the picture.
+    for (auto [x, y] : {std::pair{0, 0}, {b.w - 1, 0}, {0, b.h - 1}, {b.w - 1, b.h - 1}})
+      EXPECT_EQ(b.at(x, y), 0u) << name << " corner " << x << "," << y;
+    EXPECT_GT(ink(b, 0, 0, b.w, b.h), 0) << name << " is empty";
+  }
+}
+
+TEST(GeneratedFiles, SheetsAndStripsHaveTheirCellLayout) {
+  struct Case {
+    std::string name;
+    int w, h;
+    bool atLeast;
+  };
+  std::vector<Case> cases = {{"BMP\\Zahlen.bmp", 40, 496, false},
+                             {"BMP\\Schrift2.bmp", 480, 90, true}};
+  for (int k = 1; k <= 15; ++k)
+    cases.push_back({"BMP\\Feuer" + std::to_string(k) + ".bmp", 32, 160, false});
+  for (const Case& c : cases) {
+    const Bmp b = readBmp(c.name);
+    ASSERT_TRUE(b.ok) << c.name << ": " << b.why;
+    if (c.atLeast) {
+      EXPECT_GE(b.w, c.w) << c.name;
+      EXPECT_GE(b.h, c.h) << c.name;
+    } else {
+      EXPECT_EQ(b.w, c.w) << c.name;
+      EXPECT_EQ(b.h, c.h) << c.name;
+    }
+  }
+}
+
+TEST(GeneratedFiles, TheDimmerIsNearBlackButNeverTransparent) {
+  const Bmp b = readBmp("BMP\\schwarz.bmp");
+  ASSERT_TRUE(b.ok) << b.why;
+  for (std::uint32_t c : b.px) {
+    ASSERT_NE(c, 0u);
+    ASSERT_LT((c >> 16) + ((c >> 8) & 255) + (c & 255), 24u) << std::hex << c;
+  }
+}
+
+TEST(GeneratedFiles, FontSheetHasAGlyphInEveryCellButTheBlank) {
+  const Bmp b = readBmp("BMP\\Schrift2.bmp");
+  ASSERT_TRUE(b.ok) << b.why;
+  for (int code = 40; code <= 99; ++code) {
+    const int cell = code - 40, cx = (cell % 20) * 24, cy = (cell / 20) * 30;
+    if (code == 96)
+      EXPECT_EQ(ink(b, cx, cy, 24, 30), 0) << "the blank cell (2,16)";
+    else
+      EXPECT_GT(ink(b, cx, cy, 24, 30), 20) << "glyph code " << code;
+  }
+}
+
+TEST(GeneratedFiles, DigitSheetRowsHoldTwoLayersTheLeftOneBrighter) {
+  const Bmp b = readBmp("BMP\\Zahlen.bmp");
+  ASSERT_TRUE(b.ok) << b.why;
+  for (int i = 0; i <= 30; ++i) {
+    EXPECT_GT(ink(b, 0, 16 * i, 20, 16), 10) << "row " << i;
+    EXPECT_GT(ink(b, 20, 16 * i, 20, 16), 10) << "row " << i;
+    EXPECT_GT(brightness(b, 0, 16 * i, 20, 16), brightness(b, 20, 16 * i, 20, 16)) << "row " << i;
+    // Two-digit numbers need more ink than one digit in the same row height.
+    if (i >= 10) {
+      EXPECT_GT(ink(b, 20, 16 * i, 20, 16), ink(b, 20, 16 * (i % 10), 20, 16)) << "row " << i;
+    }
+  }
+}
+
+// The game turns these to their heading (or faces them left): in the file
+// they point up, so their ink is narrow at the top and wide further down.
+TEST(GeneratedFiles, PicturesTurnedToAHeadingPointUp) {
+  auto rowWidth = [](const Bmp& b, int y0, int y1, int x0 = 0, int w = -1) {
+    if (w < 0) w = b.w;
+    int widest = 0;
+    for (int y = y0; y < y1; ++y) {
+      int lo = b.w, hi = -1;
+      for (int x = x0; x < x0 + w; ++x)
+        if (b.at(x, y) != 0) lo = std::min(lo, x), hi = std::max(hi, x);
+      widest = std::max(widest, hi - lo + 1);
+    }
+    return widest;
+  };
+  for (const std::string name :
+       {"BMP\\_Schiff.bmp", "BMP\\Objekt2a.bmp", "BMP\\Objekt8a.bmp", "BMP\\Objekt5a.bmp"}) {
+    const Bmp b = readBmp(name);
+    ASSERT_TRUE(b.ok) << name << ": " << b.why;
+    int top = 0;
+    while (top < b.h && ink(b, 0, top, b.w, 1) == 0) ++top;
+    EXPECT_LT(rowWidth(b, top, top + b.h / 8) * 3, rowWidth(b, 0, b.h)) << name;
+  }
+  for (int k = 1; k <= 15; ++k) {
+    const Bmp b = readBmp("BMP\\Feuer" + std::to_string(k) + ".bmp");
+    ASSERT_TRUE(b.ok);
+    // The flying bolt is taller than wide.
+    int top = 32, bottom = -1;
+    for (int y = 0; y < 32; ++y)
+      if (ink(b, 0, y, 32, 1)) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GT(bottom - top + 1, rowWidth(b, 0, 32, 0, 32)) << "Feuer" << k;
+  }
+}
+
+TEST(GeneratedFiles, SoundsAreShortLoud16BitPcmThatNeverClips) {
+  std::vector<std::string> names = {"WAV\\O_3.wav", "WAV\\O_5.wav", "WAV\\Explo.wav",
+                                    "WAV\\druck.wav"};
+  for (int n = 1; n <= 15; ++n) names.push_back("WAV\\" + std::to_string(n) + ".wav");
+  for (const std::string& name : names) {
+    std::string path = std::string(KX_GAME_DIR) + "/" + name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string w = readFile(path);
+    ASSERT_GE(w.size(), 46u) << name;
+    EXPECT_EQ(w.substr(0, 4), "RIFF") << name;
+    EXPECT_EQ(w.substr(8, 8), "WAVEfmt ") << name;
+    EXPECT_EQ(le(w, 20, 2), 1u) << name << " PCM";
+    EXPECT_EQ(le(w, 22, 2), 1u) << name << " mono";
+    const std::uint32_t rate = le(w, 24, 4);
+    EXPECT_TRUE(rate == 22050 || rate == 44100) << name << " rate " << rate;
+    EXPECT_EQ(le(w, 34, 2), 16u) << name;
+    ASSERT_EQ(w.substr(36, 4), "data") << name;
+    const std::uint32_t bytes = le(w, 40, 4);
+    ASSERT_EQ(44 + static_cast<size_t>(bytes), w.size()) << name;
+    EXPECT_GT(bytes, rate / 50) << name << " too short to hear";
+    EXPECT_LT(bytes, rate * 2 * 2) << name << " longer than two seconds";
+    int peak = 0;
+    for (size_t i = 44; i + 1 < w.size(); i += 2) {
+      const auto s = static_cast<std::int16_t>(le(w, i, 2));
+      peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(peak, 16000) << name << " too quiet";
+    EXPECT_LT(peak, 32767) << name << " clips";
+  }
+}
+
+}  // namespace
