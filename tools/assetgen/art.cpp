@@ -506,7 +506,7 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
     const float a = rng.range(0, 2 * kPi), d = std::sqrt(rng.uniform()) * R * 0.62f;
     craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.1f, 0.24f) * R});
   }
-  const float scale = 6.f / static_cast<float>(size);
+  const float scale = 4.f / static_cast<float>(size);
   auto inside = [=](float x, float y) {
     const float dx = x - cx, dy = y - cy;
     return std::sqrt(dx * dx + dy * dy) < radius(std::atan2(dy, dx));
@@ -515,25 +515,27 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
     const float dx = x - cx, dy = y - cy;
     const float rr = radius(std::atan2(dy, dx));
     float nx = dx / rr, ny = dy / rr;
-    // Surface bumps from the noise's slope.
+    // Surface bumps from the noise's slope: a few big lumps and a fine grit.
     const float e = 0.5f;
-    const float h0 = fbm(x * scale * 4, y * scale * 4, seed, 4);
-    const float hx = fbm((x + e) * scale * 4, y * scale * 4, seed, 4) - h0;
-    const float hy = fbm(x * scale * 4, (y + e) * scale * 4, seed, 4) - h0;
-    nx -= hx * 6.f;
-    ny -= hy * 6.f;
+    auto lumps = [&](float u, float v) { return fbm(u * scale, v * scale, seed, 3); };
+    auto grit = [&](float u, float v) { return fbm(u * 0.45f, v * 0.45f, seed + 7, 2); };
+    const float h0 = lumps(x, y);
+    nx -= (lumps(x + e, y) - lumps(x - e, y)) / (2 * e) * static_cast<float>(size) * 0.22f;
+    ny -= (lumps(x, y + e) - lumps(x, y - e)) / (2 * e) * static_cast<float>(size) * 0.22f;
+    nx -= (grit(x + e, y) - grit(x - e, y)) / (2 * e) * 0.5f;
+    ny -= (grit(x, y + e) - grit(x, y - e)) / (2 * e) * 0.5f;
     float shade = 1.f;
     for (const Crater& k : craters) {
       const float kx = x - k.x, ky = y - k.y;
       const float d = std::sqrt(kx * kx + ky * ky) / k.r;
       if (d < 1.f) {  // the bowl leans toward its centre
-        nx -= kx / k.r * 0.9f;
-        ny -= ky / k.r * 0.9f;
-        shade *= 0.8f;
+        nx -= kx / k.r * 1.1f;
+        ny -= ky / k.r * 1.1f;
+        shade *= 0.72f;
       } else if (d < 1.35f) {  // the raised lip
         const float t = (1.35f - d) / 0.35f;
-        nx += kx / (d * k.r) * 0.5f * t;
-        ny += ky / (d * k.r) * 0.5f * t;
+        nx += kx / (d * k.r) * 0.7f * t;
+        ny += ky / (d * k.r) * 0.7f * t;
       }
     }
     const float l2 = nx * nx + ny * ny;
@@ -541,7 +543,7 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
     const float len = std::sqrt(l2 + nz * nz);
     const V3 n{nx / len, ny / len, nz / len};
     const Color base = tint * ((0.75f + 0.5f * h0) * shade);
-    return curvedLight(n, base, 0.12f, 10.f, rgb(70, 80, 110));
+    return curvedLight(n, base, 0.12f, 10.f, rgb(45, 45, 58));
   });
   return c.resolve();
 }
