@@ -1,0 +1,184 @@
+// Leaving a game with Esc and coming back with "WEITERSPIELEN", through
+// whole frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/play_session.h"
+#include "world/spawn.h"
+
+namespace {
+
+using play_session::kDown;
+using play_session::kEnter;
+using play_session::kEsc;
+using play_session::quietLevelScript;
+using play_session::Session;
+
+std::string le(std::initializer_list<std::int32_t> values) {
+  std::string out;
+  for (std::int32_t v : values) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int k = 0; k < 4; ++k) out += static_cast<char>((u >> (8 * k)) & 0xFF);
+  }
+  return out;
+}
+
+// "SPIELEN", then "NEUES SPIEL" or "WEITERSPIELEN" by keys.
+void startFromMainPage(Session& s, bool continueSaved) {
+  s.press(kEnter);
+  if (continueSaved) s.press(kDown);
+  s.frame(keys({kEnter}));
+  s.frame();  // Enter counts as it is let go
+}
+
+// A small game whose every value is known. Nothing in the quiet level
+// script moves before the save in the Esc frame, except the kilometre step.
+void setKnownGame(GameState& g) {
+  g.starList.clear();
+  g.objectList.clear();
+  g.shotList.clear();
+  g.particleList.clear();
+  g.speed = 0.9000002f;
+  g.kmFrame = 40;
+  g.km = 150;
+  g.points = 1234;
+  g.weapon = 60;
+  g.shield = 1;
+  g.ringBomb = 1;
+  g.spread = 3;
+  g.fireRate = 4;
+  // Depth 0 and velocity 0 keep the records where they are after the
+  // restore, so the rounded values can be seen in the continued game.
+  AddStar(g, 1003, 0, 300, 0).x = 100.5f;
+  AddStar(g, 1004, 200, 0, 0).y = 201.5f;
+  WorldObject& a = AddObject(g, 2011, 40, 6, 500, 100, 0, 180, 0, 0, 0, 255, 2);
+  a.rotation = 90.5f;
+  WorldObject& b = AddObject(g, 2012, 36, 5, 0, 200, 0, 180, 0, 0, 0, 255, 2);
+  b.rotation = 91.5f;
+  b.x = 600.5f;
+  AddShot(g, 3060, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
+  AddParticle(g, 21, 0, 300, 300, 0, 90, 200).size = 6.5f;
+}
+
+const std::string kExpectedSave =
+    "[autosave]\r\n" +
+    // speed, kmFrame (+1 at the frame head), km, starKind
+    // ("Z" in lane 1), points, weapon, shield, ringBomb,
+    // spread, fireRate
+    le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) + le({2, 1003, 100, 300, 0, 1004, 200, 202, 0}) +
+    le({2, 2011, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
+    le({2012, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
+    le({1, 3060, 40, 600, 0, 0, 0, 5, 6, 0}) + le({1, 21, 6, 300, 300, 0, 90, 200});
+
+class PlayAutosave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.frame();
+    startFromMainPage(s, false);
+    ASSERT_EQ(s.g.inGame, 1);
+    setKnownGame(s.g);
+  }
+  Session s{quietLevelScript()};
+};
+
+TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
+  s.frame(keys({kEsc}));
+  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave);
+
+  EXPECT_EQ(s.g.inGame, 0);
+  EXPECT_EQ(s.g.menuCode, 1);
+  EXPECT_EQ(s.g.km, 20);
+  EXPECT_EQ(s.g.points, 0);
+  EXPECT_EQ(s.g.weapon, 20);
+  EXPECT_EQ(s.g.shield, 0);
+  EXPECT_EQ(s.centred(90, 12), "* KELDORAX *");
+  EXPECT_EQ(Session::textAt(0, 0), "KILOMETER : 0");
+  EXPECT_EQ(Session::textAt(650, 0), "PUNKTE : 0");
+
+  s.frames(3, keys({kEsc}));
+  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "Esc in the menu saves nothing";
+}
+
+TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
+  s.frame(keys({kEsc}));
+  s.frame();
+  s.frames(10);  // the left game's records fly on behind the menu for a while
+  startFromMainPage(s, true);
+
+  GameState& g = s.g;
+  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.km, 150);
+  EXPECT_FLOAT_EQ(g.speed, 1.0f);
+  EXPECT_EQ(g.points, 1234);
+  EXPECT_EQ(g.spread, 3);
+  EXPECT_EQ(g.fireRate, 4);
+  EXPECT_EQ(g.shield, 1);
+  EXPECT_EQ(g.ringBomb, 1);
+  EXPECT_EQ(Session::textAt(0, 0), "KILOMETER : 130");
+  EXPECT_EQ(Session::textAt(30, 740), "WAFFE : 6");
+  EXPECT_EQ(Session::textAt(330, 740), "FREQUENZ : 4");
+  EXPECT_EQ(Session::textAt(730, 740), "MENGE : 3");
+
+  std::vector<int> stars;
+  for (const Star& r : g.starList) stars.insert(stars.end(), {r.sprite, int(r.x), int(r.y)});
+  EXPECT_EQ(stars, (std::vector<int>{1003, 100, 300, 1004, 200, 202}));
+
+  std::vector<float> objects;
+  for (const WorldObject& o : g.objectList)
+    objects.insert(objects.end(), {float(o.kind), o.x, o.rotation, float(o.energy)});
+  EXPECT_EQ(objects, (std::vector<float>{2011, 500, 90, 6, 2012, 600, 92, 5}));
+
+  ASSERT_FALSE(g.shotList.empty());
+  EXPECT_EQ(g.shotList.front().sprite, 3060);
+  EXPECT_FLOAT_EQ(g.shotList.front().x, 40.0f);
+  EXPECT_EQ(g.shotList.front().age, 0);
+  ASSERT_EQ(g.particleList.count(), 1u);
+  EXPECT_EQ(g.particleList.front().sprite, 21);
+
+  s.frame();
+  EXPECT_EQ(g.kmFrame, 42) << "the journey goes on from the saved step";
+}
+
+TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
+  s.frame(keys({kEsc}));
+  s.frame();
+  startFromMainPage(s, true);
+
+  Session again{quietLevelScript()};
+  again.dir().write("autosave.txt", s.dir().read("autosave.txt"));
+  again.frame();
+  startFromMainPage(again, true);
+
+  auto summary = [](const GameState& g) {
+    std::vector<float> v{float(g.km), float(g.kmFrame), float(g.points), float(g.weapon)};
+    for (const Star& r : g.starList) v.insert(v.end(), {float(r.sprite), r.x, r.y});
+    for (const WorldObject& o : g.objectList) v.insert(v.end(), {float(o.kind), o.x, o.y});
+    for (const Shot& r : g.shotList)
+      if (r.age == 0) v.insert(v.end(), {float(r.sprite), r.x, r.y});
+    v.push_back(float(g.particleList.count()));
+    return v;
+  };
+  EXPECT_EQ(summary(again.g), summary(s.g));
+  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "continuing leaves the save as it was";
+}
+
+TEST_F(PlayAutosave, EscDuringNameEntryAbandonsItAndContinuesTheGame) {
+  // The end card ran out with the ship still armed.
+  s.g.weapon = 10;
+  s.g.gameOverPhase = 1;
+  s.frame(keys({kEsc}));
+  EXPECT_EQ(s.g.gameOverPhase, 0);
+  EXPECT_EQ(s.g.inGame, 0);
+
+  s.frame();
+  startFromMainPage(s, true);
+  EXPECT_EQ(s.g.inGame, 1);
+  EXPECT_EQ(s.g.gameOverPhase, 0);
+  EXPECT_EQ(s.g.km, 150);
+  EXPECT_EQ(s.g.weapon, 10);
+}
+
+}  // namespace
