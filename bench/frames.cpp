@@ -83,11 +83,40 @@ void emptyLevelScript(benchmark::State& state) {
   runScene(state, "empty level script", scene, 1500);
 }
 
+// The guns at their heaviest: five shots a volley every 12 frames at the top
+// weapon level, circling through the shipped level script, so the most
+// player shots the ship can fire are in the air, each testing every object.
+void widestVolleyAtTheHighestRate(benchmark::State& state) {
+  frame_runner::Scene scene = frame_runner::shippedScene();
+  scene.startGame = true;
+  scene.input = circlingWithFire(4000);
+  scene.assetsFrom = assetFolder();
+  frame_runner::Runner runner(scene);
+  if (!runner.started()) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  runner.g.weapon = 150;
+  runner.g.spread = 5;
+  runner.g.fireRate = 4;
+  runner.g.fireCounter = 0;
+  frame_runner::Stats stats;
+  for (auto _ : state) stats = runner.run(4000);
+  state.counters["median_us"] = stats.medianMicros;
+  state.counters["p99_us"] = stats.p99Micros;
+  state.counters["peak_objects"] = static_cast<double>(stats.peak.objects);
+  state.counters["peak_shots"] = static_cast<double>(stats.peak.shots);
+  state.counters["peak_particles"] = static_cast<double>(stats.peak.particles);
+  g_lines.push_back("widest volley at the highest rate: " + frame_runner::describe(stats) +
+                    (scene.assetsFrom.empty() ? "  (no assets)" : ""));
+}
+
 }  // namespace
 
 BENCHMARK(attractMode)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(gameAtLevel)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(emptyLevelScript)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(widestVolleyAtTheHighestRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
