@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/catalogue.h"
+#include "effects/intro.h"
 #include "files/config.h"
 #include "files/level_script.h"
 #include "platform/platform.h"
@@ -66,7 +67,7 @@ bool startup(GameState& g) {
   loadCatalogue(g);
   readLevelScript(g);
   setInitialState(g);
-  // 11. Intro
+  playIntro(g);
   return true;
 }
 
