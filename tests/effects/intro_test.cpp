@@ -64,6 +64,12 @@ TEST_F(Intro, EscapeLetGoEndsItAfterThatFrame) {
   }
 }
 
+TEST_F(Intro, ClosedWindowEndsItAfterThatFrame) {
+  headless::requestQuit();
+  playIntro(g);
+  EXPECT_EQ(headless::flips(), 1);
+}
+
 TEST_F(Intro, EveryFrameDrawsOneAdditiveBatchOnAClearedScreen) {
   escapeInFrame(3);
   playIntro(g);
