@@ -123,6 +123,16 @@ TEST_F(AutosaveTest, SaveReplacesTheOldFileWhole) {
   EXPECT_EQ(saved.substr(0, 12), "[autosave]\r\n");
 }
 
+TEST_F(AutosaveTest, SaveThatCannotLandStillLeavesTheGame) {
+  // A folder where the file should be: the rename over it fails.
+  dir.write("autosave.txt\\keep", "old");
+  g.points = 42;
+  saveGame(g);
+  EXPECT_EQ(g.inGame, 0);
+  EXPECT_EQ(g.points, 0);
+  EXPECT_EQ(dir.read("autosave.txt\\keep"), "old");
+}
+
 TEST_F(AutosaveTest, LoadRestoresHeaderAndEveryListInSavedOrder) {
   g.speed = 0.9000002f;
   g.kmFrame = 41;

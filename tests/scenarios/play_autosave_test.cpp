@@ -182,3 +182,27 @@ TEST_F(PlayAutosave, EscDuringNameEntryAbandonsItAndContinuesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayAutosaveDamaged, AbsurdValuesInAHandEditedSavePlayOnSafely) {
+  Session s{quietLevelScript()};
+  // No fire rate, a spread the volley table lacks, a step far past the
+  // kilometre, a score about to overflow and a mine that covers the screen.
+  s.dir().write("autosave.txt",
+                "[autosave]\r\n" + le({1, 5000, 30, 1, 2147483647 - 5, 150, 0, 1, 9, 0}) + le({0}) +
+                    le({1, 2061, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) + le({0, 0}));
+  s.frame();
+  startFromMainPage(s, true);
+  ASSERT_EQ(s.g.inGame, 1);
+  EXPECT_EQ(s.g.kmFrame, 99);
+
+  s.frame(pointer(400, 300, true, true));
+  EXPECT_EQ(s.g.km, 31) << "the journey goes on";
+  EXPECT_EQ(s.g.points, static_cast<int>(2147483647u - 5u + 30u)) << "the ring bomb hit the mine";
+  s.frames(60, buttons(true));
+  EXPECT_EQ(s.g.fireCounter, 0) << "a cycle of one frame";
+  EXPECT_LT(s.g.shotList.count(), 2000u);
+}
+
+}  // namespace

@@ -148,6 +148,14 @@ TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
   EXPECT_EQ(shrapnel, 9) << "a mine of size 33 gives ceil(33 / 4) pieces";
 }
 
+TEST_F(ShotsTest, GiantMineFromAHandEditedSaveBurstsIntoABoundedNumberOfPieces) {
+  object(2061, 1, 1, 500, 400).size = 2.0e9f;
+  playerShot(500, 400);
+  updateShots(g);
+  EXPECT_LE(g.shotList.count(), 361u);
+  EXPECT_GE(g.shotList.count(), 21u) << "still more than any mine of the level script gives";
+}
+
 TEST_F(ShotsTest, ShrapnelChainsIntoTheNextMineAndEveryMineScores) {
   object(2061, 33, 1, 500, 400, 4);
   // Covers most of the first mine's burst, but not the spot the player hits.
