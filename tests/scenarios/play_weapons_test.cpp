@@ -140,4 +140,28 @@ TEST_F(PlayWeapons, HitsLeaveTheShipBlinkingAndProtected) {
   EXPECT_EQ(quadsDrawn(1).at(0).opacity, 255);
 }
 
+TEST_F(PlayWeapons, WithSoundOffNothingPlays) {
+  s.g.soundOn = 0;
+  AddObject(s.g, 2061, 40, 1, 600, 376, 0, 180, 0, 0, 0, 255, 4);
+  std::vector<int> heard;
+  auto listen = [&] {
+    for (int clip : Session::clips()) heard.push_back(clip);
+  };
+  for (int i = 0; i < 30; ++i) {
+    s.frame(buttons(true));
+    listen();
+  }
+  ASSERT_EQ(s.g.points, 4) << "the mine was shot down";
+  s.moveTo(100, 100);  // off the menu rows, so the keys decide there
+  listen();
+  s.frame(keys({play_session::kEsc}));
+  listen();
+  s.press(play_session::kDown);
+  listen();
+  s.press(kEnter);
+  listen();
+  EXPECT_EQ(s.g.menuCode, 21);
+  EXPECT_TRUE(heard.empty());
+}
+
 }  // namespace
