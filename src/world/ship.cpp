@@ -45,8 +45,9 @@ void fireRing(GameState& g) {
 }
 
 // Frames from one volley to the next. A restored game can carry a fireRate
-// of 0 or one beyond 48; both would leave the cycle without a length, and
-// the counter could never come back to 0.
+// of 0, a negative one or one beyond 48; none of them gives a cycle of at
+// least one frame, and the counter would never come back to 0. Such a gun
+// fires every frame instead.
 int fireCycle(int fireRate) {
   int cycle = fireRate == 0 ? 0 : 48 / fireRate;
   return cycle < 1 ? 1 : cycle;
