@@ -89,12 +89,15 @@ void blit(Image& dst, const Image& src, int x, int y, int w, int h, int quarter 
     }
 }
 
-// The game's text rule at scale 1, for labels and the text styles.
+// The game's text rule at scale 1, for labels and the text styles. Glyphs
+// first..last (1-based) are shown; the others keep their places, as in the
+// typewriter style.
 void text(Image& dst, const Image& font, const std::string& cp1252, int x, int y,
-          bool centred = false) {
+          bool centred = false, int first = 1, int last = 1 << 20) {
   const int n = static_cast<int>(cp1252.size());
   const int offset = centred ? (24 * n) / 2 : 0;
   for (int i = 0; i < n; ++i) {
+    if (i + 1 < first || i + 1 > last) continue;
     int g = static_cast<unsigned char>(cp1252[static_cast<size_t>(i)]);
     if (g == 32) g = 96;
     if (g == 196) g = 97;
@@ -186,18 +189,21 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
   }
   text(sheet, font, "PUNKTE: 1234", 20, top + 20);
   text(sheet, font, "KM: 87", 20, top + 56);
-  text(sheet, font, "STYLE 1 (LINKS)", 20, top + 110);
+  // One line per text style: 1 left-aligned, 2 half typed in, 3 in its
+  // visible phase, 4 centred; then a name with characters that have no cell.
+  text(sheet, font,
+       "STIL 1: LINKSB\xDC"
+       "NDIG",
+       20, top + 110);
   text(sheet, font, "NEUES SPIEL", 512, top + 200, true);
   text(sheet, font,
        "ZUR\xDC"
        "CK",
        512, top + 300, true);
-  text(sheet, font, "STYLE 2: TIPP", 512, top + 500, true);
-  text(sheet, font,
-       "DR\xDC"
-       "CKE ENTER",
-       512, top + 600, true);
-  text(sheet, font, "\xC4\xD6\xDC 0123456789 .,:;-+!?()/", 512, top + 700, true);
+  text(sheet, font, "STIL 2: SCHREIBMASCHINE", 512, top + 500, true, 1, 14);
+  text(sheet, font, "STIL 3: BLINKT", 512, top + 560, true);
+  text(sheet, font, "STIL 4: ZENTRIERT", 512, top + 620, true);
+  text(sheet, font, "NAME: J\xD6RG#\xDF 0123456789 .,:;-+?()/", 512, top + 700, true);
 }
 
 }  // namespace
