@@ -188,10 +188,15 @@ void startAtLevel(GameState& g, int level) {
 
 void checkLevelSkipKeys(GameState& g) {
   if (g.gameOverPhase != 0) return;
+  // The keys are asked every frame, chord or not, so a release counts only in
+  // its own frame: an arrow let go earlier cannot fire once Shift is held.
+  bool up = platform::keyReleased(200);
+  bool down = platform::keyReleased(208);
+  bool right = platform::keyReleased(205);
   if (!platform::keyHeld(kChordLeftShift) || !platform::keyHeld(kChordRightShift)) return;
-  if (platform::keyReleased(200) && g.weapon < wrapMul(g.maxWeapon, 10)) g.weapon += 10;
-  if (platform::keyReleased(208) && g.weapon > 10) g.weapon -= 10;
-  if (platform::keyReleased(205)) {
+  if (up && g.weapon < wrapMul(g.maxWeapon, 10)) g.weapon += 10;
+  if (down && g.weapon > 10) g.weapon -= 10;
+  if (right) {
     // Past the last level the key keeps giving the last one; a cursor no
     // game has set yet starts at the first.
     int last = static_cast<int>(levelStartKm.size()) - 1;

@@ -492,4 +492,18 @@ TEST(LevelSkipChord, NeedsBothShiftKeysAndNoGameOver) {
   }
 }
 
+TEST(LevelSkipChord, AKeyLetGoBeforeTheChordDoesNotCount) {
+  GameState g = worldState();
+  g.km = 77;
+  g.weapon = 50;
+  headless::queueInput({headless::FrameInput{{205, 200}}, headless::FrameInput{{}},
+                        headless::FrameInput{{42, 54}}, headless::FrameInput{{42, 54}}});
+  for (int frame = 0; frame < 4; ++frame) {
+    platform::pollInput();
+    checkLevelSkipKeys(g);
+  }
+  EXPECT_EQ(g.km, 77);
+  EXPECT_EQ(g.weapon, 50);
+}
+
 }  // namespace
