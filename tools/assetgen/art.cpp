@@ -645,13 +645,23 @@ Image nebula() {
     const float d2 = dx * dx + dy * dy;
     if (d2 >= 1.f) return Color{};
     const float fall = (1 - d2) * (1 - d2);
-    const float n = fbm(x / 26.f, y / 26.f, 1101, 5);
+    // The cloud thickens toward its middle, so it reads as one body with
+    // ragged edges rather than as scattered patches.
+    const float n = fbm(x / 26.f, y / 26.f, 1101, 5) + 0.28f * (1 - d2);
     const float w = fbm(x / 15.f + 7.f, y / 15.f, 1102, 4);
-    const float dens = smoothstep(0.3f, 0.78f, n) * fall;
-    const Color col = mix(rgb(40, 60, 200), rgb(200, 60, 190), w);
-    const Color hot = rgb(255, 190, 240) * (smoothstep(0.62f, 0.85f, n) * fall * 0.6f);
+    const float wisp = fbm(x / 7.f, y / 7.f, 1103, 3);
+    const float dens = smoothstep(0.42f, 0.95f, n) * fall * (0.75f + 0.5f * wisp);
+    const Color col = mix(rgb(40, 70, 210), rgb(210, 60, 190), smoothstep(0.35f, 0.65f, w));
+    const Color hot = rgb(255, 200, 245) * (smoothstep(0.85f, 1.05f, n) * fall * 0.55f);
     return col * (dens * 0.95f) + hot;
   });
+  // A few young stars shining through.
+  Rng rng(1104);
+  for (int i = 0; i < 7; ++i) {
+    const float a = rng.range(0, 6.2831853f), r = std::sqrt(rng.uniform()) * 38.f;
+    c.add(glow(64 + std::cos(a) * r, 64 + std::sin(a) * r, rng.range(1.5f, 3.f), rgb(230, 235, 255),
+               1.5f));
+  }
   return c.resolve();
 }
 
