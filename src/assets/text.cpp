@@ -64,13 +64,14 @@ void drawText(const GameState& g, std::string_view text, int x, int y, int style
     const int top = roundi(static_cast<float>(row) * 30.f * s);
     // A code without a cell (a "#" or "ß" in a player's name) keeps its place.
     if (left >= sheetW || top >= sheetH || left + cellW <= 0 || top + cellH <= 0) continue;
-    const int destX =
-        wrapAdd(wrapAdd(wrapAdd(x, roundi(static_cast<float>(i) * 24.f * s)), -cellW), -offset);
     if (!glyphVisible(g, style, i, n)) continue;
-    if (destX >= g.screenW || y >= g.screenH || static_cast<long long>(destX) + cellW <= 0 ||
+    // In 64 bits, so a text placed far off never wraps back onto the screen.
+    const long long destX =
+        static_cast<long long>(x) + roundi(static_cast<float>(i) * 24.f * s) - cellW - offset;
+    if (destX >= g.screenW || y >= g.screenH || destX + cellW <= 0 ||
         static_cast<long long>(y) + cellH <= 0)
       continue;
     platform::setSourceRect(kFontSheet, left, top, cellW, cellH);
-    platform::copySpriteKeyed(kFontSheet, destX, y);
+    platform::copySpriteKeyed(kFontSheet, static_cast<int>(destX), y);
   }
 }
