@@ -141,7 +141,9 @@ Samples explosion() {
     phase += kTwoPi * (70.f - 40.f * t) / kRate;
     v = v * 2.5f + std::sin(phase) * 0.5f * std::exp(-t * 3.f);
     const float attack = std::min(1.f, t * 60.f);
-    s[i] = v * attack * std::exp(-t * 3.5f);
+    // Driven into a soft limit: a bang should be loud for its whole body,
+    // not only in its first crack.
+    s[i] = std::tanh(v * attack * std::exp(-t * 3.f) * 3.f);
   }
   return finish(s);
 }
