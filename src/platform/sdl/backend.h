@@ -43,8 +43,12 @@ struct Sprite {
   SDL_Texture* opaque = nullptr;  // made on the first opaque copy
 };
 
+// Quad numbers index a flat table: quads are looked up several times per
+// draw, thousands of times a frame.
+constexpr int kQuadNumbers = 1 << 16;
+
 struct Quad {
-  int sprite = 0;
+  Sprite* sprite = nullptr;  // sprite nodes never move, and are only reused in place
   int w = 0;
   int h = 0;
   bool rotated = false;
@@ -87,7 +91,7 @@ struct Backend {
   int maxTextureH = kAtlasPageSize;
   SDL_ScaleMode quadScale = SDL_ScaleModeNearest;
   std::unordered_map<int, Sprite> sprites;
-  std::unordered_map<int, Quad> quads;
+  std::vector<Quad> quads;  // by quad number; grown as quads are made
   QuadBatch batch;
   std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
 

@@ -12,6 +12,13 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 
+Quad* findQuad(int n) {
+  auto& quads = backend().quads;
+  if (n < 0 || static_cast<std::size_t>(n) >= quads.size()) return nullptr;
+  Quad* q = &quads[static_cast<std::size_t>(n)];
+  return q->sprite ? q : nullptr;
+}
+
 void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const AtlasPage& page, int x,
                 int y, Uint8 alpha) {
   const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
@@ -33,16 +40,26 @@ void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const Atl
     c = std::cos(turn);
     s = std::sin(turn);
   }
-  const int base = static_cast<int>(batch.vertices.size());
+  const std::size_t base = batch.vertices.size();
+  batch.vertices.resize(base + 4);
+  SDL_Vertex* v = &batch.vertices[base];
   for (const auto& k : corners) {
-    SDL_Vertex v;
-    v.position.x = cx + k[0] * c - k[1] * s;
-    v.position.y = cy + k[0] * s + k[1] * c;
-    v.color = {255, 255, 255, alpha};
-    v.tex_coord = {k[2], k[3]};
-    batch.vertices.push_back(v);
+    v->position.x = cx + k[0] * c - k[1] * s;
+    v->position.y = cy + k[0] * s + k[1] * c;
+    v->color = {255, 255, 255, alpha};
+    v->tex_coord = {k[2], k[3]};
+    ++v;
   }
-  for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+  const std::size_t at = batch.indices.size();
+  batch.indices.resize(at + 6);
+  const int first = static_cast<int>(base);
+  int* i = &batch.indices[at];
+  i[0] = first;
+  i[1] = first + 1;
+  i[2] = first + 2;
+  i[3] = first;
+  i[4] = first + 2;
+  i[5] = first + 3;
 }
 
 }  // namespace
@@ -81,44 +98,47 @@ void setQuadQuality(int quality) {
 void makeQuad(int n) {
   auto& b = backend();
   auto it = b.sprites.find(n);
-  if (it == b.sprites.end() || it->second.surface == nullptr) return;
+  if (n < 0 || n >= sdl::kQuadNumbers || it == b.sprites.end() || it->second.surface == nullptr) {
+    return;
+  }
   sdl::placeInAtlas(it->second);
-  b.quads[n] = sdl::Quad{n, it->second.surface->w, it->second.surface->h, false, 0};
+  if (static_cast<std::size_t>(n) >= b.quads.size())
+    b.quads.resize(static_cast<std::size_t>(n) + 1);
+  b.quads[static_cast<std::size_t>(n)] =
+      sdl::Quad{&it->second, it->second.surface->w, it->second.surface->h, false, 0};
 }
 
 void zoomQuad(int n, int w, int h) {
-  auto& quads = backend().quads;
-  auto it = quads.find(n);
-  if (it == quads.end()) return;
-  it->second.w = w;
-  it->second.h = h;
-  it->second.rotated = false;
+  sdl::Quad* q = sdl::findQuad(n);
+  if (q == nullptr) return;
+  q->w = w;
+  q->h = h;
+  q->rotated = false;
 }
 
 void rotateQuad(int n, int angle) {
-  auto& quads = backend().quads;
-  auto it = quads.find(n);
-  if (it == quads.end()) return;
-  it->second.rotated = true;
-  it->second.angle = angle;
+  sdl::Quad* q = sdl::findQuad(n);
+  if (q == nullptr) return;
+  q->rotated = true;
+  q->angle = angle;
 }
 
 void drawQuad(int n, int x, int y, int opacity) {
   auto& b = backend();
-  auto q = b.quads.find(n);
-  if (q == b.quads.end() || !b.renderer) return;
+  sdl::Quad* q = sdl::findQuad(n);
+  if (q == nullptr || !b.renderer) return;
   auto alpha = static_cast<Uint8>(opacity & 0xFF);
   // Opacity 0 adds nothing in either blend mode.
   if (alpha == 0) return;
-  auto s = b.sprites.find(q->second.sprite);
-  if (s == b.sprites.end() || !sdl::placeInAtlas(s->second)) return;
+  sdl::Sprite& sprite = *q->sprite;
+  if (sprite.surface == nullptr || !sdl::placeInAtlas(sprite)) return;
   sdl::QuadBatch& batch = b.batch;
-  if (batch.page != s->second.page) {
+  if (batch.page != sprite.page) {
     sdl::flushBatch();
-    batch.page = s->second.page;
+    batch.page = sprite.page;
   }
-  sdl::appendQuad(batch, q->second, s->second.slot, b.pages[static_cast<std::size_t>(batch.page)],
-                  x, y, alpha);
+  sdl::appendQuad(batch, *q, sprite.slot, b.pages[static_cast<std::size_t>(batch.page)], x, y,
+                  alpha);
   // Outside a batch a quad is drawn on its own, in order with the rest.
   if (!batch.open) sdl::flushBatch();
 }
