@@ -98,11 +98,11 @@ def build():
             put(2, col, "1")
             put(3, col, " ")
 
-    for code, card, first, last, spec in STAGES:
+    for code, card, first, last, opponents in STAGES:
         put(4, card, code[0])
         put(4, card + 1, code[1])
         for col in range(first, last + 1):
-            for lane, digits in spec.items():
+            for lane, digits in opponents.items():
                 d = rng.choice(digits)
                 put(lane, col, " " if d == "-" else d)
 

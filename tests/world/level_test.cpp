@@ -30,7 +30,7 @@ struct Range {
   int lo, hi;
 };
 
-// The spawn templates as the level design gives them.
+// What each object lane gives its new object.
 struct TemplateCase {
   int lane;
   Range kind, size;
