@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/game_state.h"
@@ -85,10 +86,25 @@ void launchFromCarrier(GameState& g, const WorldObject& carrier) {
   g.objectList.addVisitNext(ship);
 }
 
-void dodge(const GameState& g, WorldObject& o) {
+// Where the player's flying shots are. Nothing in the object pass adds a
+// player shot or moves one, so one look at the shot list per frame serves
+// every dodger in it, however many hostile shots fly around.
+struct PlayerShots {
+  bool gathered = false;
+  std::vector<Shot> flying;
+  const std::vector<Shot>& of(const GameState& g) {
+    if (!gathered) {
+      for (const Shot& s : g.shotList)
+        if (s.age == 0 && s.hostile == 0) flying.push_back(s);
+      gathered = true;
+    }
+    return flying;
+  }
+};
+
+void dodge(const GameState& g, WorldObject& o, PlayerShots& shots) {
   int sum = 0;
-  for (const Shot& s : g.shotList) {
-    if (s.age != 0 || s.hostile != 0) continue;
+  for (const Shot& s : shots.of(g)) {
     if (o.x - 200 < s.x && s.x < o.x && o.y - 50 < s.y && s.y < o.y + 50)
       sum += s.y <= o.y ? 1 : -1;
   }
@@ -217,13 +233,14 @@ bool outOfBounds(const GameState& g, const WorldObject& o) {
 
 void updateObjects(GameState& g) {
   const auto step = static_cast<float>(g.timeStep);
+  PlayerShots playerShots;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
     o->y += sinDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
     o->x += cosDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
     o->rotation += o->spin / 2 * g.speed * step;
 
     if (o->kind == 2101 && (g.spinAngle == 0 || g.spinAngle == 180)) launchFromCarrier(g, *o);
-    if (o->kind == 2091) dodge(g, *o);
+    if (o->kind == 2091) dodge(g, *o, playerShots);
 
     if (o->heading < 0) o->heading += 360;
     if (o->heading >= 360) o->heading -= 360;
