@@ -73,6 +73,33 @@ TEST(SdlKeyboard, ScancodesMapToSet1CodesByKeyPosition) {
   }
 }
 
+TEST(SdlMouse, MotionIsScaledToPicturePixelsWithoutLosingSlowMoves) {
+  struct Case {
+    const char* name;
+    int shown;     // picture width on screen, in window pixels
+    int perFrame;  // window pixels moved each frame
+    int frames;
+    int expected;  // picture pixels moved in all
+  };
+  const Case cases[] = {
+      {"1:1", 1024, 3, 10, 30},
+      {"twice as large: one pixel a frame still moves", 2048, 1, 10, 5},
+      {"half as large", 512, 2, 10, 40},
+      {"letterboxed 1440 wide", 1440, 7, 100, 497},
+      {"leftwards", 2048, -3, 10, -15},
+  };
+  for (const Case& c : cases) {
+    std::int64_t rest = 0;
+    int total = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      total += platform::sdl::mouseToPicture(c.perFrame, rest, 1024, c.shown);
+    }
+    EXPECT_EQ(total, c.expected) << c.name;
+  }
+  std::int64_t rest = 0;
+  EXPECT_EQ(platform::sdl::mouseToPicture(5, rest, 1024, 0), 0) << "no window, no motion";
+}
+
 TEST(SdlScreen, LetterboxKeepsTheAspectAndCentres) {
   struct Case {
     int outW, outH;

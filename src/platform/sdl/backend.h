@@ -130,6 +130,11 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now);
 // filtered edge fades out in the sprite's own colour instead of black.
 void spreadEdgeColours(std::uint32_t* argb, int w, int h, int passes);
 
+// Mouse motion in window pixels to picture pixels, for a picture `picture`
+// pixels wide shown `shown` pixels wide. The remainder is carried in `rest`
+// to the next frame so slow, steady motion is not rounded away.
+int mouseToPicture(int delta, std::int64_t& rest, int picture, int shown);
+
 int set1FromScancode(SDL_Scancode code);  // 0 for keys the game has no code for
 int channelOfClip(int n);                 // -1 when clip n was never loaded
 // ARGB8888 pixels of a rectangle of the picture, after drawing what is pending.

@@ -98,16 +98,6 @@ constexpr KeyPosition kKeyPositions[] = {
     {211, SDL_SCANCODE_DELETE},
 };
 
-// Window pixels to picture pixels through the letterbox scale. The remainder
-// is carried to the next frame so slow, steady motion is not rounded away.
-int toPicture(int delta, std::int64_t& rest, int picture, int shown) {
-  if (shown <= 0) return 0;
-  rest += static_cast<std::int64_t>(delta) * picture;
-  auto whole = rest / shown;
-  rest -= whole * shown;
-  return static_cast<int>(whole);
-}
-
 void takeMouse(Backend& b) {
   int dx = 0;
   int dy = 0;
@@ -116,11 +106,19 @@ void takeMouse(Backend& b) {
   int winH = 0;
   if (b.window) SDL_GetWindowSize(b.window, &winW, &winH);
   SDL_Rect shown = letterbox(winW, winH, b.pictureW, b.pictureH);
-  b.mouseDx = toPicture(dx, b.mouseRestX, b.pictureW, shown.w);
-  b.mouseDy = toPicture(dy, b.mouseRestY, b.pictureH, shown.h);
+  b.mouseDx = mouseToPicture(dx, b.mouseRestX, b.pictureW, shown.w);
+  b.mouseDy = mouseToPicture(dy, b.mouseRestY, b.pictureH, shown.h);
 }
 
 }  // namespace
+
+int mouseToPicture(int delta, std::int64_t& rest, int picture, int shown) {
+  if (shown <= 0) return 0;
+  rest += static_cast<std::int64_t>(delta) * picture;
+  auto whole = rest / shown;
+  rest -= whole * shown;
+  return static_cast<int>(whole);
+}
 
 int set1FromScancode(SDL_Scancode code) {
   for (const KeyPosition& k : kKeyPositions) {
