@@ -26,27 +26,27 @@ const Color kWhite{1, 1, 1};
 
 // Lit surface of a curved body with normal n (z toward the viewer): diffuse,
 // a hard specular spot and a cool rim light that separates it from space.
-Color curvedLight(V3 n, Color base, float spec = 0.5f, float shine = 24.f,
+Color curvedLight(V3 n, Color base, float specular = 0.5f, float shine = 24.f,
                   Color rim = rgb(60, 90, 140)) {
   const V3 l = normalized({-0.45f, -0.6f, 0.66f});
   const V3 h = normalized({l.x, l.y, l.z + 1.f});
   const float diff = std::max(0.f, n.x * l.x + n.y * l.y + n.z * l.z);
-  const float sp = std::pow(std::max(0.f, n.x * h.x + n.y * h.y + n.z * h.z), shine) * spec;
+  const float sp = std::pow(std::max(0.f, n.x * h.x + n.y * h.y + n.z * h.z), shine) * specular;
   const float rimT = std::pow(1.f - std::clamp(n.z, 0.f, 1.f), 3.f);
   return base * (0.16f + 0.95f * diff) + kWhite * sp + rim * rimT;
 }
 
-Shader sphereShader(float cx, float cy, float r, Color base, float spec = 0.5f, float shine = 24.f,
-                    Color rim = rgb(60, 90, 140)) {
+Shader sphereShader(float cx, float cy, float r, Color base, float specular = 0.5f,
+                    float shine = 24.f, Color rim = rgb(60, 90, 140)) {
   return [=](float x, float y) {
     const float nx = (x - cx) / r, ny = (y - cy) / r;
     const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
-    return curvedLight({nx, ny, nz}, base, spec, shine, rim);
+    return curvedLight({nx, ny, nz}, base, specular, shine, rim);
   };
 }
 
 // A rounded tube along ab, lit as a cylinder.
-Shader tubeShader(Vec a, Vec b, float r, Color base, float spec = 0.6f) {
+Shader tubeShader(Vec a, Vec b, float r, Color base, float specular = 0.6f) {
   return [=](float x, float y) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len2 = dx * dx + dy * dy;
@@ -54,7 +54,7 @@ Shader tubeShader(Vec a, Vec b, float r, Color base, float spec = 0.6f) {
     t = std::clamp(t, 0.f, 1.f);
     const float nx = (x - a.x - t * dx) / r, ny = (y - a.y - t * dy) / r;
     const float nz = std::sqrt(std::max(0.f, 1.f - nx * nx - ny * ny));
-    return curvedLight({nx, ny, nz}, base, spec, 30.f);
+    return curvedLight({nx, ny, nz}, base, specular, 30.f);
   };
 }
 
