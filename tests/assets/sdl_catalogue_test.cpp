@@ -1,0 +1,160 @@
+// The generated program folder through the game's own SDL backend: every
+// number loads and finds room in the atlas, texts land cell for cell, the
+// dimmer dims and the popup digits show their cells.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "assets/catalogue.h"
+#include "assets/text.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sdl/backend.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace {
+
+std::uint32_t screenAt(int x, int y) {
+  auto px = platform::sdl::readPicture(x, y, 1, 1);
+  return px.empty() ? 0xDEADBEEF : px[0] & 0xFFFFFF;
+}
+
+// A generated picture read straight from its file, as 0xRRGGBB.
+struct FilePicture {
+  SDL_Surface* s = nullptr;
+  explicit FilePicture(const std::string& gameName) {
+    SDL_Surface* raw = SDL_LoadBMP(platform::nativePath(gameName).c_str());
+    if (raw) s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+  }
+  ~FilePicture() { SDL_FreeSurface(s); }
+  std::uint32_t at(int x, int y) const {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    return row[x] & 0xFFFFFF;
+  }
+};
+
+// The whole picture in one grey, under whatever a test draws.
+void fillScreen(std::uint8_t level) {
+  platform::sdl::Backend& b = platform::sdl::backend();
+  platform::sdl::flushBatch();
+  SDL_SetRenderDrawColor(b.renderer, level, level, level, 255);
+  SDL_RenderClear(b.renderer);
+}
+
+class SdlCatalogue : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ready_ = platform::checkDisplay() && platform::checkQuads() && platform::checkSound() &&
+             platform::openScreen(1024, 768);
+    if (!ready_) return;
+    platform::setProgramDir(KX_GAME_DIR);
+    g_.textScale = 1.0f;
+    g_.screenW = 1024;
+    g_.screenH = 768;
+    loadCatalogue(g_);
+  }
+  static void TearDownTestSuite() { platform::releaseServices(); }
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << SDL_GetError();
+    platform::clearScreen();
+  }
+
+  static inline bool ready_ = false;
+  static inline GameState g_;
+};
+
+TEST_F(SdlCatalogue, EveryNumberLoadsAndFindsRoomInTheAtlas) {
+  struct Range {
+    int first, last, step;
+  };
+  const Range ranges[] = {{0, 1, 1},        {11, 51, 10},    {123, 123, 1},   {543, 543, 1},
+                          {654, 654, 1},    {1001, 1009, 1}, {1101, 1101, 1}, {2011, 2012, 1},
+                          {2021, 2121, 10}, {2131, 2132, 1}, {3010, 3154, 1}, {4001, 4004, 1},
+                          {4011, 4012, 1},  {4020, 4024, 1}, {4030, 4034, 1}, {4060, 4064, 1},
+                          {4110, 4114, 1},  {5000, 5030, 1}, {5100, 5130, 1}};
+  for (const Range& r : ranges)
+    for (int n = r.first; n <= r.last; n += r.step) {
+      if (n >= 3010 && n <= 3154 && n % 10 > 4) continue;
+      ASSERT_TRUE(platform::hasSprite(n)) << n;
+      SDL_Texture* texture = nullptr;
+      SDL_Rect slot{};
+      EXPECT_TRUE(platform::sdl::atlasSlot(n, &texture, &slot)) << n;
+    }
+  for (int n : {1, 15, 103, 105, 201, 500}) EXPECT_GE(platform::sdl::channelOfClip(n), 0) << n;
+}
+
+TEST_F(SdlCatalogue, TextLandsCellForCellWithBlackLeftOut) {
+  // Over grey, so the colour key shows: black in the sheet must leave it.
+  fillScreen(0x40);
+  drawText(g_, "ZURÜCK"_cp, 512, 300, 4);
+  const FilePicture sheet("BMP\\Schrift2.bmp");
+  ASSERT_NE(sheet.s, nullptr);
+  const std::string text = "ZURÜCK"_cp;
+  for (int i = 0; i < 6; ++i) {
+    int code = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    if (code == 220) code = 99;
+    const int cell = code - 40, sx = (cell % 20) * 24, sy = (cell / 20) * 30;
+    int inked = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const std::uint32_t want = sheet.at(sx + x, sy + y);
+        const std::uint32_t got = screenAt(440 + 24 * i + x, 300 + y);
+        ASSERT_EQ(got, want ? want : 0x404040u) << "glyph " << i << " at " << x << "," << y;
+        inked += want != 0;
+      }
+    EXPECT_GT(inked, 20) << "glyph " << i;
+  }
+}
+
+TEST_F(SdlCatalogue, TheDimmerHalvesWhatIsBehindIt) {
+  fillScreen(200);
+  platform::beginBatch();
+  platform::zoomQuad(0, 1024, 768);
+  platform::drawQuad(0, 0, 0, 128);
+  platform::endBatch();
+  for (auto [x, y] : {std::pair{5, 5}, {500, 400}, {1000, 700}}) {
+    const std::uint32_t c = screenAt(x, y);
+    for (int shift : {0, 8, 16}) {
+      const int v = static_cast<int>((c >> shift) & 0xFF);
+      EXPECT_NEAR(v, 100, 4) << std::hex << c << " at " << std::dec << x << "," << y;
+    }
+  }
+}
+
+TEST_F(SdlCatalogue, PopupDigitsShowTheirCells) {
+  const FilePicture digits("BMP\\Zahlen.bmp");
+  ASSERT_NE(digits.s, nullptr);
+  platform::beginBatch();
+  platform::drawQuad(5117, 100, 100, 255);
+  platform::drawQuad(5017, 200, 100, 255);
+  platform::endBatch();
+  int matched = 0, inked = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      for (auto [dx, cellX] : {std::pair{100, 20}, {200, 0}}) {
+        const std::uint32_t want = digits.at(cellX + x, 272 + y);
+        const std::uint32_t got = screenAt(dx + x, 100 + y);
+        if (!want) continue;
+        ++inked;
+        int worst = 0;
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((got >> shift) & 255) -
+                                           static_cast<int>((want >> shift) & 255)));
+        matched += worst <= 8;
+      }
+    }
+  EXPECT_GT(inked, 40);
+  EXPECT_GE(matched * 10, inked * 9) << matched << " of " << inked;
+}
+
+}  // namespace
