@@ -76,15 +76,27 @@ void destroyWindow(Backend& b) {
   b.window = nullptr;
 }
 
-void toggleFullScreen(Backend& b) {
-  bool full = (SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(b.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (full) {
-    // Back to a window of the picture's own size, not the desktop-sized one
-    // the screen was opened with.
-    SDL_SetWindowSize(b.window, b.pictureW, b.pictureH);
-    SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+// An X server without a window manager ignores the full-screen request, yet
+// SDL then draws for the whole desktop: a window made as large as the
+// desktop first shows the picture right either way.
+void goFullScreen(Backend& b) {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(b.window), &desktop) == 0) {
+    SDL_SetWindowPosition(b.window, desktop.x, desktop.y);
+    SDL_SetWindowSize(b.window, desktop.w, desktop.h);
   }
+  SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void toggleFullScreen(Backend& b) {
+  if ((SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    goFullScreen(b);
+    return;
+  }
+  SDL_SetWindowFullscreen(b.window, 0);
+  // A window of the picture's own size, not the desktop-sized one above.
+  SDL_SetWindowSize(b.window, b.pictureW, b.pictureH);
+  SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void waitUntil(std::uint64_t due) {
@@ -285,15 +297,7 @@ bool openScreen(int width, int height) {
   SDL_SetTextureScaleMode(b.target, SDL_ScaleModeLinear);
   SDL_SetWindowTitle(b.window, "");
   SDL_SetWindowMinimumSize(b.window, 320, 240);
-  // An X server without a window manager ignores the full-screen request but
-  // SDL then draws for the whole desktop: a window already as large as the
-  // desktop shows the picture right either way.
-  SDL_Rect desktop;
-  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(b.window), &desktop) == 0) {
-    SDL_SetWindowPosition(b.window, desktop.x, desktop.y);
-    SDL_SetWindowSize(b.window, desktop.w, desktop.h);
-  }
-  SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
   if (SDL_SetRenderTarget(b.renderer, b.target) != 0) return false;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
