@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/resets.h"
 
 namespace {
 
@@ -125,23 +126,6 @@ bool readList(Reader& r, RecordList<T>& list, long recordBytes, ReadOne readOne)
     list.add(record);
   }
   return r.ok && !last;
-}
-
-void resetToMenu(GameState& g) {
-  g.inGame = 0;
-  g.menuCode = 1;
-  g.menuItem = 1;
-  g.gameOverPhase = 0;
-  g.speed = 1.0f;
-  g.kmFrame = wrapAdd(g.framesPerKm, -1);
-  g.km = 20;
-  g.starKind = 0;
-  g.points = 0;
-  g.shield = 0;
-  g.ringBomb = 0;
-  g.spread = 2;
-  g.fireRate = 2;
-  g.weapon = wrapMul(g.startLevel, 20);
 }
 
 }  // namespace

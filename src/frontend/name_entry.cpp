@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/resets.h"
 
 namespace {
 
@@ -53,18 +54,8 @@ void finishGame(GameState& g) {
 
   // Unlike the reset after Esc, the next game starts at full weapon strength
   // and keeps any shield or ring bomb still held.
-  g.inGame = 0;
-  g.menuCode = 1;
-  g.menuItem = 1;
-  g.gameOverPhase = 0;
-  g.speed = 1.0f;
-  g.kmFrame = wrapAdd(g.framesPerKm, -1);
-  g.km = 20;
-  g.starKind = 0;
-  g.points = 0;
+  resetJourney(g);
   g.weapon = 20;
-  g.fireRate = 2;
-  g.spread = 2;
 }
 
 void drawNameEntry(GameState& g) {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/resets.h"
 
 namespace {
 
@@ -76,24 +77,10 @@ void setInitialState(GameState& g) {
   g.degToRad = 0.017453292f;
   g.screenW = 1024;
   g.screenH = 768;
-  g.menuCode = 1;
-  g.menuItem = 1;
   g.timeStep = 1;
   g.maxWeapon = 15;
   g.playerName = "_";
-  g.gameOverPhase = 0;
-  g.speed = 1.0f;
-  // One below the limit, so the first playing frame moves on a kilometre.
-  // The configuration is hand-edited: wrap rather than overflow.
-  g.kmFrame = wrapAdd(g.framesPerKm, -1);
-  g.km = 20;
-  g.starKind = 0;
-  g.points = 0;
-  g.shield = 0;
-  g.ringBomb = 0;
-  g.spread = 2;
-  g.fireRate = 2;
-  g.weapon = wrapMul(g.startLevel, 20);
+  resetToMenu(g);
 
   g.objectList.clear();
   g.shotList.clear();

@@ -1,0 +1,27 @@
+#include "shell/resets.h"
+
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+void resetJourney(GameState& g) {
+  g.inGame = 0;
+  g.menuCode = 1;
+  g.menuItem = 1;
+  g.gameOverPhase = 0;
+  g.speed = 1.0f;
+  // One below the limit, so the first playing frame moves on a kilometre.
+  // The configuration is hand-edited: wrap rather than overflow.
+  g.kmFrame = wrapAdd(g.framesPerKm, -1);
+  g.km = 20;
+  g.starKind = 0;
+  g.points = 0;
+  g.spread = 2;
+  g.fireRate = 2;
+}
+
+void resetToMenu(GameState& g) {
+  resetJourney(g);
+  g.shield = 0;
+  g.ringBomb = 0;
+  g.weapon = wrapMul(g.startLevel, 20);
+}

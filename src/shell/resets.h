@@ -1,0 +1,13 @@
+// The returns to the menu. Start-up, leaving a game with Esc and the end of a
+// finished game set the same journey values; they differ only in what the
+// ship keeps.
+#pragma once
+
+struct GameState;
+
+// Menu page 1, no game, kilometre 20 at cruising speed, score 0, two shots at
+// rate 2. Touches nothing else: title card, name, pointer and lists stay.
+void resetJourney(GameState& g);
+// resetJourney, and the ship starts over: no shield, no ring bomb, the
+// weapon of the start level.
+void resetToMenu(GameState& g);
