@@ -263,9 +263,17 @@ void showMessage(const std::string& title, const std::string& text) {
   std::string m = utf8FromCp1252(text);
   // Without a display the box would fail or, worse, wait for a click nobody
   // can give: the run must go on to its end.
-  if (!sdl::noDisplayDriver() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr) == 0) {
-    return;
+  if (!sdl::noDisplayDriver()) {
+    // The game cannot look at its quit flag while the box waits for OK, so
+    // SIGTERM gets its ordinary meaning back until the box is gone.
+    struct sigaction ours {};
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTERM, &plain, &ours);
+    int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+    sigaction(SIGTERM, &ours, nullptr);
+    if (shown == 0) return;
   }
   std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
 }
