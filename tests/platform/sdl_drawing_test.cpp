@@ -376,6 +376,18 @@ TEST_F(SdlDrawing, GrabbedPictureSavesAsA24BitBmpAndLoadsBackPixelForPixel) {
   }
 }
 
+TEST_F(SdlDrawing, ScreenshotsDoNotFillTheAtlas) {
+  // Every F2 grabs the whole picture again; none of it may land in the atlas
+  // unless it is drawn.
+  loadFilled(dir_, 95, 4, 4, kGreen);
+  const auto& pages = platform::sdl::backend().pages;
+  const std::size_t before = pages.size();
+  for (int i = 0; i < 40; ++i) platform::grabScreen(6543, 0, 0, 1024, 768);
+  EXPECT_EQ(pages.size(), before);
+  EXPECT_EQ(platform::spriteWidth(6543), 1024);
+  EXPECT_EQ(platform::spriteHeight(6543), 768);
+}
+
 TEST_F(SdlDrawing, CutSpriteIsCutToTheSourceAndDrawsAsAQuad) {
   loadPicture(dir_, 100, 6, 6, [](int x, int y) { return x >= 4 && y >= 4 ? kRed : kGreen; });
   platform::cutSprite(100, 101, 4, 4, 10, 10);
