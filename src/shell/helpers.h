@@ -59,6 +59,3 @@ template <Cp1252Literal L>
 inline std::string operator""_cp() {
   return std::string(L.bytes, L.length);
 }
-
-// cp1252 to UTF-8, for the platform's message box.
-std::string cp1252ToUtf8(std::string_view text);

@@ -95,25 +95,6 @@ TEST(Cp1252Literal, WritesOneBytePerCharacter) {
                   "B"));  // no-break space, the lowest of them
 }
 
-TEST(Cp1252ToUtf8, MapsLatinAndTheTypographicExtras) {
-  const struct {
-    std::string in;
-    std::string out;
-  } cases[] = {
-      {"ZUR\xDC"
-       "CK",
-       "ZURÜCK"},
-      {"\xE4\xF6\xFC\xDF", "äöüß"},
-      {"\x80", "€"},
-      {"\x84"
-       "x\x93",
-       "„x“"},
-      {"\x81", "\xEF\xBF\xBD"},  // unassigned in cp1252: the replacement character
-      {"plain ASCII 123", "plain ASCII 123"},
-      {"\xFF", "ÿ"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(cp1252ToUtf8(c.in), c.out);
-}
 
 TEST(RandomDraw, CoversZeroToNInclusive) {
   platform::seedRandom(12345);
