@@ -27,6 +27,7 @@ struct LineSpan {
   std::size_t begin = 0;
   std::size_t end = 0;  // behind the line's end bytes
   bool terminated = false;
+  bool skipsPastEnd = false;  // a CR as the last byte: the skipped byte is missing
 };
 
 LineSpan spanAt(std::string_view bytes, std::size_t pos) {
@@ -38,7 +39,10 @@ LineSpan spanAt(std::string_view bytes, std::size_t pos) {
       return span;
     }
     if (c == '\r') {
-      if (span.end < bytes.size()) ++span.end;
+      if (span.end < bytes.size())
+        ++span.end;
+      else
+        span.skipsPastEnd = true;
       span.terminated = true;
       return span;
     }
@@ -71,21 +75,29 @@ std::string startLevelLine(int startLevel) {
 std::string rewrittenConfig(std::string_view old, int actionOdds, int startLevel) {
   std::string out;
   std::size_t pos = 0;
-  bool lineOpen = false;  // the bytes kept so far end inside a line
+  bool lineOpen = false;     // the bytes kept so far end inside a line
+  bool skipPending = false;  // ... or in a CR whose skipped byte is still to come
   auto keepLine = [&] {
     LineSpan span = spanAt(old, pos);
     out.append(old.substr(span.begin, span.end - span.begin));
-    if (span.end > span.begin) lineOpen = !span.terminated;
+    if (span.end > span.begin) {
+      lineOpen = !span.terminated;
+      skipPending = span.skipsPastEnd;
+    }
     pos = span.end;
   };
   auto putLine = [&](const std::string& text) {
     // An unfinished last line gets its line end first, so the new text
     // stands on a line of its own instead of being glued onto it.
+    // A file ending in a lone CR gets the LF the reader will skip, or the
+    // text would lose its first character.
     LineSpan span = spanAt(old, pos);
     if (span.begin == old.size() && lineOpen) out += "\r\n";
+    if (span.begin == old.size() && skipPending) out += "\n";
     out += text;
     out += "\r\n";
     lineOpen = false;
+    skipPending = false;
     pos = span.end;
   };
 

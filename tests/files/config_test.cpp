@@ -247,6 +247,11 @@ TEST_F(ConfigFile, AShortFileGetsTheMissingLinesAppended) {
       {"four lines, the last one unfinished", joined({l1, kLine2For20, l3}) + l4,
        joined({l1, kLine2For30, l3, l4, kLine7For4})},
       {"line 2 unfinished", l1 + "\r\n" + "Schwierigkeit", joined({l1, kLine2For30, kLine7For4})},
+      // A CR as the very last byte still makes the reader skip one byte: the
+      // appended text must not lose its first character to it.
+      {"four lines, the last one ending in a lone CR", joined({l1, kLine2For20, l3}) + l4 + "\r",
+       joined({l1, kLine2For30, l3, l4, kLine7For4})},
+      {"one line ending in a lone CR", l1 + "\r", joined({l1, kLine2For30, kLine7For4})},
   };
   for (const auto& c : cases) {
     dir.write(kFile, c.before);
