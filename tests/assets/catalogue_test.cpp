@@ -257,6 +257,20 @@ TEST_F(KeyTable, HoldsEachKeyOnceInTableOrder) {
   EXPECT_EQ(g.keyTable.back().scanCode, 43);
 }
 
+TEST_F(KeyTable, KeysReleasedTogetherAreTypedInTheWholeTablesOrder) {
+  // Scan codes front to back, and the characters they type in that order.
+  const int scanCodes[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 30, 48, 46, 32, 18, 33,
+                           34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47,
+                           17, 45, 21, 44, 57, 12, 26, 40, 39, 52, 53, 27, 51, 43};
+  const std::string typed = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ \xDF\xDC\xC4\xD6.-+,#";
+  ASSERT_EQ(g.keyTable.size(), std::size(scanCodes));
+  ASSERT_EQ(typed.size(), std::size(scanCodes));
+  for (std::size_t i = 0; i < g.keyTable.size(); ++i) {
+    EXPECT_EQ(g.keyTable[i].scanCode, scanCodes[i]) << "entry " << i + 1;
+    EXPECT_EQ(g.keyTable[i].character, typed.substr(i, 1)) << "entry " << i + 1;
+  }
+}
+
 TEST_F(KeyTable, AddKeyAppends) {
   addKey(g, 99, "Q");
   EXPECT_EQ(g.keyTable.size(), 47u);
