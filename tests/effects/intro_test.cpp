@@ -110,6 +110,52 @@ TEST_F(Intro, OnlyLitCellsDrawRandomNumbers) {
   EXPECT_EQ(afterIntro, platform::random(1000000));
 }
 
+TEST_F(Intro, EmittedParticlesTakeSizeAngleAndOpacityInThatOrder) {
+  // Five frames, so that nobody dies yet; a particle emitted in frame f has
+  // been through 6 - f passes of the intro's particle pass.
+  constexpr int kFrames = 5;
+  int checked = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    headless::reset();
+    GameState fresh;
+    fresh.degToRad = g.degToRad;
+    fresh.timeStep = 1;
+    platform::seedRandom(seed);
+    escapeInFrame(kFrames);
+    playIntro(fresh);
+
+    platform::seedRandom(seed);
+    std::vector<Particle> expected;
+    float zoom = 1000.0f;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      zoom = zoom * 0.99f;
+      const int passes = kFrames + 1 - frame;
+      for (int cell : titleLogo) {
+        if (cell != 8 || platform::random(static_cast<int>(std::nearbyint(zoom)) + 3) != 0)
+          continue;
+        Particle p;
+        float size = static_cast<float>(platform::random(17) + 3);
+        for (int i = 0; i < passes; ++i) size -= 0.33333334f / 2;
+        p.size = size;
+        p.angle = static_cast<float>(platform::random(359));
+        p.alpha = platform::random(100) + 150 - passes;
+        expected.push_back(p);
+      }
+    }
+    ASSERT_EQ(fresh.particleList.count(), expected.size());
+    std::size_t i = 0;
+    for (const Particle& p : fresh.particleList) {
+      EXPECT_EQ(p.size, expected[i].size) << i;
+      EXPECT_EQ(p.angle, expected[i].angle) << i;
+      EXPECT_EQ(p.alpha, expected[i].alpha) << i;
+      ++i;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 5);
+}
+
 TEST_F(Intro, ParticlesStartOnLitCellsOfTheirBlock) {
   // A first frame emits rarely, so look at many of them.
   int seen = 0;

@@ -86,6 +86,16 @@ TEST_F(HudTest, IconColumnShowsTheFiveFramesOfTheCurrentShotUpright) {
   }
 }
 
+TEST_F(HudTest, AlsoShownInTheMenuForTheDimmerToCover) {
+  g.inGame = 0;
+  g.km = 20;
+  g.weapon = 60;  // after Esc in a game begun at start level 3
+  drawHud(g);
+  EXPECT_EQ(textAt(0, 0), "KILOMETER : 0");
+  EXPECT_EQ(textAt(30, 740), "WAFFE : 6");
+  EXPECT_EQ(headless::entries(headless::Kind::Quad).size(), 5u);
+}
+
 TEST_F(HudTest, GoneDuringNameEntryAndTheCommitFrame) {
   for (int phase : {1, 2}) {
     headless::clearLog();

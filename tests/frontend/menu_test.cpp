@@ -365,6 +365,33 @@ TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
   }
 }
 
+TEST_F(MenuDrawTest, EachSparkleDrawsItsOpacityBeforeItsSize) {
+  // Swapped draws give the same ranges, so only a replay of the seeded
+  // stream tells them apart.
+  platform::seedRandom(4242);
+  drawMenu(g);
+  platform::seedRandom(4242);
+  ASSERT_EQ(g.particleList.count(), 24u);
+  for (const Particle& p : g.particleList) {
+    const int alpha = platform::random(100) + 150;
+    const int size = platform::random(7) + 3;
+    EXPECT_EQ(p.alpha, alpha);
+    EXPECT_EQ(p.size, static_cast<float>(size));
+  }
+}
+
+TEST_F(MenuDrawTest, HelpLinesOnlyOnTheHelpPage) {
+  for (int code : {1, 11, 21, 31}) {
+    SCOPED_TRACE(code);
+    headless::clearLog();
+    g.menuCode = code;
+    drawMenu(g);
+    const bool help = code == 31;
+    EXPECT_EQ(screen_text::at(300, 100, 3), help ? "MIT" : "~~~");
+    EXPECT_EQ(screen_text::at(650, 100, 4), help ? "VIEL" : "~~~~");
+  }
+}
+
 TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   g.cursorX = 321;
   g.cursorY = 123;

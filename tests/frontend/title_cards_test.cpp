@@ -130,6 +130,22 @@ TEST_F(TitleCards, WarpNoticeOnlyAboveThreeTimesSpeed) {
   }
 }
 
+TEST_F(TitleCards, WarpNoticeBlinksButTheCardStays) {
+  struct Case {
+    int blink;
+    bool shown;
+  };
+  g.speed = 5.0f;
+  for (Case c : {Case{0, true}, Case{24, true}, Case{25, false}, Case{49, false}}) {
+    SCOPED_TRACE(c.blink);
+    g.blinkCounter = c.blink;
+    showCard(31);
+    EXPECT_EQ(screen_text::at(384, 320, 16), c.shown ? ">>> WARPFLUG <<<" : std::string(16, '~'));
+    EXPECT_EQ(screen_text::at(424, 320, 16), c.shown ? "  BITTE WARTEN  " : std::string(16, '~'));
+    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), "    DIE GASWOLKE    ");
+  }
+}
+
 TEST_F(TitleCards, WarpNoticeAndCardShowTogether) {
   g.speed = 5.0f;
   showCard(31);
