@@ -89,7 +89,11 @@ void movePlayer(GameState& g) {
   // A released button still runs the cycle out, so tapping never beats
   // holding.
   if (left || g.fireCounter > 0) g.fireCounter = wrapAdd(g.fireCounter, 1);
-  if (g.fireCounter == fireCycle(g.fireRate)) g.fireCounter = 0;
+  // In play the counter never passes the cycle, so this is the wrap at the
+  // cycle's end. A game restored with rate 1 leaves the menu's reset to rate
+  // 2 a counter of up to 47; it must come round, or the gun stays dead in
+  // every later game.
+  if (g.fireCounter >= fireCycle(g.fireRate)) g.fireCounter = 0;
 }
 
 void drawPlayer(const GameState& g) {
