@@ -1,5 +1,6 @@
 #include "files/autosave.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +87,9 @@ bool readObject(Reader& r, WorldObject& o) {
   r.get(o.spin);
   r.get(o.wobble);
   r.get(o.alpha);
+  // Only a dying object's opacity ever falls; one above full strength would
+  // never fade and would shed debris for ever.
+  if (o.alpha > 255) o.alpha = 255;
   r.get(o.scoreValue);
   return r.ok;
 }
@@ -208,8 +212,13 @@ void loadGame(GameState& g) {
   r.get(g.fireRate);
   g.fireCounter = 0;
   // The kilometre step is an equality test; a kmFrame at or past the end
-  // would never match again and the journey would stand still.
-  if (g.kmFrame >= g.framesPerKm) g.kmFrame = wrapAdd(g.framesPerKm, -1);
+  // would never match again, and one far below it would take ages to get
+  // there: either way the journey would stand still.
+  if (g.kmFrame >= g.framesPerKm || g.kmFrame < -1) g.kmFrame = wrapAdd(g.framesPerKm, -1);
+  // A real save holds a speed between cruising (stored as 1) and warp (10).
+  // Anything else would stop the world or run it backwards, and what can
+  // never leave the screen would pile up without end.
+  g.speed = std::clamp(g.speed, 1.0f, 10.0f);
 
   if (r.ok && readList(r, g.starList, kStarBytes, readStar) &&
       readList(r, g.objectList, kObjectBytes, readObject) &&

@@ -291,7 +291,8 @@ TEST_F(AutosaveTest, KmFrameAtOrBeyondTheKilometreIsPulledBackSoTheJourneyGoesOn
   struct Case {
     int saved, restored;
   };
-  for (Case c : {Case{99, 99}, Case{100, 99}, Case{250000, 99}, Case{0, 0}, Case{-1, -1}}) {
+  for (Case c : {Case{99, 99}, Case{100, 99}, Case{250000, 99}, Case{0, 0}, Case{-1, -1},
+                 Case{-2, 99}, Case{INT_MIN, 99}}) {
     SCOPED_TRACE(c.saved);
     Bytes b;
     b.line("[autosave]");
@@ -300,6 +301,32 @@ TEST_F(AutosaveTest, KmFrameAtOrBeyondTheKilometreIsPulledBackSoTheJourneyGoesOn
     GameState s = playingState();
     loadGame(s);
     EXPECT_EQ(s.kmFrame, c.restored);
+  }
+}
+
+// A hand-edited save must not leave a world that can never empty itself:
+// speed stays between cruising and warp, an object is never stronger than
+// intact. Genuine values come back as they were.
+TEST_F(AutosaveTest, OutlandishSpeedAndOpacityAreBroughtIntoRange) {
+  struct Case {
+    int speed, alpha;
+    float restoredSpeed;
+    int restoredAlpha;
+  };
+  for (Case c :
+       {Case{1, 255, 1.0f, 255}, Case{10, 250, 10.0f, 250}, Case{4, 30, 4.0f, 30},
+        Case{0, 256, 1.0f, 255}, Case{-7, INT_MAX, 1.0f, 255}, Case{INT_MAX, -3, 10.0f, -3}}) {
+    SCOPED_TRACE(testing::Message() << c.speed << " / " << c.alpha);
+    Bytes b;
+    b.line("[autosave]");
+    b.ints({c.speed, 50, 300, 4, 0, 80, 0, 0, 2, 2});
+    b.ints({0, 1, 2011, 40, 6, 500, 300, 20, 180, 0, 0, 0, c.alpha, 2, 0, 0});
+    dir.write("autosave.txt", b.s);
+    GameState s = playingState();
+    loadGame(s);
+    EXPECT_EQ(s.speed, c.restoredSpeed);
+    ASSERT_EQ(s.objectList.count(), 1u);
+    EXPECT_EQ(s.objectList.front().alpha, c.restoredAlpha);
   }
 }
 
