@@ -25,9 +25,43 @@ void put(std::string& out, std::int32_t v) {
 }
 void put(std::string& out, float v) { put(out, roundi(v)); }
 
-template <class T>
-void putCount(std::string& out, const RecordList<T>& list) {
-  put(out, static_cast<std::int32_t>(list.count()));
+// The ten header values, then each record's fields, in file order, written once for both
+// directions, so the save and the restore can never disagree about the layout.
+template <class Io, class G>
+void headerFields(Io& io, G& g) {
+  io(g.speed, g.kmFrame, g.km, g.starKind, g.points, g.weapon, g.shield, g.ringBomb, g.spread,
+     g.fireRate);
+}
+template <class Io, class S>
+void starFields(Io& io, S& s) {
+  io(s.sprite, s.x, s.y, s.depth);
+}
+template <class Io, class O>
+void objectFields(Io& io, O& o) {
+  io(o.kind, o.size, o.energy, o.x, o.y, o.velocity, o.heading, o.rotation, o.spin, o.wobble,
+     o.alpha, o.scoreValue);
+}
+template <class Io, class S>
+void shotFields(Io& io, S& s) {
+  io(s.sprite, s.x, s.y, s.velocity, s.heading, s.age, s.fadeEnd, s.power, s.hostile);
+}
+template <class Io, class P>
+void particleFields(Io& io, P& p) {
+  io(p.sprite, p.size, p.x, p.y, p.velocity, p.angle, p.alpha);
+}
+
+struct Writer {
+  std::string& out;
+  template <class... V>
+  void operator()(const V&... v) {
+    (put(out, v), ...);
+  }
+};
+
+template <class T, class Fields>
+void writeList(Writer& w, const RecordList<T>& list, Fields fields) {
+  put(w.out, static_cast<std::int32_t>(list.count()));
+  for (const T& record : list) fields(w, record);
 }
 
 // Reads the file's fields one after the other; once one is missing every
@@ -49,6 +83,10 @@ struct Reader {
     get(whole);
     if (ok) v = static_cast<float>(whole);
   }
+  template <class... V>
+  void operator()(V&... v) {
+    (get(v), ...);
+  }
 
   // The number of records to read for the next list: a count the rest of the
   // file cannot hold (or a negative one) means the file is damaged here, so
@@ -67,125 +105,38 @@ struct Reader {
   }
 };
 
-bool readStar(Reader& r, Star& s) {
-  r.get(s.sprite);
-  r.get(s.x);
-  r.get(s.y);
-  r.get(s.depth);
-  return r.ok;
-}
-
-bool readObject(Reader& r, WorldObject& o) {
-  r.get(o.kind);
-  r.get(o.size);
-  r.get(o.energy);
-  r.get(o.x);
-  r.get(o.y);
-  r.get(o.velocity);
-  r.get(o.heading);
-  r.get(o.rotation);
-  r.get(o.spin);
-  r.get(o.wobble);
-  r.get(o.alpha);
-  // Only a dying object's opacity ever falls; one above full strength would
-  // never fade and would shed debris for ever.
-  if (o.alpha > 255) o.alpha = 255;
-  r.get(o.scoreValue);
-  return r.ok;
-}
-
-bool readShot(Reader& r, Shot& s) {
-  r.get(s.sprite);
-  r.get(s.x);
-  r.get(s.y);
-  r.get(s.velocity);
-  r.get(s.heading);
-  r.get(s.age);
-  r.get(s.fadeEnd);
-  r.get(s.power);
-  r.get(s.hostile);
-  return r.ok;
-}
-
-bool readParticle(Reader& r, Particle& p) {
-  r.get(p.sprite);
-  r.get(p.size);
-  r.get(p.x);
-  r.get(p.y);
-  r.get(p.velocity);
-  r.get(p.angle);
-  r.get(p.alpha);
-  return r.ok;
-}
-
 // Appends the list's records in saved order. Returns false when the restore
 // has to stop here.
-template <class T, class ReadOne>
-bool readList(Reader& r, RecordList<T>& list, long recordBytes, ReadOne readOne) {
+template <class T, class Fields>
+bool readList(Reader& r, RecordList<T>& list, long recordBytes, Fields fields) {
   bool last = false;
   long n = r.count(recordBytes, last);
   for (long i = 0; i < n; ++i) {
     T record{};
-    if (!readOne(r, record)) return false;
+    fields(r, record);
+    if (!r.ok) return false;
     list.add(record);
   }
   return r.ok && !last;
+}
+
+void readObject(Reader& r, WorldObject& o) {
+  objectFields(r, o);
+  // Only a dying object's opacity ever falls; one above full strength would
+  // never fade and would shed debris for ever.
+  if (o.alpha > 255) o.alpha = 255;
 }
 
 }  // namespace
 
 void saveGame(GameState& g) {
   std::string out = "[autosave]\r\n";
-  put(out, g.speed);
-  for (int v : {g.kmFrame, g.km, g.starKind, g.points, g.weapon, g.shield, g.ringBomb, g.spread,
-                g.fireRate}) {
-    put(out, v);
-  }
-
-  putCount(out, g.starList);
-  for (const Star& s : g.starList) {
-    put(out, s.sprite);
-    put(out, s.x);
-    put(out, s.y);
-    put(out, s.depth);
-  }
-  putCount(out, g.objectList);
-  for (const WorldObject& o : g.objectList) {
-    put(out, o.kind);
-    put(out, o.size);
-    put(out, o.energy);
-    put(out, o.x);
-    put(out, o.y);
-    put(out, o.velocity);
-    put(out, o.heading);
-    put(out, o.rotation);
-    put(out, o.spin);
-    put(out, o.wobble);
-    put(out, o.alpha);
-    put(out, o.scoreValue);
-  }
-  putCount(out, g.shotList);
-  for (const Shot& s : g.shotList) {
-    put(out, s.sprite);
-    put(out, s.x);
-    put(out, s.y);
-    put(out, s.velocity);
-    put(out, s.heading);
-    put(out, s.age);
-    put(out, s.fadeEnd);
-    put(out, s.power);
-    put(out, s.hostile);
-  }
-  putCount(out, g.particleList);
-  for (const Particle& p : g.particleList) {
-    put(out, p.sprite);
-    put(out, p.size);
-    put(out, p.x);
-    put(out, p.y);
-    put(out, p.velocity);
-    put(out, p.angle);
-    put(out, p.alpha);
-  }
+  Writer w{out};
+  headerFields(w, g);
+  writeList(w, g.starList, [](Writer& io, const Star& r) { starFields(io, r); });
+  writeList(w, g.objectList, [](Writer& io, const WorldObject& r) { objectFields(io, r); });
+  writeList(w, g.shotList, [](Writer& io, const Shot& r) { shotFields(io, r); });
+  writeList(w, g.particleList, [](Writer& io, const Particle& r) { particleFields(io, r); });
 
   // Written beside the old save and renamed over it, so a failed write keeps
   // the previous save. The player has asked to leave, so the reset happens
@@ -200,16 +151,7 @@ void loadGame(GameState& g) {
   platform::readLine(f);  // the "[autosave]" line is not checked
 
   Reader r{f};
-  r.get(g.speed);
-  r.get(g.kmFrame);
-  r.get(g.km);
-  r.get(g.starKind);
-  r.get(g.points);
-  r.get(g.weapon);
-  r.get(g.shield);
-  r.get(g.ringBomb);
-  r.get(g.spread);
-  r.get(g.fireRate);
+  headerFields(r, g);
   g.fireCounter = 0;
   // The kilometre step is an equality test; a kmFrame at or past the end
   // would never match again, and one far below it would take ages to get
@@ -220,10 +162,11 @@ void loadGame(GameState& g) {
   // never leave the screen would pile up without end.
   g.speed = std::clamp(g.speed, 1.0f, 10.0f);
 
-  if (r.ok && readList(r, g.starList, kStarBytes, readStar) &&
+  if (r.ok && readList(r, g.starList, kStarBytes, [](Reader& io, Star& x) { starFields(io, x); }) &&
       readList(r, g.objectList, kObjectBytes, readObject) &&
-      readList(r, g.shotList, kShotBytes, readShot)) {
-    readList(r, g.particleList, kParticleBytes, readParticle);
+      readList(r, g.shotList, kShotBytes, [](Reader& io, Shot& x) { shotFields(io, x); })) {
+    readList(r, g.particleList, kParticleBytes,
+             [](Reader& io, Particle& x) { particleFields(io, x); });
   }
   platform::closeFile(f);
 }
