@@ -1,8 +1,10 @@
 #include "files/autosave.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/files.h"
 #include "shell/game_state.h"
@@ -13,41 +15,54 @@ namespace {
 
 const char* const kFileName = "autosave.txt";
 
-// Bytes per saved record: every field is one 32-bit integer.
-constexpr long kStarBytes = 16;
-constexpr long kObjectBytes = 48;
-constexpr long kShotBytes = 36;
-constexpr long kParticleBytes = 28;
-
 void put(std::string& out, std::int32_t v) {
   auto u = static_cast<std::uint32_t>(v);
   for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFFu);
 }
 void put(std::string& out, float v) { put(out, roundi(v)); }
 
-// The ten header values, then each record's fields, in file order, written once for both
-// directions, so the save and the restore can never disagree about the layout.
-template <class Io, class G>
-void headerFields(Io& io, G& g) {
+// The ten header values, then each record's fields, in file order. One list
+// serves saving, restoring and the record sizes, so they cannot disagree.
+template <class R, class T>
+concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
+
+template <class Io, RecordOf<GameState> G>
+void fields(Io& io, G& g) {
   io(g.speed, g.kmFrame, g.km, g.starKind, g.points, g.weapon, g.shield, g.ringBomb, g.spread,
      g.fireRate);
 }
-template <class Io, class S>
-void starFields(Io& io, S& s) {
+template <class Io, RecordOf<Star> S>
+void fields(Io& io, S& s) {
   io(s.sprite, s.x, s.y, s.depth);
 }
-template <class Io, class O>
-void objectFields(Io& io, O& o) {
+template <class Io, RecordOf<WorldObject> O>
+void fields(Io& io, O& o) {
   io(o.kind, o.size, o.energy, o.x, o.y, o.velocity, o.heading, o.rotation, o.spin, o.wobble,
      o.alpha, o.scoreValue);
 }
-template <class Io, class S>
-void shotFields(Io& io, S& s) {
+template <class Io, RecordOf<Shot> S>
+void fields(Io& io, S& s) {
   io(s.sprite, s.x, s.y, s.velocity, s.heading, s.age, s.fadeEnd, s.power, s.hostile);
 }
-template <class Io, class P>
-void particleFields(Io& io, P& p) {
+template <class Io, RecordOf<Particle> P>
+void fields(Io& io, P& p) {
   io(p.sprite, p.size, p.x, p.y, p.velocity, p.angle, p.alpha);
+}
+
+// Every field is saved as one 32-bit integer.
+struct FieldCounter {
+  long count = 0;
+  template <class... V>
+  void operator()(const V&...) {
+    count += static_cast<long>(sizeof...(V));
+  }
+};
+template <class T>
+long savedBytes() {
+  FieldCounter c;
+  const T record{};
+  fields(c, record);
+  return c.count * 4;
 }
 
 struct Writer {
@@ -58,8 +73,8 @@ struct Writer {
   }
 };
 
-template <class T, class Fields>
-void writeList(Writer& w, const RecordList<T>& list, Fields fields) {
+template <class T>
+void writeList(Writer& w, const RecordList<T>& list) {
   put(w.out, static_cast<std::int32_t>(list.count()));
   for (const T& record : list) fields(w, record);
 }
@@ -107,8 +122,9 @@ struct Reader {
 
 // Appends the list's records in saved order. Returns false when the restore
 // has to stop here.
-template <class T, class Fields>
-bool readList(Reader& r, RecordList<T>& list, long recordBytes, Fields fields) {
+template <class T>
+bool readList(Reader& r, RecordList<T>& list) {
+  const long recordBytes = savedBytes<T>();
   bool last = false;
   long n = r.count(recordBytes, last);
   for (long i = 0; i < n; ++i) {
@@ -120,23 +136,16 @@ bool readList(Reader& r, RecordList<T>& list, long recordBytes, Fields fields) {
   return r.ok && !last;
 }
 
-void readObject(Reader& r, WorldObject& o) {
-  objectFields(r, o);
-  // Only a dying object's opacity ever falls; one above full strength would
-  // never fade and would shed debris for ever.
-  if (o.alpha > 255) o.alpha = 255;
-}
-
 }  // namespace
 
 void saveGame(GameState& g) {
   std::string out = "[autosave]\r\n";
   Writer w{out};
-  headerFields(w, g);
-  writeList(w, g.starList, [](Writer& io, const Star& r) { starFields(io, r); });
-  writeList(w, g.objectList, [](Writer& io, const WorldObject& r) { objectFields(io, r); });
-  writeList(w, g.shotList, [](Writer& io, const Shot& r) { shotFields(io, r); });
-  writeList(w, g.particleList, [](Writer& io, const Particle& r) { particleFields(io, r); });
+  fields(w, g);
+  writeList(w, g.starList);
+  writeList(w, g.objectList);
+  writeList(w, g.shotList);
+  writeList(w, g.particleList);
 
   // Written beside the old save and renamed over it, so a failed write keeps
   // the previous save. The player has asked to leave, so the reset happens
@@ -151,7 +160,7 @@ void loadGame(GameState& g) {
   platform::readLine(f);  // the "[autosave]" line is not checked
 
   Reader r{f};
-  headerFields(r, g);
+  fields(r, g);
   g.fireCounter = 0;
   // The kilometre step is an equality test; a kmFrame at or past the end
   // would never match again, and one far below it would take ages to get
@@ -162,11 +171,11 @@ void loadGame(GameState& g) {
   // never leave the screen would pile up without end.
   g.speed = std::clamp(g.speed, 1.0f, 10.0f);
 
-  if (r.ok && readList(r, g.starList, kStarBytes, [](Reader& io, Star& x) { starFields(io, x); }) &&
-      readList(r, g.objectList, kObjectBytes, readObject) &&
-      readList(r, g.shotList, kShotBytes, [](Reader& io, Shot& x) { shotFields(io, x); })) {
-    readList(r, g.particleList, kParticleBytes,
-             [](Reader& io, Particle& x) { particleFields(io, x); });
+  if (r.ok && readList(r, g.starList) && readList(r, g.objectList) && readList(r, g.shotList)) {
+    readList(r, g.particleList);
   }
+  // Only a dying object's opacity ever falls; one above full strength would
+  // never fade and would shed debris for ever.
+  for (WorldObject& o : g.objectList) o.alpha = std::min(o.alpha, 255);
   platform::closeFile(f);
 }
