@@ -723,12 +723,15 @@ Image shotFrame(int grade, int frame) {
   const float g = static_cast<float>(grade);
   const Color col = kGradeColour[grade - 1];
   const Color core = mix(col, kWhite, 0.7f);
-  const float fade = 1.f - 0.2f * static_cast<float>(frame);
-  const float len = (20.f + g * 0.5f) * (1.f - 0.12f * static_cast<float>(frame));
+  // The heads-up display shows all five frames at 12 x 12 and the shots fly
+  // at 16 x 16: the body must stay a few texels wide after that shrink, and
+  // the last afterglow frames must still read as the same bolt.
+  const float fade = 1.f - 0.14f * static_cast<float>(frame);
+  const float len = (20.f + g * 0.5f) * (1.f - 0.1f * static_cast<float>(frame));
   const float halo = std::min(6.f + g * 0.4f + static_cast<float>(frame) * 0.8f, 15.f);
-  const float coreR = (2.2f + g * 0.12f) * (1.f - 0.15f * static_cast<float>(frame));
+  const float coreR = (3.4f + g * 0.14f) * (1.f - 0.12f * static_cast<float>(frame));
   const Vec head{16, 16 - len / 2}, tail{16, 16 + len / 2};
-  c.add(glowSegment(head, tail, halo, col * (0.9f * fade), 1.8f));
+  c.add(glowSegment(head, tail, halo, col * (0.9f * fade), 1.5f));
   c.add(glowSegment({16, head.y + 1}, tail, coreR * 1.8f, core * (fade * fade), 1.2f));
   c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (0.7f * fade * fade), 2.f));
   if (grade >= 5) {  // outriders
@@ -908,6 +911,17 @@ void paintCell(Image& sheet, const Mask& m, int cellX, int cellY, int capTop, in
     }
 }
 
+// The menus and title cards draw their rules as rows of underscores; a bar
+// that stops short of the cell edges turns a rule into a dashed line. Each
+// row keeps the font's strongest coverage, spread over the whole cell width.
+void spanCell(Mask& m) {
+  for (int y = 0; y < m.h; ++y) {
+    float strongest = 0;
+    for (int x = 0; x < m.w; ++x) strongest = std::max(strongest, m.at(x, y));
+    for (int x = 0; x < m.w; ++x) m.a[static_cast<size_t>(y * m.w + x)] = strongest;
+  }
+}
+
 std::string glyphUtf8(int code) {
   if (code == 97) return "\xC3\x84";  // Ä
   if (code == 98) return "\xC3\x96";  // Ö
@@ -925,7 +939,8 @@ Image drawFontSheet() {
   const float scaleY = static_cast<float>(capHeight) / static_cast<float>(h.y1 - h.y0 + 1);
   for (int code = 40; code < 100; ++code) {
     const int cell = code - 40;
-    const Mask m = fitGlyph(renderBig(px, glyphUtf8(code)), scaleY, 1.2f, 21, 24, 30, baseline);
+    Mask m = fitGlyph(renderBig(px, glyphUtf8(code)), scaleY, 1.2f, 21, 24, 30, baseline);
+    if (code == '_') spanCell(m);
     paintCell(sheet, m, (cell % 20) * 24, (cell / 20) * 30, baseline - capHeight, baseline,
               rgb(255, 252, 235), rgb(105, 180, 255), rgb(22, 40, 100), 0.25f);
   }
