@@ -155,6 +155,16 @@ TEST(GeneratedFiles, FontSheetHasAGlyphInEveryCellButTheBlank) {
   }
 }
 
+// Headings are underlined with a row of "_" glyphs; each must reach both
+// edges of its cell, or the rule falls apart into dashes.
+TEST(GeneratedFiles, TheUnderscoreSpansItsWholeCell) {
+  const Bmp b = readBmp("BMP\\Schrift2.bmp");
+  ASSERT_TRUE(b.ok) << b.why;
+  const int cell = '_' - 40, cx = (cell % 20) * 24, cy = (cell / 20) * 30;
+  EXPECT_GT(ink(b, cx, cy, 1, 30), 0) << "first column";
+  EXPECT_GT(ink(b, cx + 23, cy, 1, 30), 0) << "last column";
+}
+
 TEST(GeneratedFiles, DigitSheetRowsHoldTwoLayersTheLeftOneBrighter) {
   const Bmp b = readBmp("BMP\\Zahlen.bmp");
   ASSERT_TRUE(b.ok) << b.why;
