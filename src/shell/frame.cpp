@@ -54,13 +54,12 @@ void runFrame(GameState& g) {
     g.quitRequested = true;
     return;
   }
-  // 1. Frame head: blinkCounter, spinAngle, invulnerability, 2 ms pause.
   advanceFrameCounters(g);
   advanceKm(g);
   spawnStep(g);
   spawnStars(g);
   rampSpeed(g);
-  // 5. Input snapshot: every key and button test below reads this one.
+  // Every key and button test below reads this one snapshot.
   platform::pollInput();
   hoverMenu(g);
   // Esc leaves a game with a save; the menu below already acts this frame.
@@ -72,15 +71,11 @@ void runFrame(GameState& g) {
   }
   if (g.gameOverPhase == 1) handleNameKeys(g);
   if (g.gameOverPhase == 0) movePlayer(g);
-  // 11. updateStars, updateObjects, updateShots
   updateStars(g);
   updateObjects(g);
   updateShots(g);
-  // 12. F2 screenshot of the previous picture.
   takeScreenshot();
-  // 13. Flip, clear, first quad batch.
   showAndStartPicture();
-  // 14. drawStars, drawObjects, drawShots
   drawStars(g);
   drawObjects(g);
   drawShots(g);
@@ -92,7 +87,7 @@ void runFrame(GameState& g) {
   runPopupPass(g);
   // The commit resets to the menu, so the front end below already shows it.
   if (g.gameOverPhase == 2) finishGame(g);
-  // 22. Front end, drawn as 2D copies after the quad batches.
+  // Texts come last, as 2D copies over everything the batches drew.
   if (g.gameOverPhase == 1)
     drawNameEntry(g);
   else if (g.inGame == 1)
