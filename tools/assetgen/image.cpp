@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/common/bmp.h"
+
 namespace gen {
 
 std::uint32_t Image::pixel(int x, int y) const {
@@ -19,47 +21,11 @@ void Image::set(int x, int y, std::uint32_t c) {
   p[2] = static_cast<std::uint8_t>(c);
 }
 
-namespace {
-void put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
-}  // namespace
-
 std::string encodeBmp(const Image& img) {
-  const std::uint32_t stride = (static_cast<std::uint32_t>(img.w) * 3 + 3) & ~3u;
-  const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(img.h);
-  std::string s;
-  s.reserve(54 + dataSize);
-  s += "BM";
-  put32(s, 54 + dataSize);
-  put32(s, 0);
-  put32(s, 54);
-  put32(s, 40);
-  put32(s, static_cast<std::uint32_t>(img.w));
-  put32(s, static_cast<std::uint32_t>(img.h));
-  put16(s, 1);
-  put16(s, 24);
-  put32(s, 0);  // no compression
-  put32(s, dataSize);
-  put32(s, 2835);  // 72 dpi
-  put32(s, 2835);
-  put32(s, 0);
-  put32(s, 0);
-  for (int y = img.h - 1; y >= 0; --y) {
-    for (int x = 0; x < img.w; ++x) {
-      const std::uint8_t* p = &img.rgb[static_cast<size_t>((y * img.w + x) * 3)];
-      s += static_cast<char>(p[2]);
-      s += static_cast<char>(p[1]);
-      s += static_cast<char>(p[0]);
-    }
-    for (std::uint32_t pad = static_cast<std::uint32_t>(img.w) * 3; pad < stride; ++pad) s += '\0';
-  }
-  return s;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(img.w) * static_cast<size_t>(img.h));
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) pixels[static_cast<size_t>(y * img.w + x)] = img.pixel(x, y);
+  return platform::encodeBmp24(img.w, img.h, pixels);
 }
 
 bool writeFile(const std::string& path, const std::string& bytes) {

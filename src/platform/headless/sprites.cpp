@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/common/bmp.h"
 #include "platform/headless/machine.h"
 
 namespace headless {
@@ -64,49 +65,6 @@ bool plausibleBmpHeader(const std::string& path) {
   w = w < 0 ? -w : w;
   ht = ht < 0 ? -ht : ht;
   return w <= kMaxSide && ht <= kMaxSide && w * ht <= kMaxPixels;
-}
-
-void put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-// Uncompressed 24 bits, bottom-up rows padded to four bytes, the 40-byte
-// BITMAPINFOHEADER: the form every viewer reads and the loader takes back.
-std::string encodeBmp(const Sprite& s) {
-  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(s.w) * 3 + 3) & ~3u;
-  const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(s.h);
-  std::string out;
-  out.reserve(54 + imageBytes);
-  out += "BM";
-  put32(out, 54 + imageBytes);
-  put32(out, 0);
-  put32(out, 54);
-  put32(out, 40);
-  put32(out, static_cast<std::uint32_t>(s.w));
-  put32(out, static_cast<std::uint32_t>(s.h));
-  put16(out, 1);
-  put16(out, 24);
-  put32(out, 0);  // BI_RGB
-  put32(out, imageBytes);
-  put32(out, 2835);  // 72 dpi
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
-  for (int y = s.h - 1; y >= 0; --y) {
-    const std::uint32_t* row = &s.pixels[static_cast<std::size_t>(y) * s.w];
-    for (int x = 0; x < s.w; ++x) {
-      out.push_back(static_cast<char>(row[x] & 0xFF));
-      out.push_back(static_cast<char>((row[x] >> 8) & 0xFF));
-      out.push_back(static_cast<char>((row[x] >> 16) & 0xFF));
-    }
-    out.append(rowBytes - static_cast<std::uint32_t>(s.w) * 3, '\0');
-  }
-  return out;
 }
 
 void blit(int n, int x, int y, bool keyed) {
@@ -258,7 +216,7 @@ void grabScreen(int n, int x, int y, int w, int h) {
 bool saveSprite(int n, const std::string& name) {
   const headless::Sprite* s = findSprite(n);
   if (!s) return false;
-  return replaceFile(name, headless::encodeBmp(*s));
+  return replaceFile(name, encodeBmp24(s->w, s->h, s->pixels));
 }
 
 }  // namespace platform
