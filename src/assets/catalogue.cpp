@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/game_state.h"
+#include "core/lists.h"
+#include "core/records.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "world/lists.h"
-#include "world/records.h"
-#include "world/spawn.h"
 
 namespace {
 

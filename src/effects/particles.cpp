@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 void runParticlePass(GameState& g) {
   // Sparks add light to what is behind them instead of covering it.

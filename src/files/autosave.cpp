@@ -6,10 +6,9 @@
 #include <string>
 #include <type_traits>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/files.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "shell/resets.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ bool readList(Reader& r, RecordList<T>& list) {
 
 }  // namespace
 
-void saveGame(GameState& g) {
+void writeAutosave(const GameState& g) {
   std::string out = "[autosave]\r\n";
   Writer w{out};
   fields(w, g);
@@ -148,10 +147,8 @@ void saveGame(GameState& g) {
   writeList(w, g.particleList);
 
   // Written beside the old save and renamed over it, so a failed write keeps
-  // the previous save. The player has asked to leave, so the reset happens
-  // either way.
+  // the previous save.
   platform::replaceFile(kFileName, out);
-  resetToMenu(g);
 }
 
 void loadGame(GameState& g) {

@@ -1,4 +1,4 @@
 #pragma once
 struct GameState;
-void saveGame(GameState& g);  // writes "autosave.txt", then resets to the menu
-void loadGame(GameState& g);  // appends the saved records; no file: nothing
+void writeAutosave(const GameState& g);  // the running game into "autosave.txt"
+void loadGame(GameState& g);             // appends the saved records; no file: nothing

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/files.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 namespace {
 

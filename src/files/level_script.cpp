@@ -1,7 +1,7 @@
 #include "files/level_script.h"
 
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 
 // Line n is lane n. A missing file reads as 22 empty lines, which the level
 // interpreter knows how to take; lines after the 22nd are never looked at.

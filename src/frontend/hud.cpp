@@ -3,9 +3,9 @@
 #include <string>
 
 #include "assets/text.h"
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 void drawHud(const GameState& g) {
   if (g.gameOverPhase != 0) return;

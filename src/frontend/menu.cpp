@@ -5,12 +5,12 @@
 #include <string>
 
 #include "assets/text.h"
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "files/autosave.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "world/level.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "assets/text.h"
-#include "files/high_scores.h"
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "shell/resets.h"
 
 namespace {
 
@@ -46,16 +44,6 @@ void handleNameKeys(GameState& g) {
   }
 
   if (platform::keyReleased(kEnterKey)) g.gameOverPhase = 2;
-}
-
-void finishGame(GameState& g) {
-  if (g.gameOverPhase != 2) return;
-  commitHighScore(g);
-
-  // Unlike the reset after Esc, the next game starts at full weapon strength
-  // and keeps any shield or ring bomb still held.
-  resetJourney(g);
-  g.weapon = 20;
 }
 
 void drawNameEntry(GameState& g) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "assets/text.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "core/game_state.h"
+#include "core/rules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <memory>
 
+#include "core/game_state.h"
 #include "shell/frame.h"
-#include "shell/game_state.h"
 #include "shell/startup.h"
 
 int main() {

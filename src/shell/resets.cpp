@@ -1,7 +1,9 @@
 #include "shell/resets.h"
 
-#include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "files/autosave.h"
+#include "files/high_scores.h"
 
 void resetJourney(GameState& g) {
   g.inGame = 0;
@@ -24,4 +26,21 @@ void resetToMenu(GameState& g) {
   g.shield = 0;
   g.ringBomb = 0;
   g.weapon = wrapMul(g.startLevel, 20);
+}
+
+void saveGame(GameState& g) {
+  writeAutosave(g);
+  // The player has asked to leave, so the reset happens even when the save
+  // could not be written.
+  resetToMenu(g);
+}
+
+void finishGame(GameState& g) {
+  if (g.gameOverPhase != 2) return;
+  commitHighScore(g);
+
+  // Unlike the reset after Esc, the next game starts at full weapon strength
+  // and keeps any shield or ring bomb still held.
+  resetJourney(g);
+  g.weapon = 20;
 }

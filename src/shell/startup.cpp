@@ -3,12 +3,12 @@
 #include <string>
 
 #include "assets/catalogue.h"
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "effects/intro.h"
 #include "files/config.h"
 #include "files/level_script.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "shell/resets.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "support/program_dir.h"
 
 namespace {

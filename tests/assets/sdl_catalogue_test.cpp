@@ -11,11 +11,11 @@
 
 #include "assets/catalogue.h"
 #include "assets/text.h"
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 
 namespace {
 

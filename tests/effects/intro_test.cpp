@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/spawn.h"
+#include "shell/resets.h"
 #include "support/play_state.h"
-#include "world/spawn.h"
 
 namespace {
 

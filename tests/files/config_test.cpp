@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "support/program_dir.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "support/program_dir.h"
 
 namespace {

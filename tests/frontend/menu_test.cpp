@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/helpers.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "support/play_state.h"
 #include "support/screen_text.h"
-#include "world/spawn.h"
 
 namespace {
 

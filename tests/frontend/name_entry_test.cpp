@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/resets.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
 

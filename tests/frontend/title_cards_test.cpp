@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "support/screen_text.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "files/autosave.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
-#include "shell/game_state.h"
+#include "shell/resets.h"
 #include "support/play_state.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"

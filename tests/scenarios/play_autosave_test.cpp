@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/spawn.h"
 #include "support/play_session.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/spawn.h"
 #include "support/play_session.h"
-#include "world/spawn.h"
 
 namespace {
 

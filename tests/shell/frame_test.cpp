@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
 

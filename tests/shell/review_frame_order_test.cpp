@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
-#include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
 #include "support/world_state.h"
-#include "world/spawn.h"
 
 namespace {
 

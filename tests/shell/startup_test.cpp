@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "support/program_dir.h"
 
 namespace {

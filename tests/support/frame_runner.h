@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
-#include "shell/game_state.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
 #include "world/level.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/program_dir.h"
 
 inline GameState playingState() {

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/program_dir.h"
 
 // The values only, for loops that run many short cases on one machine.

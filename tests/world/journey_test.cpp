@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "files/level_script.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/program_dir.h"
 #include "support/world_state.h"
 #include "world/level.h"

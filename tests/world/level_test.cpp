@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/world_state.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/world_state.h"
 #include "world/level.h"
 

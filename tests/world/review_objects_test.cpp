@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "support/world_state.h"
 #include "world/objects.h"
-#include "world/spawn.h"
 
 namespace {
 

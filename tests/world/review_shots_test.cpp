@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/helpers.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "support/play_state.h"
 #include "world/shots.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/helpers.h"
+#include "core/rules.h"
 #include "support/play_state.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/spawn.h"
 #include "support/play_state.h"
-#include "world/spawn.h"
 
 namespace {
 

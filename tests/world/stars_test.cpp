@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/game_state.h"
 #include "support/world_state.h"
-#include "world/spawn.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/helpers.h"
+#include "core/rules.h"
 
 #include <limits>
 

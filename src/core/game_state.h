@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/records.h"
+#include "core/records.h"
 
 struct GameState {
   // Fixed at start-up.

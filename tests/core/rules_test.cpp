@@ -1,4 +1,4 @@
-#include "shell/helpers.h"
+#include "core/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,6 @@ TEST(Cp1252Literal, WritesOneBytePerCharacter) {
       std::string("A\xA0"
                   "B"));  // no-break space, the lowest of them
 }
-
 
 TEST(RandomDraw, CoversZeroToNInclusive) {
   platform::seedRandom(12345);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "world/lists.h"
+#include "core/lists.h"
 
 struct Star {
   int sprite = 0;

@@ -1,12 +1,12 @@
-#include "world/lists.h"
+#include "core/lists.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "shell/game_state.h"
-#include "world/records.h"
-#include "world/spawn.h"
+#include "core/game_state.h"
+#include "core/records.h"
+#include "core/spawn.h"
 
 namespace {
 

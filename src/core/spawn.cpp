@@ -1,6 +1,6 @@
-#include "world/spawn.h"
+#include "core/spawn.h"
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 float f(int v) { return static_cast<float>(v); }
