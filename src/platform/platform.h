@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -74,8 +75,8 @@ void beginBatch();  // selects normal blending
 void setBlend(Blend blend);
 void endBatch();
 
-// --- Keyboard by set-1 scan code (1 Esc, 14 back key, 28 Enter, 57 blank,
-// 60 F2, 200 up, 205 right, 208 down, and the name keys).
+// --- Keyboard by set-1 scan code (the named ones in platform/keys.h, and
+// the name keys).
 void pollInput();  // takes this frame's keyboard and mouse snapshot
 bool keyHeld(int scanCode);
 // True once, at the first query of this key after it went up; every key

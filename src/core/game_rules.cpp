@@ -1,0 +1,18 @@
+#include "core/game_rules.h"
+
+#include <cmath>
+
+#include "core/game_state.h"
+#include "core/rules.h"
+#include "platform/platform.h"
+
+float wobbleY(const GameState& g, const WorldObject& o) {
+  return o.y + std::sin((static_cast<float>(g.spinAngle) + o.y) * g.degToRad) *
+                   static_cast<float>(o.wobble);
+}
+
+int journeyKm(const GameState& g) { return wrapAdd(g.km, -20); }
+
+void playSound(const GameState& g, int clip) {
+  if (g.soundOn == 1) platform::playClip(clip);
+}
