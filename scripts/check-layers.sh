@@ -2,8 +2,8 @@
 # Fails when a game folder includes a header of a folder its library may not
 # use. Arguments: the source root, then one FOLDER=USED,USED,... per game
 # folder, as the top CMakeLists declares them. Every game folder may include
-# the platform seam (platform/platform.h, platform/files.h) and nothing else
-# under platform/.
+# the platform seam (platform/platform.h and the files.h and keys.h it
+# includes) and nothing else under platform/.
 set -u
 root=$1
 shift
@@ -19,7 +19,7 @@ for layer in "$@"; do
     [ "$top" = "$header" ] && continue  # a header beside the file
     if [ "$top" = platform ]; then
       case $header in
-        platform/platform.h | platform/files.h) continue ;;
+        platform/platform.h | platform/files.h | platform/keys.h) continue ;;
       esac
       echo "$file: includes $header, behind the platform seam"
       status=1

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/rules.h"
 #include "platform/files.h"
@@ -14,21 +15,10 @@ const char* const kTable = "TXT\\HS.txt";
 const char* const kOldCopy = "TXT\\_HS.txt";
 const char* const kAutosave = "autosave.txt";
 
-// A field is filled with blanks up to its width; a longer value is written
-// whole and pushes the following fields to the right.
-void appendField(std::string& line, const std::string& value, std::size_t width) {
-  line += value;
-  if (value.size() < width) line.append(width - value.size(), ' ');
-}
-
 std::string entryLine(const GameState& g) {
   std::string name = g.playerName;
   if (!name.empty()) name.pop_back();  // the input cursor
-  std::string line;
-  appendField(line, name, 20);
-  appendField(line, std::to_string(g.points), 10);
-  appendField(line, std::to_string(wrapAdd(g.km, -20)), 5);
-  return line;
+  return scoreRow(name, g.points, journeyKm(g));
 }
 
 // The key is columns 20 to 27, so it also sees the blank that ends the name
@@ -50,7 +40,7 @@ bool readTable(std::vector<std::string>& lines) {
   bool readable = true;
   for (;;) {
     std::string line = platform::readLine(f);
-    if (std::ferror(f.fp)) {
+    if (platform::readError(f)) {
       readable = false;
       break;
     }
@@ -62,6 +52,19 @@ bool readTable(std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+void appendField(std::string& line, std::string_view value, std::size_t width) {
+  line += value;
+  if (value.size() < width) line.append(width - value.size(), ' ');
+}
+
+std::string scoreRow(std::string_view name, int points, int km) {
+  std::string line;
+  appendField(line, name, 20);
+  appendField(line, std::to_string(points), 10);
+  appendField(line, std::to_string(km), 5);
+  return line;
+}
 
 void commitHighScore(GameState& g) {
   // A finished game can no longer be continued, whatever happens to the table.

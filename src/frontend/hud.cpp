@@ -3,7 +3,9 @@
 #include <string>
 
 #include "assets/text.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
@@ -11,14 +13,12 @@ void drawHud(const GameState& g) {
   if (g.gameOverPhase != 0) return;
   // The five frames of the current shot, zoomed afresh each time because
   // the shot pass leaves its rotation on the same quads.
-  int firstFrame = wrapAdd(g.weapon, 3000);
+  int firstFrame = wrapAdd(g.weapon, sprite::kPlayerShots);
   for (int k = 0; k < 5; ++k) {
     platform::zoomQuad(wrapAdd(firstFrame, k), 12, 12);
     platform::drawQuad(wrapAdd(firstFrame, k), 0, 708 + 12 * k, 255);
   }
-  // The distance counts from the first level's start, whatever level the
-  // game began at.
-  drawText(g, "KILOMETER : " + std::to_string(wrapAdd(g.km, -20)), 0, 0, 1);
+  drawText(g, "KILOMETER : " + std::to_string(journeyKm(g)), 0, 0, 1);
   drawText(g, "PUNKTE : " + std::to_string(g.points), 650, 0, 1);
   drawText(g, "WAFFE : " + std::to_string(g.weapon / 10), 30, 740, 1);
   drawText(g, "FREQUENZ : " + std::to_string(g.fireRate), 330, 740, 1);

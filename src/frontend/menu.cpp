@@ -5,7 +5,9 @@
 #include <string>
 
 #include "assets/text.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "files/autosave.h"
@@ -14,14 +16,7 @@
 
 namespace {
 
-constexpr int kClickClip = 500;
-constexpr int kKeyUp = 200;
-constexpr int kKeyDown = 208;
-constexpr int kKeyEnter = 28;
-
-void click(const GameState& g) {
-  if (g.soundOn == 1) platform::playClip(kClickClip);
-}
+void click(const GameState& g) { playSound(g, clip::kClick); }
 
 bool insideRow(const GameState& g, int row) {
   return 313 <= g.cursorX && g.cursorX <= 711 && row * 100 + 91 <= g.cursorY &&
@@ -75,33 +70,33 @@ void stepStartLevel(GameState& g) {
 
 void runAction(GameState& g) {
   switch (g.menuCode) {
-    case 1:
-      openPage(g, 1);
+    case menu::kPlay:
+      openPage(g, menu::kPlayPage);
       break;
-    case 2:
-      openPage(g, 2);
+    case menu::kOptions:
+      openPage(g, menu::kOptionsPage);
       break;
-    case 3:
-      openPage(g, 3);
+    case menu::kHelp:
+      openPage(g, menu::kHelpPage);
       break;
-    case 4:
+    case menu::kQuit:
       g.quitRequested = true;
       break;
-    case 11:
+    case menu::kNewGame:
       startNewGame(g);
       break;
-    case 12:
+    case menu::kContinue:
       continueGame(g);
       break;
-    case 13:
-    case 23:
-    case 31:
-      openPage(g, 0);
+    case menu::kPlayBack:
+    case menu::kOptionsBack:
+    case menu::kHelpBack:
+      openPage(g, menu::kMainPage);
       break;
-    case 21:
+    case menu::kDifficulty:
       stepDifficulty(g);
       break;
-    case 22:
+    case menu::kStartLevel:
       stepStartLevel(g);
       break;
     default:
@@ -131,20 +126,20 @@ struct Page {
 
 Page pageContents(const GameState& g, int page) {
   switch (page) {
-    case 0:
+    case menu::kMainPage:
       return {"* KELDORAX *", std::string(22, '_'), {"SPIELEN", "OPTIONEN", "HILFE", "BEENDEN"}, 4};
-    case 1:
+    case menu::kPlayPage:
       return {"* SPIELEN *",
               std::string(14, '_'),
               {"NEUES SPIEL", "WEITERSPIELEN", "ZURÜCK"_cp, ""},
               3};
-    case 2:
+    case menu::kOptionsPage:
       return {"* OPTIONEN *",
               std::string(14, '_'),
               {difficultyText(g.actionOdds), "STARTLEVEL " + std::to_string(g.startLevel),
                "ZURÜCK"_cp, ""},
               3};
-    case 3:
+    case menu::kHelpPage:
       return {"* HILFE *", std::string(11, '_'), {"ZURÜCK"_cp, "", "", ""}, 1};
     default:
       return {"", "", {"", "", "", ""}, 0};
@@ -178,10 +173,12 @@ void spawnSparkles(GameState& g) {
       float rad = static_cast<float>(g.spinAngle + o) * g.degToRad;
       int x = roundi(std::cos(rad) * 200.0f) + 512;
       int y = g.menuItem * 100 + roundi(std::sin(rad) * 40.0f) + 115;
-      AddParticle(g, 51, size, x, y, 0, 0, alpha);
+      AddParticle(g, sprite::kMenuSparkle, size, x, y, 0, 0, alpha);
     }
   }
 }
+
+bool menuShown(const GameState& g) { return g.inGame == 0 && g.gameOverPhase != 1; }
 
 }  // namespace
 
@@ -209,9 +206,9 @@ void handleMenuKeys(GameState& g) {
   if (g.gameOverPhase != 0 || g.inGame != 0) return;
   // Every key is asked every frame: a key's release latch only moves when
   // that key is queried.
-  bool up = platform::keyReleased(kKeyUp);
-  bool down = platform::keyReleased(kKeyDown);
-  bool enter = platform::keyReleased(kKeyEnter);
+  bool up = platform::keyReleased(key::kUp);
+  bool down = platform::keyReleased(key::kDown);
+  bool enter = platform::keyReleased(key::kEnter);
   if (up && g.menuItem >= 2) {
     --g.menuItem;
     --g.menuCode;
@@ -230,12 +227,20 @@ void handleMenuKeys(GameState& g) {
 
 void drawMenuDimmer(const GameState& g) {
   if (g.inGame != 0) return;
-  platform::zoomQuad(0, 1024, 768);
-  platform::drawQuad(0, 0, 0, 128);
+  platform::zoomQuad(sprite::kBlack, 1024, 768);
+  platform::drawQuad(sprite::kBlack, 0, 0, 128);
 }
 
-void drawMenu(GameState& g) {
-  if (g.inGame != 0 || g.gameOverPhase == 1) return;
+void updateMenu(GameState& g) {
+  if (!menuShown(g)) return;
+  // The rows of the page now shown are the ones the pointer and the arrow
+  // keys can reach from the next frame on.
+  g.menuRowCount = pageContents(g, g.menuCode / 10).rowCount;
+  spawnSparkles(g);
+}
+
+void drawMenu(const GameState& g) {
+  if (!menuShown(g)) return;
   drawText(g, "               V. 1.28", 750, 660, 4);
   drawText(g, "VOM TEAM KELDORAX 2026", 750, 700, 4);
 
@@ -246,12 +251,9 @@ void drawMenu(GameState& g) {
   for (int r = 0; r < p.rowCount; ++r) {
     drawText(g, p.rows[static_cast<std::size_t>(r)], 512, 200 + 100 * r, 4);
   }
-  if (page == 3) drawHelpLines(g);
-  g.menuRowCount = p.rowCount;
-
-  spawnSparkles(g);
+  if (page == menu::kHelpPage) drawHelpLines(g);
 
   platform::beginBatch();
-  platform::drawQuad(654, g.cursorX, g.cursorY, 255);
+  platform::drawQuad(sprite::kPointer, g.cursorX, g.cursorY, 255);
   platform::endBatch();
 }

@@ -3,4 +3,7 @@ struct GameState;
 void hoverMenu(GameState& g);
 void handleMenuKeys(GameState& g);  // the quit action sets g.quitRequested
 void drawMenuDimmer(const GameState& g);
-void drawMenu(GameState& g);  // page, sparkles and pointer
+// The rows the page offers and this frame's sparkles around the highlighted
+// one; runs right before drawMenu.
+void updateMenu(GameState& g);
+void drawMenu(const GameState& g);  // page texts and pointer

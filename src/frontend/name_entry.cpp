@@ -3,22 +3,18 @@
 #include <string>
 
 #include "assets/text.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
+#include "files/high_scores.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kBackKey = 14;
-constexpr int kEnterKey = 28;
 // Nineteen characters and the cursor, so the name field of the table always
 // ends in a blank.
 constexpr std::size_t kMaxNameWithCursor = 20;
-
-void appendPadded(std::string& text, const std::string& value, std::size_t width) {
-  text += value;
-  if (value.size() < width) text.append(width - value.size(), ' ');
-}
 
 }  // namespace
 
@@ -35,7 +31,7 @@ void handleNameKeys(GameState& g) {
     g.playerName += '_';
   }
 
-  if (platform::keyReleased(kBackKey)) {
+  if (platform::keyReleased(key::kBack)) {
     if (g.playerName.size() >= 2)
       g.playerName.resize(g.playerName.size() - 2);
     else
@@ -43,26 +39,22 @@ void handleNameKeys(GameState& g) {
     g.playerName += '_';
   }
 
-  if (platform::keyReleased(kEnterKey)) g.gameOverPhase = 2;
+  if (platform::keyReleased(key::kEnter)) g.gameOverPhase = 2;
 }
 
-void drawNameEntry(GameState& g) {
+void drawNameEntry(const GameState& g) {
   if (g.gameOverPhase != 1) return;
 
-  // The same columns as the table below it: "NAME: " is as wide as the rank
-  // field, then name (with cursor), score and distance as in the file.
-  std::string line = "NAME: ";
-  appendPadded(line, g.playerName, 20);
-  appendPadded(line, std::to_string(g.points), 10);
-  appendPadded(line, std::to_string(wrapAdd(g.km, -20)), 5);
-  drawText(g, line, 50, 100, 1);
+  // "NAME: " is as wide as the rank field, so name (with cursor), score and
+  // distance stand in the table's columns.
+  drawText(g, "NAME: " + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);
 
   // Opened for update so that a missing table appears as an empty file; an
   // existing one is only read.
   platform::File table = platform::openUpdate("TXT\\HS.txt");
   for (int rank = 1; rank <= 10; ++rank) {
     std::string row;
-    appendPadded(row, std::to_string(rank), 6);
+    appendField(row, std::to_string(rank), 6);
     row += platform::readLine(table);
     drawText(g, row, 50, 150 + 50 * rank, 1);
   }

@@ -1,4 +1,4 @@
 #pragma once
 struct GameState;
 void handleNameKeys(GameState& g);
-void drawNameEntry(GameState& g);  // the name line and the high-score table
+void drawNameEntry(const GameState& g);  // the name line and the high-score table

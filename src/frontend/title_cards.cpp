@@ -46,7 +46,7 @@ constexpr int kCardFrames = 500;
 
 }  // namespace
 
-void drawTitleCards(GameState& g) {
+void drawTitleCards(const GameState& g) {
   if (g.inGame != 1 || g.gameOverPhase == 1) return;
 
   if (g.speed > 3.0f) {
@@ -59,7 +59,10 @@ void drawTitleCards(GameState& g) {
     drawText(g, "____________________", 512, 215, 2);
     drawText(g, card->subtitle, 512, 270, 2);
   }
+}
 
+void endJourneyAfterLastCard(GameState& g) {
+  if (g.inGame != 1 || g.gameOverPhase == 1) return;
   // The end card's last frame closes the journey; name entry takes over from
   // the next frame on.
   if (g.titleCode == kEndCard && g.titleTimer == kCardFrames) g.gameOverPhase = 1;

@@ -17,9 +17,13 @@ std::string programDirectory();
 // "TXT\konfig.txt" -> "<programDir>/TXT/konfig.txt".
 std::string nativePath(const std::string& gameName);
 
-struct File {
-  std::FILE* fp = nullptr;
-  bool failed = false;  // a read ran past the end, or a write failed
+// An open game file. The handle stays inside the file services, so every
+// read and write goes through the rules below.
+class File {
+ private:
+  std::FILE* fp_ = nullptr;
+  bool failed_ = false;
+  friend struct FileAccess;
 };
 
 // Missing file: the handle stays closed and every read gives "" / fails.
@@ -28,6 +32,11 @@ File openRead(const std::string& name);
 File openUpdate(const std::string& name);
 File createFile(const std::string& name);  // create or truncate
 bool isOpen(const File& f);
+// A read ran past the end, or a write failed, since the file was opened.
+bool hasFailed(const File& f);
+// A read failed for another reason than the end of the file (a folder, a
+// device error): what was read may be incomplete.
+bool readError(const File& f);
 
 // A line ends at LF, at CR (the byte after a CR is skipped, whatever it is),
 // at NUL, or at the end of the file. Past the end: "".

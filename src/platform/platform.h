@@ -16,12 +16,12 @@ namespace platform {
 
 // --- Start-up checks, in the order the game runs them. Each returns false when
 // its service cannot be used on this machine.
-bool checkDisplay();   // 2D display: screen and sprites
-bool checkQuads();     // textured quads (accelerated drawing)
-bool checkSound();     // audio device and mixer
+bool checkDisplay();  // 2D display: screen and sprites
+bool checkQuads();    // textured quads (accelerated drawing)
+bool checkSound();    // audio device and mixer
 bool checkKeyboard();
 bool checkMouse();
-bool checkNetwork();   // sockets: tested for presence only
+bool checkNetwork();  // sockets: tested for presence only
 
 // Title and text are cp1252. Shows an OK box; without a display it prints to
 // standard error instead and never blocks.
@@ -32,8 +32,8 @@ std::string executablePath();
 
 // --- Screen
 bool openScreen(int width, int height);  // desktop full screen, empty title
-void releaseServices();                   // clips, quads, sprites, screen
-void clearScreen();                       // back buffer to black
+void releaseServices();                  // clips, quads, sprites, screen
+void clearScreen();                      // back buffer to black
 // Shows the finished picture, paces to 60 pictures a second and pumps the
 // window events (close, Alt+Enter, focus).
 void flip();

@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "effects/particles.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
@@ -32,9 +33,9 @@ void advanceFrameCounters(GameState& g) {
 // is exactly what the player sees. BMP bytes despite the name; every F2
 // overwrites the last one.
 void takeScreenshot() {
-  if (!platform::keyReleased(60)) return;
-  platform::grabScreen(6543, 0, 0, 1024, 768);
-  platform::saveSprite(6543, "BILD.jpg");
+  if (!platform::keyReleased(key::kF2)) return;
+  platform::grabScreen(sprite::kScreenshot, 0, 0, 1024, 768);
+  platform::saveSprite(sprite::kScreenshot, "BILD.jpg");
 }
 
 void showAndStartPicture() {
@@ -46,8 +47,12 @@ void showAndStartPicture() {
 }  // namespace
 
 // One pass of the loop is one displayed frame. The order of the steps is the
-// contract every part of the game relies on: logic first, then the flip that
-// shows the previous picture, then drawing the next one back to front.
+// contract every part of the game relies on. Most of the logic runs before
+// the flip that shows the previous picture; the next one is then drawn back
+// to front, with a few steps of logic in their fixed places between the
+// draws: the ship's contacts after the ship is drawn, the particle and popup
+// passes that move what they draw, the commit of a finished game, and the
+// menu's rows and sparkles for the page drawn last.
 void runFrame(GameState& g) {
   // A closed window or SIGTERM ends the run the way the quit row does.
   if (platform::quitRequested()) {
@@ -63,7 +68,7 @@ void runFrame(GameState& g) {
   platform::pollInput();
   hoverMenu(g);
   // Esc leaves a game with a save; the menu below already acts this frame.
-  if (platform::keyHeld(1) && g.inGame == 1) saveGame(g);
+  if (platform::keyHeld(key::kEscape) && g.inGame == 1) saveGame(g);
   if (g.gameOverPhase == 0) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
@@ -88,12 +93,15 @@ void runFrame(GameState& g) {
   // The commit resets to the menu, so the front end below already shows it.
   if (g.gameOverPhase == 2) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.
-  if (g.gameOverPhase == 1)
+  if (g.gameOverPhase == 1) {
     drawNameEntry(g);
-  else if (g.inGame == 1)
+  } else if (g.inGame == 1) {
     drawTitleCards(g);
-  else
+    endJourneyAfterLastCard(g);
+  } else {
+    updateMenu(g);
     drawMenu(g);
+  }
 }
 
 void runFrameLoop(GameState& g) {

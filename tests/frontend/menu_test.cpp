@@ -251,6 +251,11 @@ class MenuDrawTest : public MenuTest {
     return screen_text::at(y, 512 - 12 * n - 24, n + 2);
   }
   static std::string framed(const std::string& text) { return "~" + text + "~"; }
+  // The menu's two steps as the frame runs them.
+  void showMenu() {
+    updateMenu(g);
+    drawMenu(g);
+  }
   void expectRows(const std::vector<std::string>& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       int y = 200 + 100 * static_cast<int>(r);
@@ -277,7 +282,7 @@ TEST_F(MenuDrawTest, EveryPageShowsItsHeadingRuleAndRows) {
     headless::clearLog();
     g.menuCode = c.menuCode;
     g.startLevel = 3;
-    drawMenu(g);
+    showMenu();
     EXPECT_EQ(centredAt(90, c.heading.size()), framed(c.heading));
     EXPECT_EQ(centredAt(100, c.rule), framed(std::string(c.rule, '_')));
     expectRows(c.rows);
@@ -299,14 +304,14 @@ TEST_F(MenuDrawTest, DifficultyRowNamesTheGradeOrStaysEmpty) {
     headless::clearLog();
     g.menuCode = 21;
     g.actionOdds = c.odds;
-    drawMenu(g);
+    showMenu();
     EXPECT_EQ(centredAt(200, c.text.size()), framed(c.text)) << c.odds;
   }
 }
 
 TEST_F(MenuDrawTest, HelpPageAddsItsEightLinesLeftAligned) {
   g.menuCode = 31;
-  drawMenu(g);
+  showMenu();
   const std::vector<std::string> lines{"MIT DER MAUS WIRD GEFLOGEN",
                                        "UND GESCHOSSEN.",
                                        "ALLES IST FEINDLICH AUSSER",
@@ -326,7 +331,7 @@ TEST_F(MenuDrawTest, VersionAndCreditFitOnTheScreenOnEveryPage) {
     SCOPED_TRACE(code);
     headless::clearLog();
     g.menuCode = code;
-    drawMenu(g);
+    showMenu();
     // Fifteen leading blanks are drawn as blank cells and move "V. 1.28" right.
     EXPECT_EQ(screen_text::at(660, 750 - 12 * 22, 22), std::string(15, ' ') + "V. 1.28");
     int creditGlyphs = 0;
@@ -346,7 +351,7 @@ TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
   g.menuCode = 3;
   g.menuItem = 3;
   g.spinAngle = 44;
-  drawMenu(g);
+  showMenu();
 
   ASSERT_EQ(g.particleList.count(), 24u);
   const int offsets[6] = {120, 240, 360, 121, 241, 361};
@@ -369,7 +374,7 @@ TEST_F(MenuDrawTest, EachSparkleDrawsItsOpacityBeforeItsSize) {
   // Swapped draws give the same ranges, so only a replay of the seeded
   // stream tells them apart.
   platform::seedRandom(4242);
-  drawMenu(g);
+  showMenu();
   platform::seedRandom(4242);
   ASSERT_EQ(g.particleList.count(), 24u);
   for (const Particle& p : g.particleList) {
@@ -385,7 +390,7 @@ TEST_F(MenuDrawTest, HelpLinesOnlyOnTheHelpPage) {
     SCOPED_TRACE(code);
     headless::clearLog();
     g.menuCode = code;
-    drawMenu(g);
+    showMenu();
     const bool help = code == 31;
     EXPECT_EQ(screen_text::at(300, 100, 3), help ? "MIT" : "~~~");
     EXPECT_EQ(screen_text::at(650, 100, 4), help ? "VIEL" : "~~~~");
@@ -395,7 +400,7 @@ TEST_F(MenuDrawTest, HelpLinesOnlyOnTheHelpPage) {
 TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   g.cursorX = 321;
   g.cursorY = 123;
-  drawMenu(g);
+  showMenu();
   const auto& log = headless::log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3].kind, headless::Kind::BeginBatch);
@@ -413,7 +418,7 @@ TEST_F(MenuDrawTest, NoPageDuringAGameOrANameEntry) {
     headless::clearLog();
     g.inGame = inGame;
     g.gameOverPhase = phase;
-    drawMenu(g);
+    showMenu();
     EXPECT_TRUE(headless::log().empty());
     EXPECT_TRUE(g.particleList.empty());
   }

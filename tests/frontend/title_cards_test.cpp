@@ -165,7 +165,7 @@ TEST_F(TitleCards, OnlyTheLastFrameOfTheEndCardStartsNameEntry) {
     g.gameOverPhase = 0;
     g.titleCode = c.code;
     g.titleTimer = c.timer;
-    drawTitleCards(g);
+    endJourneyAfterLastCard(g);
     EXPECT_EQ(g.gameOverPhase, c.phaseAfter);
   }
 }
@@ -177,12 +177,14 @@ TEST_F(TitleCards, NothingInTheMenuOrDuringNameEntry) {
 
   g.inGame = 0;
   drawTitleCards(g);
+  endJourneyAfterLastCard(g);
   EXPECT_EQ(screen_text::glyphCount(), 0);
   EXPECT_EQ(g.gameOverPhase, 0) << "a card left over from the last game must not end anything";
 
   g.inGame = 1;
   g.gameOverPhase = 1;
   drawTitleCards(g);
+  endJourneyAfterLastCard(g);
   EXPECT_EQ(screen_text::glyphCount(), 0);
   EXPECT_EQ(g.gameOverPhase, 1);
 }

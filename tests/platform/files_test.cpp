@@ -40,11 +40,11 @@ TEST_P(LineReader, ReadsLinesThenEmptyTextsPastTheEnd) {
   for (const std::string& expected : c.lines) {
     EXPECT_FALSE(platform::atEnd(f));  // and the look-ahead must not eat a byte
     EXPECT_EQ(platform::readLine(f), expected);
-    EXPECT_FALSE(f.failed) << "a real line must not count as reading past the end";
+    EXPECT_FALSE(platform::hasFailed(f)) << "a real line must not count as reading past the end";
   }
   EXPECT_TRUE(platform::atEnd(f));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(platform::readLine(f), "");
-  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(platform::hasFailed(f));
   platform::closeFile(f);
 }
 
@@ -73,7 +73,7 @@ TEST(UpdateMode, ReadsAndWritesShareOnePosition) {
   EXPECT_EQ(platform::readLine(f), "line3");
   platform::writeLine(f, "tail");
   platform::closeFile(f);
-  EXPECT_FALSE(f.failed);
+  EXPECT_FALSE(platform::hasFailed(f));
   EXPECT_EQ(dir.read("TXT\\u.txt"), "line1\r\nXXXXX\r\nline3\r\ntail\r\n");
 }
 
@@ -131,7 +131,7 @@ TEST(Int32, ShortReadFailsAndLeavesTheValue) {
   std::int32_t value = 42;
   EXPECT_FALSE(platform::readInt(f, value));
   EXPECT_EQ(value, 42);
-  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(platform::hasFailed(f));
   platform::closeFile(f);
 
   platform::File missing = platform::openRead("none.bin");

@@ -11,7 +11,19 @@
 
 namespace platform {
 
+// The only place that reaches inside a File.
+struct FileAccess {
+  static std::FILE*& handle(File& f) { return f.fp_; }
+  static std::FILE* handle(const File& f) { return f.fp_; }
+  static bool& failed(File& f) { return f.failed_; }
+  static bool failed(const File& f) { return f.failed_; }
+};
+
 namespace {
+
+std::FILE*& fp(File& f) { return FileAccess::handle(f); }
+std::FILE* fp(const File& f) { return FileAccess::handle(f); }
+bool& failed(File& f) { return FileAccess::failed(f); }
 
 std::string g_programDir = ".";
 
@@ -23,7 +35,7 @@ bool isRegularFile(const std::string& path) {
 // C forbids switching between reading and writing on one stream without a
 // positioning call in between; the game's update files do exactly that, so
 // every transfer starts with a seek that goes nowhere.
-void settle(File& f) { std::fseek(f.fp, 0, SEEK_CUR); }
+void settle(File& f) { std::fseek(fp(f), 0, SEEK_CUR); }
 
 // The folder part of a native path, for the temporary file of replaceFile.
 std::string folderOf(const std::string& path) {
@@ -67,19 +79,19 @@ File openRead(const std::string& name) {
   std::string path = nativePath(name);
   // A folder of that name opens under Linux but reads nothing sensible:
   // treat it like a missing file.
-  if (isRegularFile(path)) f.fp = std::fopen(path.c_str(), "rb");
+  if (isRegularFile(path)) fp(f) = std::fopen(path.c_str(), "rb");
   return f;
 }
 
 File openUpdate(const std::string& name) {
   File f;
   std::string path = nativePath(name);
-  f.fp = std::fopen(path.c_str(), "r+b");
-  if (!f.fp && errno == ENOENT) {
+  fp(f) = std::fopen(path.c_str(), "r+b");
+  if (!fp(f) && errno == ENOENT) {
     // "ab" creates without ever truncating, should the file appear meanwhile.
     if (std::FILE* made = std::fopen(path.c_str(), "ab")) {
       std::fclose(made);
-      f.fp = std::fopen(path.c_str(), "r+b");
+      fp(f) = std::fopen(path.c_str(), "r+b");
     }
   }
   return f;
@@ -87,73 +99,77 @@ File openUpdate(const std::string& name) {
 
 File createFile(const std::string& name) {
   File f;
-  f.fp = std::fopen(nativePath(name).c_str(), "w+b");
+  fp(f) = std::fopen(nativePath(name).c_str(), "w+b");
   return f;
 }
 
-bool isOpen(const File& f) { return f.fp != nullptr; }
+bool isOpen(const File& f) { return fp(f) != nullptr; }
+
+bool hasFailed(const File& f) { return FileAccess::failed(f); }
+
+bool readError(const File& f) { return fp(f) != nullptr && std::ferror(fp(f)) != 0; }
 
 std::string readLine(File& f) {
   std::string line;
-  if (!f.fp) {
-    f.failed = true;
+  if (!fp(f)) {
+    failed(f) = true;
     return line;
   }
   settle(f);
-  int c = std::getc(f.fp);
+  int c = std::getc(fp(f));
   if (c == EOF) {
-    f.failed = true;
+    failed(f) = true;
     return line;
   }
   while (c != EOF && c != '\n' && c != 0) {
     if (c == '\r') {
-      std::getc(f.fp);  // the LF of CR LF, or whatever byte stands there
+      std::getc(fp(f));  // the LF of CR LF, or whatever byte stands there
       break;
     }
     line.push_back(static_cast<char>(c));
-    c = std::getc(f.fp);
+    c = std::getc(fp(f));
   }
   return line;
 }
 
 bool atEnd(File& f) {
-  if (!f.fp) return true;
+  if (!fp(f)) return true;
   settle(f);
-  int c = std::getc(f.fp);
+  int c = std::getc(fp(f));
   if (c == EOF) return true;
-  std::ungetc(c, f.fp);
+  std::ungetc(c, fp(f));
   return false;
 }
 
 long remainingBytes(File& f) {
-  if (!f.fp) return 0;
-  long here = std::ftell(f.fp);
-  if (here < 0 || std::fseek(f.fp, 0, SEEK_END) != 0) return 0;
-  long end = std::ftell(f.fp);
-  std::fseek(f.fp, here, SEEK_SET);
+  if (!fp(f)) return 0;
+  long here = std::ftell(fp(f));
+  if (here < 0 || std::fseek(fp(f), 0, SEEK_END) != 0) return 0;
+  long end = std::ftell(fp(f));
+  std::fseek(fp(f), here, SEEK_SET);
   return end > here ? end - here : 0;
 }
 
 void writeBytes(File& f, const std::string& bytes) {
-  if (!f.fp) {
-    f.failed = true;
+  if (!fp(f)) {
+    failed(f) = true;
     return;
   }
   settle(f);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.fp) != bytes.size()) f.failed = true;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), fp(f)) != bytes.size()) failed(f) = true;
 }
 
 void writeLine(File& f, const std::string& text) { writeBytes(f, text + "\r\n"); }
 
 bool readInt(File& f, std::int32_t& value) {
-  if (!f.fp) {
-    f.failed = true;
+  if (!fp(f)) {
+    failed(f) = true;
     return false;
   }
   settle(f);
   unsigned char b[4];
-  if (std::fread(b, 1, 4, f.fp) != 4) {
-    f.failed = true;
+  if (std::fread(b, 1, 4, fp(f)) != 4) {
+    failed(f) = true;
     return false;
   }
   std::uint32_t u = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
@@ -170,8 +186,8 @@ void writeInt(File& f, std::int32_t value) {
 }
 
 void closeFile(File& f) {
-  if (f.fp && std::fclose(f.fp) != 0) f.failed = true;
-  f.fp = nullptr;
+  if (fp(f) && std::fclose(fp(f)) != 0) failed(f) = true;
+  fp(f) = nullptr;
 }
 
 bool fileExists(const std::string& name) { return isRegularFile(nativePath(name)); }
