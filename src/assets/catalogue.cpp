@@ -1,16 +1,67 @@
 #include "assets/catalogue.h"
 
+#include <cstddef>
 #include <string>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
 namespace {
 
+struct Picture {
+  int number;  // the sprite and the quad it becomes
+  const char* file;
+};
+
+template <std::size_t N>
+void loadPictures(const Picture (&pictures)[N]) {
+  for (const Picture& p : pictures) loadGameSprite(p.number, p.file);
+}
+
+// Objekt1 and Objekt13 come in two pictures, a and b; the others in one.
+constexpr Picture kObjectPictures[] = {
+    {kind::kAsteroid, "BMP\\Objekt1a.bmp"},       {kind::kAsteroidB, "BMP\\Objekt1b.bmp"},
+    {kind::kSingleGun, "BMP\\Objekt2a.bmp"},      {kind::kTwinGun, "BMP\\Objekt3a.bmp"},
+    {kind::kEightWayGun, "BMP\\Objekt4a.bmp"},    {kind::kAimer, "BMP\\Objekt5a.bmp"},
+    {kind::kMine, "BMP\\Objekt6a.bmp"},           {kind::kHomingMine, "BMP\\Objekt7a.bmp"},
+    {kind::kHomingShip, "BMP\\Objekt8a.bmp"},     {kind::kDodger, "BMP\\Objekt9a.bmp"},
+    {kind::kCarrier, "BMP\\Objekt10a.bmp"},       {kind::kFanShooter, "BMP\\Objekt11a.bmp"},
+    {kind::kSphere, "BMP\\Objekt12a.bmp"},        {kind::kLargeAsteroid, "BMP\\Objekt13a.bmp"},
+    {kind::kSmallAsteroid, "BMP\\Objekt13b.bmp"},
+};
+
+constexpr Picture kBonusPictures[] = {
+    {kind::kShieldBonus, "BMP\\Bonus1.bmp"},     {kind::kWeaponBonus, "BMP\\Bonus2.bmp"},
+    {kind::kPointsBonus, "BMP\\Bonus3.bmp"},     {kind::kRingBombBonus, "BMP\\Bonus4.bmp"},
+    {sprite::kCardRateFace, "BMP\\Bonus5a.bmp"}, {sprite::kCardSpreadFace, "BMP\\Bonus5b.bmp"},
+};
+
+constexpr Picture kExplosionPictures[] = {
+    {sprite::kOrangeSparks, "BMP\\Explosion_1.bmp"},
+    {sprite::kRedSparks, "BMP\\Explosion_2.bmp"},
+    {sprite::kBlueSparks, "BMP\\Explosion_3.bmp"},
+    {sprite::kVioletSparks, "BMP\\Explosion_4.bmp"},
+    {sprite::kMenuSparkle, "BMP\\Explosion_5.bmp"},
+};
+
+// The enemies' shot strips, each named after the object (ObjektN) that fires it.
+struct ShotStrip {
+  int sprite;
+  int object;
+};
+
+constexpr ShotStrip kObjectShotStrips[] = {
+    {sprite::kGunShot, 2},
+    {sprite::kTwinGunShot, 3},
+    {sprite::kShrapnel, 6},
+    {sprite::kRingShot, 11},
+};
+
 void loadFireFrames() {
   for (int k = 1; k <= 15; ++k) {
-    const int strip = 3000 + 10 * k;
+    const int strip = sprite::kPlayerShots + 10 * k;
     loadGameSprite(strip, "BMP\\Feuer" + std::to_string(k) + ".bmp");
     // Frame 0 takes the strip's own number, so it is cut last: frames 1 to 4
     // still need the whole strip.
@@ -21,12 +72,21 @@ void loadFireFrames() {
   }
 }
 
+void loadObjectFire() {
+  for (const ShotStrip& s : kObjectShotStrips) {
+    for (int f = 0; f < 5; ++f) {
+      loadGameSprite(s.sprite + f, "BMP\\ObjektFeuer" + std::to_string(s.object) +
+                                       static_cast<char>('a' + f) + ".bmp");
+    }
+  }
+}
+
 void cutDigitGlyphs() {
   for (int i = 0; i <= 30; ++i) {
-    platform::cutSprite(543, 5000 + i, 0, 16 * i, 20, 16);
-    platform::makeQuad(5000 + i);
-    platform::cutSprite(543, 5100 + i, 20, 16 * i, 20, 16);
-    platform::makeQuad(5100 + i);
+    platform::cutSprite(sprite::kDigitStrip, sprite::kBrightDigits + i, 0, 16 * i, 20, 16);
+    platform::makeQuad(sprite::kBrightDigits + i);
+    platform::cutSprite(sprite::kDigitStrip, sprite::kDigits + i, 20, 16 * i, 20, 16);
+    platform::makeQuad(sprite::kDigits + i);
   }
 }
 
@@ -59,45 +119,30 @@ void addKey(GameState& g, int scanCode, const std::string& character) {
 }
 
 void loadCatalogue(GameState& g) {
-  loadGameSprite(123, "BMP\\Schrift2.bmp");
-  loadGameSprite(543, "BMP\\Zahlen.bmp");
-  loadGameSprite(654, "BMP\\Maus.bmp");
-  for (int n = 1; n <= 9; ++n) loadGameSprite(1000 + n, "BMP\\Stern" + std::to_string(n) + ".bmp");
-  loadGameSprite(1101, "BMP\\Nebel.bmp");
-  loadGameSprite(2011, "BMP\\Objekt1a.bmp");
-  loadGameSprite(2012, "BMP\\Objekt1b.bmp");
-  for (int n = 2; n <= 12; ++n)
-    loadGameSprite(2001 + 10 * n, "BMP\\Objekt" + std::to_string(n) + "a.bmp");
-  loadGameSprite(2131, "BMP\\Objekt13a.bmp");
-  loadGameSprite(2132, "BMP\\Objekt13b.bmp");
+  loadGameSprite(sprite::kFont, "BMP\\Schrift2.bmp");
+  loadGameSprite(sprite::kDigitStrip, "BMP\\Zahlen.bmp");
+  loadGameSprite(sprite::kPointer, "BMP\\Maus.bmp");
+  for (int n = sprite::kFirstStar; n <= sprite::kLastStar; ++n)
+    loadGameSprite(n, "BMP\\Stern" + std::to_string(n - sprite::kFirstStar + 1) + ".bmp");
+  loadGameSprite(sprite::kNebula, "BMP\\Nebel.bmp");
+  loadPictures(kObjectPictures);
 
   loadFireFrames();
 
-  loadGameSprite(4001, "BMP\\Bonus1.bmp");
-  loadGameSprite(4002, "BMP\\Bonus2.bmp");
-  loadGameSprite(4003, "BMP\\Bonus3.bmp");
-  loadGameSprite(4004, "BMP\\Bonus4.bmp");
-  loadGameSprite(4011, "BMP\\Bonus5a.bmp");
-  loadGameSprite(4012, "BMP\\Bonus5b.bmp");
-  for (int kind : {2, 3, 6, 11}) {
-    for (int f = 0; f < 5; ++f) {
-      loadGameSprite(4000 + 10 * kind + f, "BMP\\ObjektFeuer" + std::to_string(kind) +
-                                               static_cast<char>('a' + f) + ".bmp");
-    }
-  }
+  loadPictures(kBonusPictures);
+  loadObjectFire();
 
   cutDigitGlyphs();
 
-  loadGameSprite(0, "BMP\\schwarz.bmp");
-  loadGameSprite(1, "BMP\\_Schiff.bmp");
-  for (int k = 1; k <= 5; ++k)
-    loadGameSprite(10 * k + 1, "BMP\\Explosion_" + std::to_string(k) + ".bmp");
+  loadGameSprite(sprite::kBlack, "BMP\\schwarz.bmp");
+  loadGameSprite(sprite::kShip, "BMP\\_Schiff.bmp");
+  loadPictures(kExplosionPictures);
 
   for (int n = 1; n <= 15; ++n) platform::loadClip(n, "WAV\\" + std::to_string(n) + ".wav");
-  platform::loadClip(103, "WAV\\O_3.wav");
-  platform::loadClip(105, "WAV\\O_5.wav");
-  platform::loadClip(201, "WAV\\Explo.wav");
-  platform::loadClip(500, "WAV\\druck.wav");
+  platform::loadClip(clip::kGunFire, "WAV\\O_3.wav");
+  platform::loadClip(clip::kTwinGunFire, "WAV\\O_5.wav");
+  platform::loadClip(clip::kExplosion, "WAV\\Explo.wav");
+  platform::loadClip(clip::kClick, "WAV\\druck.wav");
 
   g.starList.clear();
   g.objectList.clear();

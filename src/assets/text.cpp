@@ -4,12 +4,11 @@
 #include <cstddef>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr int kFontSheet = 123;
 
 int glyphCode(unsigned char c) {
   switch (c) {
@@ -54,8 +53,8 @@ void drawText(const GameState& g, std::string_view text, int x, int y, int style
   const int offset = style >= 2 ? roundi(s * 24.f * static_cast<float>(n) / 2.f) : 0;
   const int cellW = roundi(24.f * s);
   const int cellH = roundi(30.f * s);
-  const int sheetW = platform::spriteWidth(kFontSheet);
-  const int sheetH = platform::spriteHeight(kFontSheet);
+  const int sheetW = platform::spriteWidth(sprite::kFont);
+  const int sheetH = platform::spriteHeight(sprite::kFont);
   for (long long i = 1; i <= n; ++i) {
     const int code = glyphCode(static_cast<unsigned char>(text[static_cast<std::size_t>(i - 1)]));
     const int row = static_cast<int>(std::floor(static_cast<float>(code - 40) / 20.f));
@@ -71,7 +70,7 @@ void drawText(const GameState& g, std::string_view text, int x, int y, int style
     if (destX >= g.screenW || y >= g.screenH || destX + cellW <= 0 ||
         static_cast<long long>(y) + cellH <= 0)
       continue;
-    platform::setSourceRect(kFontSheet, left, top, cellW, cellH);
-    platform::copySpriteKeyed(kFontSheet, static_cast<int>(destX), y);
+    platform::setSourceRect(sprite::kFont, left, top, cellW, cellH);
+    platform::copySpriteKeyed(sprite::kFont, static_cast<int>(destX), y);
   }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/lists.h"
 #include "core/records.h"
 #include "core/rules.h"
@@ -63,7 +64,8 @@ constexpr std::array<int, kBlocks * kRows * kColumns> buildLogo() {
 }
 
 // One particle quad per line of lettering, top to bottom.
-constexpr int kBlockQuad[kBlocks] = {31, 21, 41};
+constexpr int kBlockQuad[kBlocks] = {sprite::kBlueSparks, sprite::kRedSparks,
+                                     sprite::kVioletSparks};
 
 void emitFromLogo(GameState& g) {
   const int velocity = roundi(g.logoZoom);
@@ -129,7 +131,7 @@ void playIntro(GameState& g) {
     platform::endBatch();
 
     platform::pollInput();
-    if (platform::keyReleased(1)) return;
+    if (platform::keyReleased(key::kEscape)) return;
     // A closed window should not have to sit through the rest of the intro;
     // the frame loop then quits as it does for any close.
     if (platform::quitRequested()) return;

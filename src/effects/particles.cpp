@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
@@ -39,10 +40,10 @@ void runPopupPass(GameState& g) {
     float sway = std::sin((static_cast<float>(g.spinAngle) - p->y) * g.degToRad * 3) * 10;
     int x = roundi(p->x + sway);
     int y = roundi(p->y);
-    platform::drawQuad(wrapAdd(5100, p->value), x, y, p->alpha);
+    platform::drawQuad(wrapAdd(sprite::kDigits, p->value), x, y, p->alpha);
     // The bright top layer burns off well before the number itself fades.
     float layer = p->alpha > 85 ? static_cast<float>(p->alpha - 85) * 3 / 2 : 0.0f;
-    platform::drawQuad(wrapAdd(5000, p->value), x, y, roundi(layer));
+    platform::drawQuad(wrapAdd(sprite::kBrightDigits, p->value), x, y, roundi(layer));
     if (p->alpha < 2) w.remove();
   }
   platform::endBatch();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
@@ -31,23 +32,25 @@ struct SpawnTemplate {
 
 // Lanes 9 to 22 in lane order.
 constexpr SpawnTemplate kLaneTemplates[14] = {
-    {2011, 1, 32, 16, 6, 10, 40, 180, 0, 0, 359, 0, 5, 0, 2},      // 9 asteroid
-    {2011, 1, 32, 16, 6, 10, 30, 160, 40, 0, 359, 0, 5, 0, 2},     // 10 asteroid, spread out
-    {2021, 0, 48, 0, 8, 10, 10, 180, 0, 180, 0, 0, 0, 20, 4},      // 11 single gun
-    {2031, 0, 48, 0, 10, 10, 10, 180, 0, 180, 0, 0, 0, 40, 6},     // 12 twin gun
-    {2041, 0, 32, 0, 12, 10, 10, 180, 0, 0, 359, 3, 0, 0, 10},     // 13 eight-way gun
-    {2051, 0, 48, 0, 8, 10, 20, 160, 40, 180, 0, 0, 0, 100, 10},   // 14 aimer
-    {2061, 0, 32, 48, 1, 10, 20, 180, 0, 0, 359, 0, 5, 0, 4},      // 15 mine
-    {2071, 0, 24, 0, 14, 10, 30, 180, 0, 0, 359, 5, 5, 0, 12},     // 16 homing
-    {2081, 0, 32, 0, 16, 20, 30, 180, 0, 180, 0, 0, 0, 0, 15},     // 17 homing ship
-    {2091, 0, 48, 0, 16, 20, 30, 180, 0, 180, 0, 0, 0, 0, 15},     // 18 dodger
-    {2101, 0, 128, 0, 64, 10, 10, 160, 40, 0, 359, -2, 4, 0, 20},  // 19 carrier
-    {2111, 0, 32, 0, 20, 20, 30, 180, 0, 180, 0, 0, 0, 0, 18},     // 20 fan shooter
-    {2121, 0, 64, 0, 60, 20, 5, 175, 10, 0, 359, 0, 0, 0, 20},     // 21 sphere
-    {2131, 0, 54, 0, 24, 20, 5, 160, 40, 0, 359, 2, 8, 0, 12},     // 22 large asteroid
+    {kind::kAsteroid, 1, 32, 16, 6, 10, 40, 180, 0, 0, 359, 0, 5, 0, 2},        // 9
+    {kind::kAsteroid, 1, 32, 16, 6, 10, 30, 160, 40, 0, 359, 0, 5, 0, 2},       // 10, spread out
+    {kind::kSingleGun, 0, 48, 0, 8, 10, 10, 180, 0, 180, 0, 0, 0, 20, 4},       // 11
+    {kind::kTwinGun, 0, 48, 0, 10, 10, 10, 180, 0, 180, 0, 0, 0, 40, 6},        // 12
+    {kind::kEightWayGun, 0, 32, 0, 12, 10, 10, 180, 0, 0, 359, 3, 0, 0, 10},    // 13
+    {kind::kAimer, 0, 48, 0, 8, 10, 20, 160, 40, 180, 0, 0, 0, 100, 10},        // 14
+    {kind::kMine, 0, 32, 48, 1, 10, 20, 180, 0, 0, 359, 0, 5, 0, 4},            // 15
+    {kind::kHomingMine, 0, 24, 0, 14, 10, 30, 180, 0, 0, 359, 5, 5, 0, 12},     // 16
+    {kind::kHomingShip, 0, 32, 0, 16, 20, 30, 180, 0, 180, 0, 0, 0, 0, 15},     // 17
+    {kind::kDodger, 0, 48, 0, 16, 20, 30, 180, 0, 180, 0, 0, 0, 0, 15},         // 18
+    {kind::kCarrier, 0, 128, 0, 64, 10, 10, 160, 40, 0, 359, -2, 4, 0, 20},     // 19
+    {kind::kFanShooter, 0, 32, 0, 20, 20, 30, 180, 0, 180, 0, 0, 0, 0, 18},     // 20
+    {kind::kSphere, 0, 64, 0, 60, 20, 5, 175, 10, 0, 359, 0, 0, 0, 20},         // 21
+    {kind::kLargeAsteroid, 0, 54, 0, 24, 20, 5, 160, 40, 0, 359, 2, 8, 0, 12},  // 22
 };
 // Behind the menu the spheres come in wider and turn a little.
-constexpr SpawnTemplate kMenuSphere = {2121, 0, 64, 0, 60, 20, 10, 160, 40, 0, 359, -1, 2, 0, 20};
+constexpr SpawnTemplate kMenuSphere = {
+    kind::kSphere, 0, 64, 0, 60, 20, 10, 160, 40, 0, 359, -1, 2, 0, 20,
+};
 
 int withSpread(int base, int spread) { return spread > 0 ? base + R(spread) : base; }
 
@@ -77,7 +80,7 @@ void spawnNebula(GameState& g) {
   int x = g.screenW + 50 + R(200);
   int y = R(g.screenH);
   int depth = 20 + R(40);
-  AddStar(g, 1101, x, y, depth);
+  AddStar(g, sprite::kNebula, x, y, depth);
 }
 
 // The characters of a lane from column km on (column 1 is the first
@@ -126,11 +129,11 @@ void lanePass(GameState& g) {
   // bonus per kilometre however long the kilometre is.
   bool firstFrame = g.kmFrame == 0;
   std::string_view bonus = laneAt(g, 5, 1);
-  if (bonus == "F" && firstFrame) spawnBonus(g, 4002);
-  if (bonus == "O" && firstFrame) spawnBonus(g, 4010);
-  if (laneAt(g, 6, 1) == "G" && firstFrame) spawnBonus(g, 4003);
-  if (laneAt(g, 7, 1) == "S" && firstFrame) spawnBonus(g, 4001);
-  if (laneAt(g, 8, 1) == "C" && firstFrame) spawnBonus(g, 4004);
+  if (bonus == "F" && firstFrame) spawnBonus(g, kind::kWeaponBonus);
+  if (bonus == "O" && firstFrame) spawnBonus(g, kind::kCardBonus);
+  if (laneAt(g, 6, 1) == "G" && firstFrame) spawnBonus(g, kind::kPointsBonus);
+  if (laneAt(g, 7, 1) == "S" && firstFrame) spawnBonus(g, kind::kShieldBonus);
+  if (laneAt(g, 8, 1) == "C" && firstFrame) spawnBonus(g, kind::kRingBombBonus);
 
   for (int lane = 9; lane <= 22; ++lane) {
     std::string_view c = laneAt(g, lane, 1);
@@ -144,16 +147,12 @@ void lanePass(GameState& g) {
 }
 
 void menuBackgroundPass(GameState& g) {
-  for (int kind : {4002, 4003, 4001, 4004, 4010})
-    if (R(600) == 0) spawnBonus(g, kind);
+  for (int bonus : {kind::kWeaponBonus, kind::kPointsBonus, kind::kShieldBonus,
+                    kind::kRingBombBonus, kind::kCardBonus})
+    if (R(600) == 0) spawnBonus(g, bonus);
   for (int lane = 9; lane <= 22; ++lane)
     if (R(300) == 0) spawnFromTemplate(g, lane == 21 ? kMenuSphere : kLaneTemplates[lane - 9]);
 }
-
-// Both Shift keys together: nothing in the game uses them, and a player
-// does not hold both by chance while reaching for the arrow keys.
-constexpr int kChordLeftShift = 42;
-constexpr int kChordRightShift = 54;
 
 }  // namespace
 
@@ -190,10 +189,12 @@ void checkLevelSkipKeys(GameState& g) {
   if (g.gameOverPhase != 0) return;
   // The keys are asked every frame, chord or not, so a release counts only in
   // its own frame: an arrow let go earlier cannot fire once Shift is held.
-  bool up = platform::keyReleased(200);
-  bool down = platform::keyReleased(208);
-  bool right = platform::keyReleased(205);
-  if (!platform::keyHeld(kChordLeftShift) || !platform::keyHeld(kChordRightShift)) return;
+  bool up = platform::keyReleased(key::kUp);
+  bool down = platform::keyReleased(key::kDown);
+  bool right = platform::keyReleased(key::kRight);
+  // Both Shift keys together: nothing in the game uses them, and a player
+  // does not hold both by chance while reaching for the arrow keys.
+  if (!platform::keyHeld(key::kLeftShift) || !platform::keyHeld(key::kRightShift)) return;
   if (up && g.weapon < wrapMul(g.maxWeapon, 10)) g.weapon += 10;
   if (down && g.weapon > 10) g.weapon -= 10;
   if (right) {

@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
@@ -20,17 +22,9 @@ constexpr int kMaxDebrisPerFrame = 4096;
 float sinDeg(const GameState& g, float a) { return std::sin(a * g.degToRad); }
 float cosDeg(const GameState& g, float a) { return std::cos(a * g.degToRad); }
 
-float wobbleY(const GameState& g, const WorldObject& o) {
-  return o.y + sinDeg(g, static_cast<float>(g.spinAngle) + o.y) * static_cast<float>(o.wobble);
-}
-
-void play(const GameState& g, int clip) {
-  if (g.soundOn == 1) platform::playClip(clip);
-}
-
 void fire(GameState& g, int sprite, float x, float y, float heading, int power, int clip) {
   AddShot(g, sprite, roundi(x), roundi(y), 8, roundi(heading), 0, 5, power, 1);
-  play(g, clip);
+  playSound(g, clip);
 }
 
 // Direction from the object to the ship folded to the left half-plane, as
@@ -40,29 +34,43 @@ float aimAngle(const GameState& g, const WorldObject& o) {
   return std::atan(slope) / g.degToRad + 180.0f;
 }
 
-int debrisSprite(int kind) {
-  switch (kind) {
-    case 2011:
-    case 2012:
-    case 2131:  // sheds asteroid dust like the small ones, so it does not vanish silently
-      return 11;
-    case 2021:
-    case 2031:
-    case 2091:
-    case 2101:
-    case 2121:
-      return 21;
-    case 2041:
-    case 2051:
-    case 2111:
-      return 31;
-    case 2071:
-    case 2081:
-    case 2132:
-      return 41;
-    default:
-      return 0;
-  }
+// What sets the kinds apart outside their weapons: the sparks one sheds
+// while it fades out, and how hard one turns after the ship. The mine
+// bursts into shrapnel instead of shedding, and bonuses just fade, so those
+// kinds have no row.
+struct KindTraits {
+  int kind;
+  int debris;      // particle sprite; kNoDebris sheds nothing
+  float turnRate;  // kNoHoming keeps the course the object has
+};
+
+constexpr int kNoDebris = 0;
+constexpr float kNoHoming = 0.0f;
+
+constexpr KindTraits kKindTraits[] = {
+    {kind::kAsteroid, sprite::kOrangeSparks, kNoHoming},
+    {kind::kAsteroidB, sprite::kOrangeSparks, kNoHoming},
+    {kind::kSingleGun, sprite::kRedSparks, kNoHoming},
+    {kind::kTwinGun, sprite::kRedSparks, kNoHoming},
+    {kind::kEightWayGun, sprite::kBlueSparks, kNoHoming},
+    {kind::kAimer, sprite::kBlueSparks, kNoHoming},
+    {kind::kHomingMine, sprite::kVioletSparks, 1.0f},
+    {kind::kHomingShip, sprite::kVioletSparks, 2.0f},
+    {kind::kDodger, sprite::kRedSparks, kNoHoming},
+    {kind::kCarrier, sprite::kRedSparks, kNoHoming},
+    {kind::kFanShooter, sprite::kBlueSparks, 2.0f},
+    {kind::kSphere, sprite::kRedSparks, kNoHoming},
+    // Sheds asteroid dust like the small ones, so it does not vanish silently.
+    {kind::kLargeAsteroid, sprite::kOrangeSparks, kNoHoming},
+    {kind::kSmallAsteroid, sprite::kVioletSparks, kNoHoming},
+};
+
+constexpr KindTraits kPlainKind{0, kNoDebris, kNoHoming};
+
+const KindTraits& traitsOf(int kind) {
+  for (const KindTraits& t : kKindTraits)
+    if (t.kind == kind) return t;
+  return kPlainKind;
 }
 
 void launchFromCarrier(GameState& g, const WorldObject& carrier) {
@@ -70,7 +78,7 @@ void launchFromCarrier(GameState& g, const WorldObject& carrier) {
   int y = roundi(carrier.y);
   int velocity = 20 + R(30);
   int heading = R(359);
-  WorldObject ship{2081,
+  WorldObject ship{kind::kHomingShip,
                    24.0f,
                    8,
                    static_cast<float>(x),
@@ -114,15 +122,17 @@ void dodge(const GameState& g, WorldObject& o, PlayerShots& shots) {
 
 void fireWeapons(GameState& g, WorldObject& o) {
   switch (o.kind) {
-    case 2021:
-      if (R(100) == 0) fire(g, 4020, o.x - 26, wobbleY(g, o), 180, 2, 103);
+    case kind::kSingleGun:
+      if (R(100) == 0) fire(g, sprite::kGunShot, o.x - 26, wobbleY(g, o), 180, 2, clip::kGunFire);
       break;
-    case 2031:
-    case 2091:
-      if (R(200) == 0) fire(g, 4030, o.x - 26, wobbleY(g, o) - 16, 180, 3, 105);
-      if (R(200) == 0) fire(g, 4030, o.x - 26, wobbleY(g, o) + 16, 180, 3, 105);
+    case kind::kTwinGun:
+    case kind::kDodger:
+      if (R(200) == 0)
+        fire(g, sprite::kTwinGunShot, o.x - 26, wobbleY(g, o) - 16, 180, 3, clip::kTwinGunFire);
+      if (R(200) == 0)
+        fire(g, sprite::kTwinGunShot, o.x - 26, wobbleY(g, o) + 16, 180, 3, clip::kTwinGunFire);
       break;
-    case 2041: {
+    case kind::kEightWayGun: {
       struct Barrel {
         int heading, dx, dy;
       };
@@ -131,45 +141,49 @@ void fireWeapons(GameState& g, WorldObject& o) {
                                              {270, 0, -20},  {315, 16, -16}};
       for (const Barrel& b : kBarrels)
         if (R(400) == 0)
-          fire(g, 3060, o.x + static_cast<float>(b.dx), wobbleY(g, o) + static_cast<float>(b.dy),
-               static_cast<float>(b.heading), 6, 8);
+          fire(g, sprite::kEightWayShot, o.x + static_cast<float>(b.dx),
+               wobbleY(g, o) + static_cast<float>(b.dy), static_cast<float>(b.heading), 6,
+               clip::kEightWayGun);
       break;
     }
-    case 2051:
+    case kind::kAimer:
       // Only at a ship to the left: the folded aim would point away otherwise.
       if (R(200) == 0 && g.cursorX < roundi(o.x)) {
         float a = aimAngle(g, o);
-        fire(g, 4020, o.x + cosDeg(g, a) * 26, wobbleY(g, o) + sinDeg(g, a) * 26, a, 2, 103);
+        fire(g, sprite::kGunShot, o.x + cosDeg(g, a) * 26, wobbleY(g, o) + sinDeg(g, a) * 26, a, 2,
+             clip::kGunFire);
       }
       break;
-    case 2081:
+    case kind::kHomingShip:
       o.rotation = o.heading;
       if (R(100) == 0)
-        fire(g, 3010, o.x + cosDeg(g, o.heading) * 26, o.y + sinDeg(g, o.heading) * 26, o.heading,
-             1, 103);
+        fire(g, sprite::kHomingShipShot, o.x + cosDeg(g, o.heading) * 26,
+             o.y + sinDeg(g, o.heading) * 26, o.heading, 1, clip::kGunFire);
       break;
-    case 2111:
+    case kind::kFanShooter:
       o.rotation = o.heading;
       if (R(300) == 0) {
         float x = o.x + cosDeg(g, o.heading) * 26;
         float y = o.y + sinDeg(g, o.heading) * 26;
-        for (float turn : {-10.0f, 0.0f, 10.0f}) fire(g, 4110, x, y, o.heading + turn, 1, 103);
+        for (float turn : {-10.0f, 0.0f, 10.0f})
+          fire(g, sprite::kRingShot, x, y, o.heading + turn, 1, clip::kGunFire);
       }
       break;
-    case 2131:
+    case kind::kLargeAsteroid:
       if (R(300) == 0) {
         // With the ship right on the asteroid there is no direction to flee
         // from; the small one then follows the big one's own course.
         bool onTop = static_cast<float>(g.cursorX) == o.x && static_cast<float>(g.cursorY) == o.y;
         float a = onTop ? o.heading : aimAngle(g, o);
         o.size -= 2;
-        if (o.size <= 18) o.kind = 2132;
+        if (o.size <= 18) o.kind = kind::kSmallAsteroid;
         int x = roundi(o.x);
         int y = roundi(o.y);
         int velocity = 40 + R(10);
         int rotation = R(359);
         int spin = 2 + R(8);
-        AddObject(g, 2132, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0, 255, 2);
+        AddObject(g, kind::kSmallAsteroid, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0, 255,
+                  2);
       }
       break;
     default:
@@ -178,8 +192,8 @@ void fireWeapons(GameState& g, WorldObject& o) {
 }
 
 void shedDebris(GameState& g, const WorldObject& o) {
-  int sprite = debrisSprite(o.kind);
-  if (sprite == 0) return;
+  int debris = traitsOf(o.kind).debris;
+  if (debris == kNoDebris) return;
   // A density of 30 gives one spark per pixel of size; lower densities thin
   // the sparks out in proportion rather than in steps of 30.
   float wanted = std::floor(static_cast<float>(g.particleDensity) / 30 * o.size);
@@ -196,12 +210,11 @@ void shedDebris(GameState& g, const WorldObject& o) {
     int velocity = R(30);
     int angle = R(359);
     int alpha = 150 + R(100);
-    AddParticle(g, sprite, size, x, y, velocity, angle, alpha);
+    AddParticle(g, debris, size, x, y, velocity, angle, alpha);
   }
 }
 
-void home(const GameState& g, WorldObject& o) {
-  float f = o.kind == 2071 ? 1.0f : 2.0f;
+void home(const GameState& g, WorldObject& o, float turnRate) {
   float dx = static_cast<float>(g.cursorX) - o.x;
   float dy = static_cast<float>(g.cursorY) - o.y;
   // The ship exactly on the object gives no bearing; hold the course.
@@ -213,16 +226,14 @@ void home(const GameState& g, WorldObject& o) {
   // root of a negative number; treat the far arc as already reached.
   auto farArc = [](float d) { return std::sqrt(std::max(360 - d, 0.0f)); };
   float d = std::fabs(o.heading - b);
-  if (d <= 180 && o.heading < b) o.heading += std::sqrt(d) / 6 * f;
+  if (d <= 180 && o.heading < b) o.heading += std::sqrt(d) / 6 * turnRate;
   d = std::fabs(o.heading - b);
-  if (d <= 180 && o.heading > b) o.heading -= std::sqrt(d) / 6 * f;
+  if (d <= 180 && o.heading > b) o.heading -= std::sqrt(d) / 6 * turnRate;
   d = std::fabs(o.heading - b);
-  if (d >= 180 && o.heading < b) o.heading -= farArc(d) / 6 * f;
+  if (d >= 180 && o.heading < b) o.heading -= farArc(d) / 6 * turnRate;
   d = std::fabs(o.heading - b);
-  if (d >= 180 && o.heading > b) o.heading += farArc(d) / 6 * f;
+  if (d >= 180 && o.heading > b) o.heading += farArc(d) / 6 * turnRate;
 }
-
-bool isHoming(int kind) { return kind == 2071 || kind == 2081 || kind == 2111; }
 
 bool outOfBounds(const GameState& g, const WorldObject& o) {
   return o.alpha < 1 || o.x < -50 || o.x > static_cast<float>(g.screenW + 250) || o.y < -100 ||
@@ -239,8 +250,9 @@ void updateObjects(GameState& g) {
     o->x += cosDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
     o->rotation += o->spin / 2 * g.speed * step;
 
-    if (o->kind == 2101 && (g.spinAngle == 0 || g.spinAngle == 180)) launchFromCarrier(g, *o);
-    if (o->kind == 2091) dodge(g, *o, playerShots);
+    if (o->kind == kind::kCarrier && (g.spinAngle == 0 || g.spinAngle == 180))
+      launchFromCarrier(g, *o);
+    if (o->kind == kind::kDodger) dodge(g, *o, playerShots);
 
     if (o->heading < 0) o->heading += 360;
     if (o->heading >= 360) o->heading -= 360;
@@ -248,7 +260,8 @@ void updateObjects(GameState& g) {
     if (o->alpha == 255) fireWeapons(g, *o);
     if (o->alpha != 255 && o->alpha > 100) shedDebris(g, *o);
 
-    if (isHoming(o->kind)) home(g, *o);
+    float turnRate = traitsOf(o->kind).turnRate;
+    if (turnRate != kNoHoming) home(g, *o, turnRate);
     // Saturating, so a hand-edited opacity near the bottom of the range still fades out.
     if (o->alpha < 255) o->alpha = std::max(o->alpha, std::numeric_limits<int>::min() + 10) - 10;
 
@@ -263,11 +276,11 @@ void drawObjects(const GameState& g) {
   for (const WorldObject& o : g.objectList) {
     int s = roundi(o.size);
     float top = wobbleY(g, o);
-    if (o.kind == 4010) {
+    if (o.kind == kind::kCardBonus) {
       // The card turns about its vertical axis: its width swings through 0,
       // and the sign says which face is towards the player.
       int w = roundi(sinDeg(g, o.rotation / 4) * o.size);
-      int quad = w < 0 ? 4011 : 4012;
+      int quad = w < 0 ? sprite::kCardRateFace : sprite::kCardSpreadFace;
       int width =
           w == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(w);
       platform::zoomQuad(quad, width, s);

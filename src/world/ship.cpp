@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
@@ -24,7 +26,7 @@ const std::array<std::array<Offset, 5>, 4> kVolleys{{
 }};
 
 void addPlayerShot(GameState& g, int x, int y, int heading) {
-  AddShot(g, wrapAdd(g.weapon, 3000), x, y, 12, heading, 0, 5, g.weapon / 10, 0);
+  AddShot(g, wrapAdd(g.weapon, sprite::kPlayerShots), x, y, 12, heading, 0, 5, g.weapon / 10, 0);
 }
 
 void fireVolley(GameState& g) {
@@ -78,7 +80,7 @@ void movePlayer(GameState& g) {
   bool armed = g.speed < 1.2f && g.inGame == 1;
 
   if (left && g.fireCounter == 0 && armed) {
-    if (g.soundOn == 1) platform::playClip(g.weapon / 10);
+    playSound(g, g.weapon / 10);  // every weapon level has its own fire sound
     fireVolley(g);
   }
   if (right && armed && g.ringBomb == 1) {
@@ -97,14 +99,14 @@ void movePlayer(GameState& g) {
 }
 
 void drawPlayer(const GameState& g) {
-  platform::zoomQuad(1, 64, 64);
-  platform::rotateQuad(1, 0);
+  platform::zoomQuad(sprite::kShip, 64, 64);
+  platform::rotateQuad(sprite::kShip, 0);
   int opacity = 255;
   if (g.invulnerability > 0) {
     opacity = roundi(std::sin(static_cast<float>(g.spinAngle * 20) * g.degToRad) * 50.0f) + 150;
   }
-  platform::drawQuad(1, g.cursorX - 32, g.cursorY - 32, opacity);
+  platform::drawQuad(sprite::kShip, g.cursorX - 32, g.cursorY - 32, opacity);
   // Shield and ring-bomb icons share one circle, interleaved 30 degrees apart.
-  if (g.shield == 1) drawOrbit(g, 4001, 0);
-  if (g.ringBomb == 1) drawOrbit(g, 4004, 30);
+  if (g.shield == 1) drawOrbit(g, kind::kShieldBonus, 0);
+  if (g.ringBomb == 1) drawOrbit(g, kind::kRingBombBonus, 30);
 }

@@ -2,18 +2,15 @@
 
 #include <cmath>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kShrapnel = 4060;
-constexpr int kMine = 2061;
-constexpr int kSphere = 2121;
-constexpr int kLargeAsteroid = 2131;
-constexpr int kSmallAsteroid = 2132;
 constexpr int kIntact = 255;
 constexpr int kDying = 250;
 
@@ -21,11 +18,6 @@ constexpr int kDying = 250;
 // Only a hand-edited save can carry a giant mine; its burst is capped so one
 // hit cannot fill memory with shrapnel.
 constexpr int kMaxShrapnel = 360;
-
-float wobbleY(const GameState& g, const WorldObject& o) {
-  return o.y + std::sin((static_cast<float>(g.spinAngle) + o.y) * g.degToRad) *
-                   static_cast<float>(o.wobble);
-}
 
 bool insideSquare(const WorldObject& o, float oy, float x, float y) {
   float half = o.size / 2.0f;
@@ -48,11 +40,11 @@ void addBurstShot(GameState& g, const WorldObject& o, int sprite, int angle, int
 void burstMine(GameState& g, const WorldObject& mine) {
   float pieces = std::ceil(mine.size / 4.0f);
   int n = pieces > static_cast<float>(kMaxShrapnel) ? kMaxShrapnel : static_cast<int>(pieces);
-  for (int i = 0; i < n; ++i) addBurstShot(g, mine, kShrapnel, R(359), 2);
+  for (int i = 0; i < n; ++i) addBurstShot(g, mine, sprite::kShrapnel, R(359), 2);
 }
 
 void burstSphere(GameState& g, const WorldObject& sphere) {
-  for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, 4110, 10 * i, 6);
+  for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, sprite::kRingShot, 10 * i, 6);
 }
 
 void splitAsteroid(GameState& g, const WorldObject& rock) {
@@ -66,9 +58,9 @@ void splitAsteroid(GameState& g, const WorldObject& rock) {
     int heading = R(359);
     int rotation = R(359);
     int spin = 2 + R(8);
-    WorldObject& half = AddObject(g, kLargeAsteroid, s, s / 2, x, y, velocity, heading, rotation,
-                                  spin, 0, kIntact, s / 4);
-    if (s <= 18) half.kind = kSmallAsteroid;
+    WorldObject& half = AddObject(g, kind::kLargeAsteroid, s, s / 2, x, y, velocity, heading,
+                                  rotation, spin, 0, kIntact, s / 4);
+    if (s <= 18) half.kind = kind::kSmallAsteroid;
   }
 }
 
@@ -76,15 +68,15 @@ void destroy(GameState& g, WorldObject& o, float oy) {
   o.alpha = kDying;
   AddPopup(g, o.scoreValue, roundi(o.x - 20.0f), roundi(oy), kDying);
   g.points = wrapAdd(g.points, o.scoreValue);
-  if (g.soundOn == 1) platform::playClip(201);
-  if (o.kind == kMine) burstMine(g, o);
-  if (o.kind == kSphere) burstSphere(g, o);
-  if (o.kind == kLargeAsteroid && o.size > 18.0f) splitAsteroid(g, o);
+  playSound(g, clip::kExplosion);
+  if (o.kind == kind::kMine) burstMine(g, o);
+  if (o.kind == kind::kSphere) burstSphere(g, o);
+  if (o.kind == kind::kLargeAsteroid && o.size > 18.0f) splitAsteroid(g, o);
 }
 
 // One shot damages every intact object it lies in, not just the first.
 bool hitObjects(GameState& g, const Shot& shot) {
-  bool shrapnel = shot.sprite == kShrapnel;
+  bool shrapnel = shot.sprite == sprite::kShrapnel;
   int damage = shrapnel ? 2 : g.weapon / 10;
   bool hit = false;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
@@ -126,20 +118,20 @@ void hurtShip(GameState& g, int loss) {
 
 void collectBonus(GameState& g, const WorldObject& o) {
   switch (o.kind) {
-    case 4001:
+    case kind::kShieldBonus:
       g.shield = 1;
       break;
-    case 4002:
+    case kind::kWeaponBonus:
       g.weapon = wrapAdd(g.weapon, 10);
       if (g.weapon == g.maxWeapon * 10 + 10) g.weapon = g.maxWeapon * 10;
       break;
-    case 4003:
+    case kind::kPointsBonus:
       g.points = wrapAdd(g.points, 20);
       break;
-    case 4004:
+    case kind::kRingBombBonus:
       g.ringBomb = 1;
       break;
-    case 4010: {
+    case kind::kCardBonus: {
       // The face is judged on the unrounded width, so a card drawn edge-on
       // from the negative side already counts as the rate face.
       float v = std::sin(o.rotation / 4.0f * g.degToRad) * o.size;
@@ -160,7 +152,7 @@ void collectBonus(GameState& g, const WorldObject& o) {
 
 void updateShots(GameState& g) {
   for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
-    if (s->age == 0 && (s->hostile == 0 || s->sprite == kShrapnel)) {
+    if (s->age == 0 && (s->hostile == 0 || s->sprite == sprite::kShrapnel)) {
       if (hitObjects(g, *s)) s->age = 1;
     }
     if (outOfBounds(g, *s)) {
@@ -193,7 +185,7 @@ void checkShipContacts(GameState& g) {
   for (WorldObject& o : g.objectList) {
     if (o.alpha != kIntact || g.invulnerability != 0 || !nearShip(g, o.x, wobbleY(g, o))) continue;
     o.alpha = kDying;
-    if (o.kind < 4000) hurtShip(g, o.size > 18.0f ? 20 : 10);
+    if (o.kind < kind::kFirstBonus) hurtShip(g, o.size > 18.0f ? 20 : 10);
     if (g.weapon < 1) g.gameOverPhase = 1;
     collectBonus(g, o);
   }

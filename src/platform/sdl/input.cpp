@@ -1,4 +1,5 @@
 // Keyboard by set-1 scan code and the mouse in picture pixels.
+#include "platform/keys.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {
@@ -14,7 +15,7 @@ struct KeyPosition {
 // that types Y on a US keyboard, whatever a German one says. Enter and the
 // key left of Return on ISO boards each have two SDL names.
 constexpr KeyPosition kKeyPositions[] = {
-    {1, SDL_SCANCODE_ESCAPE},
+    {key::kEscape, SDL_SCANCODE_ESCAPE},
     {2, SDL_SCANCODE_1},
     {3, SDL_SCANCODE_2},
     {4, SDL_SCANCODE_3},
@@ -27,7 +28,7 @@ constexpr KeyPosition kKeyPositions[] = {
     {11, SDL_SCANCODE_0},
     {12, SDL_SCANCODE_MINUS},
     {13, SDL_SCANCODE_EQUALS},
-    {14, SDL_SCANCODE_BACKSPACE},
+    {key::kBack, SDL_SCANCODE_BACKSPACE},
     {15, SDL_SCANCODE_TAB},
     {16, SDL_SCANCODE_Q},
     {17, SDL_SCANCODE_W},
@@ -41,8 +42,8 @@ constexpr KeyPosition kKeyPositions[] = {
     {25, SDL_SCANCODE_P},
     {26, SDL_SCANCODE_LEFTBRACKET},
     {27, SDL_SCANCODE_RIGHTBRACKET},
-    {28, SDL_SCANCODE_RETURN},
-    {28, SDL_SCANCODE_KP_ENTER},
+    {key::kEnter, SDL_SCANCODE_RETURN},
+    {key::kEnter, SDL_SCANCODE_KP_ENTER},
     {29, SDL_SCANCODE_LCTRL},
     {30, SDL_SCANCODE_A},
     {31, SDL_SCANCODE_S},
@@ -56,7 +57,7 @@ constexpr KeyPosition kKeyPositions[] = {
     {39, SDL_SCANCODE_SEMICOLON},
     {40, SDL_SCANCODE_APOSTROPHE},
     {41, SDL_SCANCODE_GRAVE},
-    {42, SDL_SCANCODE_LSHIFT},
+    {key::kLeftShift, SDL_SCANCODE_LSHIFT},
     {43, SDL_SCANCODE_BACKSLASH},
     {43, SDL_SCANCODE_NONUSHASH},
     {44, SDL_SCANCODE_Z},
@@ -69,11 +70,11 @@ constexpr KeyPosition kKeyPositions[] = {
     {51, SDL_SCANCODE_COMMA},
     {52, SDL_SCANCODE_PERIOD},
     {53, SDL_SCANCODE_SLASH},
-    {54, SDL_SCANCODE_RSHIFT},
+    {key::kRightShift, SDL_SCANCODE_RSHIFT},
     {56, SDL_SCANCODE_LALT},
-    {57, SDL_SCANCODE_SPACE},
+    {key::kSpace, SDL_SCANCODE_SPACE},
     {59, SDL_SCANCODE_F1},
-    {60, SDL_SCANCODE_F2},
+    {key::kF2, SDL_SCANCODE_F2},
     {61, SDL_SCANCODE_F3},
     {62, SDL_SCANCODE_F4},
     {63, SDL_SCANCODE_F5},
@@ -87,12 +88,12 @@ constexpr KeyPosition kKeyPositions[] = {
     {157, SDL_SCANCODE_RCTRL},
     {184, SDL_SCANCODE_RALT},
     {199, SDL_SCANCODE_HOME},
-    {200, SDL_SCANCODE_UP},
+    {key::kUp, SDL_SCANCODE_UP},
     {201, SDL_SCANCODE_PAGEUP},
     {203, SDL_SCANCODE_LEFT},
-    {205, SDL_SCANCODE_RIGHT},
+    {key::kRight, SDL_SCANCODE_RIGHT},
     {207, SDL_SCANCODE_END},
-    {208, SDL_SCANCODE_DOWN},
+    {key::kDown, SDL_SCANCODE_DOWN},
     {209, SDL_SCANCODE_PAGEDOWN},
     {210, SDL_SCANCODE_INSERT},
     {211, SDL_SCANCODE_DELETE},
@@ -145,8 +146,8 @@ void pollInput() {
     if (k.scancode < count && state[k.scancode]) b.keys.set(k.set1, true);
   }
   if (b.swallowEnter) {
-    if (b.keys.held(28)) {
-      b.keys.set(28, false);
+    if (b.keys.held(key::kEnter)) {
+      b.keys.set(key::kEnter, false);
     } else {
       b.swallowEnter = false;
     }
