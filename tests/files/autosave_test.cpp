@@ -217,6 +217,44 @@ TEST_F(AutosaveTest, LoadWithoutAFileChangesNothing) {
   EXPECT_TRUE(g.starList.empty());
 }
 
+// The first line is read up to its end by the usual line rules and never
+// looked at, so the numbers behind it load whatever the line says or however
+// long it is.
+TEST_F(AutosaveTest, LoadSkipsAnyFirstLineUpToItsEnd) {
+  // Header, then one star and empty object, shot and particle lists.
+  const std::string body = Bytes{}
+                               .ints({1, 7, 250, 3, 4321, 90, 0, 1, 3, 2})
+                               .ints({1, 1002, 640, 120, 33})
+                               .ints({0, 0, 0})
+                               .s;
+  struct Case {
+    const char* name;
+    std::string firstLine;
+  };
+  const std::vector<Case> cases{
+      {"as written", "[autosave]\r\n"},
+      {"another text", "SPIELSTAND VOM MONTAG\r\n"},
+      {"empty line", "\r\n"},
+      {"LF only", "[autosave]\n"},
+      {"CR and any byte", "[autosave]\rX"},
+      {"ended by NUL", std::string("[autosave]") + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("autosave.txt", c.firstLine + body);
+    GameState s = playingState();
+    loadGame(s);
+    EXPECT_EQ(s.kmFrame, 7);
+    EXPECT_EQ(s.km, 250);
+    EXPECT_EQ(s.points, 4321);
+    EXPECT_EQ(s.fireRate, 2);
+    ASSERT_EQ(s.starList.count(), 1u);
+    EXPECT_EQ(s.starList.front().sprite, 1002);
+    EXPECT_FLOAT_EQ(s.starList.front().depth, 33.0f);
+    EXPECT_TRUE(s.objectList.empty());
+  }
+}
+
 // A valid save: 2 stars, 1 object, no shots, 1 particle.
 Bytes validSave() {
   Bytes b;

@@ -56,11 +56,7 @@ class Session {
     makeTestQuads({1, 654});
     std::vector<int> clips{201, 500};
     for (int n = 1; n <= 15; ++n) clips.push_back(n);
-    for (int n : clips) {
-      std::string name = "WAV\\clip" + std::to_string(n) + ".wav";
-      dir_.write(name, "RIFF");
-      platform::loadClip(n, name);
-    }
+    loadClipFiles(dir_, clips, "RIFF");
     platform::seedRandom(seed);
   }
 

@@ -1,5 +1,5 @@
-// A game state holding the fixed values start-up gives, on a fresh headless
-// machine, for tests that drive the world's steps one at a time.
+// A game state as start-up leaves it, on a fresh headless machine, for
+// tests that drive the world's steps one at a time.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +10,10 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
+#include "support/started_state.h"
 
 // The values only, for loops that run many short cases on one machine.
-inline GameState worldValues() {
-  GameState g;
-  g.degToRad = 0.017453292f;
-  g.screenW = 1024;
-  g.screenH = 768;
-  g.timeStep = 1;
-  g.maxWeapon = 15;
-  g.framesPerKm = 100;
-  g.actionOdds = 20;
-  g.particleDensity = 30;
-  g.soundOn = 1;
-  g.startLevel = 1;
-  g.km = 20;
-  g.kmFrame = 99;
-  g.speed = 1.0f;
-  g.weapon = 20;
-  g.spread = 2;
-  g.fireRate = 2;
-  return g;
-}
+inline GameState worldValues() { return startedState({.particleDensity = 30}); }
 
 // The values on a fresh machine: empty log, no quads, no clips.
 inline GameState worldState() {
@@ -39,22 +21,12 @@ inline GameState worldState() {
   return worldValues();
 }
 
-// Quads exist only for sprites that were loaded; a small picture per number
-// is enough for the draw log.
-inline void makeQuads(std::initializer_list<int> numbers) {
-  for (int n : numbers) {
-    headless::makeSprite(n, 4, 4, 0xFFFFFF);
-    platform::makeQuad(n);
-  }
-}
+// A 4-pixel picture per number is enough for the draw log.
+inline void makeQuads(std::initializer_list<int> numbers) { makeSquareQuads(numbers, 4); }
 
-// Clips count as loaded when their file exists, so give each an empty file.
+// Clips count as loaded when their file exists, so an empty one will do.
 inline void makeClips(const TempProgramDir& dir, std::initializer_list<int> numbers) {
-  for (int n : numbers) {
-    std::string name = "WAV\\clip" + std::to_string(n) + ".wav";
-    dir.write(name, "");
-    platform::loadClip(n, name);
-  }
+  loadClipFiles(dir, numbers, "");
 }
 
 // Every lane `width` blanks long: a blank adds nothing in lanes 3 and 9 to

@@ -135,6 +135,31 @@ TEST_F(ShipTest, FireRateWithoutACycleLengthStillFiresAndNeverDividesByZero) {
   }
 }
 
+// A game restored with fire rate 1 counts up to 48; every return to the menu
+// puts the rate back to 2 without touching the counter, so a counter already
+// past 24 must still come round instead of leaving the gun dead in every
+// later game.
+TEST_F(ShipTest, ACounterPastAShortenedCycleStartsOverAtOnce) {
+  struct Case {
+    int heldAtRateOne;            // frames held at rate 1, the first one fires
+    std::vector<int> afterwards;  // volley frames at rate 2, button held
+  };
+  const Case cases[] = {
+      {20, {4, 28}},  // counter 20: it still meets 24 on its way
+      {23, {1, 25}},  // counter 23: it meets 24 in the first frame
+      {24, {1, 25}},  // counter 24: counted past 24 before the test
+      {47, {1, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldAtRateOne);
+    g.fireRate = 1;
+    g.fireCounter = 0;
+    volleyFrames(c.heldAtRateOne, c.heldAtRateOne);
+    g.fireRate = 2;  // what every reset does
+    EXPECT_EQ(volleyFrames(30, 30), c.afterwards);
+  }
+}
+
 TEST_F(ShipTest, NoFiringAtWarpSpeedOrInTheMenuButTheCounterRuns) {
   struct Case {
     float speed;

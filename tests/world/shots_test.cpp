@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "core/rules.h"
 #include "core/spawn.h"
 #include "support/play_state.h"
 
@@ -23,6 +25,17 @@ class ShotsTest : public ::testing::Test {
   Shot& playerShot(int x, int y) { return AddShot(g, 3020, x, y, 12, 0, 0, 5, 2, 0); }
   std::vector<Shot> shots() const { return {g.shotList.begin(), g.shotList.end()}; }
   std::vector<WorldObject> objects() const { return {g.objectList.begin(), g.objectList.end()}; }
+
+  // What the generator gives after kSeed, without disturbing the test's own
+  // run (the test seeds again before it starts).
+  static constexpr std::uint32_t kSeed = 20261218;
+  static std::vector<int> drawsAfterSeed(const std::vector<int>& ranges) {
+    platform::seedRandom(kSeed);
+    std::vector<int> out;
+    for (int n : ranges) out.push_back(R(n));
+    platform::seedRandom(kSeed);
+    return out;
+  }
 
   TempProgramDir dir;
   GameState g = playingState();
@@ -148,6 +161,25 @@ TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
   EXPECT_EQ(shrapnel, 9) << "a mine of size 33 gives ceil(33 / 4) pieces";
 }
 
+TEST_F(ShotsTest, ShrapnelHeadingsFollowTheDrawsInListOrder) {
+  object(2061, 33, 1, 500, 400, 4);
+  playerShot(500, 400);
+  std::vector<int> d = drawsAfterSeed({359, 359, 359, 359, 359, 359, 359, 359, 359, 1});
+  updateShots(g);
+
+  std::vector<Shot> s = shots();
+  ASSERT_EQ(s.size(), 10u) << "the spent shot, then nine pieces behind it";
+  EXPECT_EQ(s[0].age, d[9] == 0 ? 2 : 1);
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s[i].sprite, 4060);
+    EXPECT_FLOAT_EQ(s[i].heading, static_cast<float>(d[i - 1]));
+    float rad = s[i].heading * g.degToRad;
+    EXPECT_FLOAT_EQ(s[i].x, static_cast<float>(roundi(500.0f + std::cos(rad) * 35.0f)));
+    EXPECT_FLOAT_EQ(s[i].y, static_cast<float>(roundi(400.0f + std::sin(rad) * 35.0f)));
+  }
+}
+
 TEST_F(ShotsTest, GiantMineFromAHandEditedSaveBurstsIntoABoundedNumberOfPieces) {
   object(2061, 1, 1, 500, 400).size = 2.0e9f;
   playerShot(500, 400);
@@ -213,6 +245,31 @@ TEST_F(ShotsTest, LargeAsteroidSplitsIntoTwoSmallerOnes) {
       EXPECT_LE(o[i].velocity, 30.0f);
     }
   }
+}
+
+TEST_F(ShotsTest, AsteroidPiecesDrawSpeedHeadingRotationSpinInTurnThenTheShotFades) {
+  g.weapon = 150;
+  object(2131, 54, 1, 500, 400, 12);
+  AddShot(g, 3150, 500, 400, 12, 0, 0, 5, 15, 0);
+  std::vector<int> d = drawsAfterSeed({10, 359, 359, 8, 10, 359, 359, 8, 1});
+  updateShots(g);
+
+  std::vector<WorldObject> o = objects();
+  ASSERT_EQ(o.size(), 3u);
+  for (std::size_t piece = 0; piece < 2; ++piece) {
+    SCOPED_TRACE(piece);
+    const WorldObject& p = o[piece + 1];
+    const int* draw = &d[piece * 4];
+    EXPECT_FLOAT_EQ(p.velocity, static_cast<float>(20 + draw[0]));
+    EXPECT_FLOAT_EQ(p.heading, static_cast<float>(draw[1]));
+    EXPECT_FLOAT_EQ(p.rotation, static_cast<float>(draw[2]));
+    EXPECT_FLOAT_EQ(p.spin, static_cast<float>(2 + draw[3]));
+  }
+  // The spent shot takes its fading chance after the split's eight draws.
+  ASSERT_EQ(g.shotList.count(), 1u);
+  const Shot& spent = g.shotList.front();
+  EXPECT_EQ(spent.age, d[8] == 0 ? 2 : 1);
+  EXPECT_EQ(spent.sprite, d[8] == 0 ? 3151 : 3150);
 }
 
 TEST_F(ShotsTest, ShotsLeaveTheBoxAtFiftyPixelsBeyondTheScreen) {
@@ -294,6 +351,12 @@ class ContactTest : public ShotsTest {
  protected:
   void SetUp() override {
     ShotsTest::SetUp();
+    freshGame();
+  }
+  // A new game with the ship at (500, 400), for cases that must not see what
+  // the case before them left.
+  void freshGame() {
+    g = playingState();
     g.cursorX = 500;
     g.cursorY = 400;
   }
@@ -396,9 +459,7 @@ TEST_F(ContactTest, BonusesTakeEffectWhenTouched) {
        {Case{4001, 50, 50, 1, 0, 0}, Case{4002, 140, 150, 0, 0, 0}, Case{4002, 150, 150, 0, 0, 0},
         Case{4002, 50, 60, 0, 0, 0}, Case{4003, 50, 50, 0, 0, 20}, Case{4004, 50, 50, 0, 1, 0}}) {
     SCOPED_TRACE(c.kind);
-    g = playingState();
-    g.cursorX = 500;
-    g.cursorY = 400;
+    freshGame();
     g.weapon = c.weapon;
     object(c.kind, 32, 1, 500, 400, 0);
     checkShipContacts(g);
@@ -421,9 +482,7 @@ TEST_F(ContactTest, TwoFacedCardGivesByTheUnroundedFace) {
   for (Case c : {Case{40, 2, 2, 3, 2}, Case{721, 2, 2, 2, 3}, Case{40, 4, 2, 4, 2},
                  Case{1000, 2, 4, 2, 4}, Case{0, 2, 2, 2, 3}}) {
     SCOPED_TRACE(c.rotation);
-    g = playingState();
-    g.cursorX = 500;
-    g.cursorY = 400;
+    freshGame();
     g.spread = c.spread;
     g.fireRate = c.fireRate;
     g.fireCounter = 7;
@@ -452,6 +511,34 @@ TEST_F(ContactTest, NothingTouchesOutsideAPlayingGame) {
     checkShipContacts(g);
     EXPECT_EQ(g.weapon, 20);
     EXPECT_EQ(g.objectList.front().alpha, 255);
+  }
+}
+
+// A game continued from a save made during name entry comes back with its
+// weapon below 1. The object walk ends it only on a contact; the shot walk
+// ends it after any shot at all.
+TEST_F(ContactTest, ShotWalkEndsAGameWithoutArmourEvenWithoutAContact) {
+  struct Case {
+    const char* name;
+    bool farObject;
+    int shotAge;  // -1: no shot
+    int gameOver;
+  };
+  const Case cases[] = {
+      {"nothing near or far", false, -1, 0},
+      {"a far object only", true, -1, 0},
+      {"a far flying shot", false, 0, 1},
+      {"a far trail piece", false, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshGame();
+    g.weapon = 0;
+    if (c.farObject) object(2011, 40, 6, 100, 100, 2);
+    if (c.shotAge >= 0) AddShot(g, 3020, 100, 100, 12, 0, c.shotAge, 5, 2, 0);
+    checkShipContacts(g);
+    EXPECT_EQ(g.gameOverPhase, c.gameOver);
+    EXPECT_EQ(g.weapon, 0);
   }
 }
 
