@@ -66,7 +66,7 @@ std::string scoreRow(std::string_view name, int points, int km) {
   return line;
 }
 
-void commitHighScore(GameState& g) {
+void commitHighScore(const GameState& g) {
   // A finished game can no longer be continued, whatever happens to the table.
   platform::deleteFile(kAutosave);
 

@@ -4,7 +4,7 @@
 #include <string_view>
 struct GameState;
 // Enters playerName and points into "TXT\HS.txt" and deletes the autosave.
-void commitHighScore(GameState& g);
+void commitHighScore(const GameState& g);
 
 // A field filled with blanks up to its width; a longer value is written whole
 // and pushes the following fields to the right.
