@@ -12,6 +12,12 @@ struct Star {
   float depth = 0;
 };
 
+// A world object at full opacity is intact: it moves, fires and can be hit
+// or touched. A hit or a contact drops it to kDying, and from there it fades
+// by 10 a frame until it is gone.
+inline constexpr int kIntact = 255;
+inline constexpr int kDying = 250;
+
 struct WorldObject {
   int kind = 0;
   float size = 0;

@@ -173,6 +173,6 @@ void loadGame(GameState& g) {
   }
   // Only a dying object's opacity ever falls; one above full strength would
   // never fade and would shed debris for ever.
-  for (WorldObject& o : g.objectList) o.alpha = std::min(o.alpha, 255);
+  for (WorldObject& o : g.objectList) o.alpha = std::min(o.alpha, kIntact);
   platform::closeFile(f);
 }

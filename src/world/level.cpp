@@ -65,7 +65,7 @@ void spawnFromTemplate(GameState& g, const SpawnTemplate& t) {
   int heading = withSpread(t.heading, t.headingSpread);
   int rotation = withSpread(t.rotation, t.rotationSpread);
   int spin = withSpread(t.spin, t.spinSpread);
-  AddObject(g, kind, size, t.energy, x, y, velocity, heading, rotation, spin, t.wobble, 255,
+  AddObject(g, kind, size, t.energy, x, y, velocity, heading, rotation, spin, t.wobble, kIntact,
             t.scoreValue);
 }
 
@@ -73,7 +73,7 @@ void spawnBonus(GameState& g, int kind) {
   int x = g.screenW + 50 + R(200);
   int y = R(g.screenH);
   int rotation = R(359);
-  AddObject(g, kind, 32, 1, x, y, 30, 180, rotation, 10, 0, 255, 0);
+  AddObject(g, kind, 32, 1, x, y, 30, 180, rotation, 10, 0, kIntact, 0);
 }
 
 void spawnNebula(GameState& g) {

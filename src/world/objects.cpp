@@ -88,7 +88,7 @@ void launchFromCarrier(GameState& g, const WorldObject& carrier) {
                    180.0f,
                    0.0f,
                    0,
-                   255,
+                   kIntact,
                    10};
   // Visited next in this pass, so the new ship already moves off the carrier.
   g.objectList.addVisitNext(ship);
@@ -182,8 +182,8 @@ void fireWeapons(GameState& g, WorldObject& o) {
         int velocity = 40 + R(10);
         int rotation = R(359);
         int spin = 2 + R(8);
-        AddObject(g, kind::kSmallAsteroid, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0, 255,
-                  2);
+        AddObject(g, kind::kSmallAsteroid, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0,
+                  kIntact, 2);
       }
       break;
     default:
@@ -257,13 +257,14 @@ void updateObjects(GameState& g) {
     if (o->heading < 0) o->heading += 360;
     if (o->heading >= 360) o->heading -= 360;
 
-    if (o->alpha == 255) fireWeapons(g, *o);
-    if (o->alpha != 255 && o->alpha > 100) shedDebris(g, *o);
+    if (o->alpha == kIntact) fireWeapons(g, *o);
+    if (o->alpha != kIntact && o->alpha > 100) shedDebris(g, *o);
 
     float turnRate = traitsOf(o->kind).turnRate;
     if (turnRate != kNoHoming) home(g, *o, turnRate);
     // Saturating, so a hand-edited opacity near the bottom of the range still fades out.
-    if (o->alpha < 255) o->alpha = std::max(o->alpha, std::numeric_limits<int>::min() + 10) - 10;
+    if (o->alpha < kIntact)
+      o->alpha = std::max(o->alpha, std::numeric_limits<int>::min() + 10) - 10;
 
     if (outOfBounds(g, *o)) {
       w.remove();

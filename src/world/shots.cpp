@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kIntact = 255;
-constexpr int kDying = 250;
-
 // A mine from the level script is at most 80 wide, which gives 20 pieces.
 // Only a hand-edited save can carry a giant mine; its burst is capped so one
 // hit cannot fill memory with shrapnel.
