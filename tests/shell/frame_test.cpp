@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
+#include "support/started_state.h"
 #include "support/world_state.h"
 
 namespace {
@@ -27,10 +28,8 @@ class FrameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
-    g.framesPerKm = 100;
-    g.actionOdds = 20;
-    g.startLevel = 1;
-    setInitialState(g);
+    // The frame tests never listen for clips; the fixture has always run silent.
+    g = startedState({.soundOn = 0});
   }
 
   TempProgramDir dir;
