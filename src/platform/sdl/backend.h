@@ -84,6 +84,7 @@ struct Backend {
   int quickPresents = 0;
   std::uint64_t lastPresent = 0;
   Pace pace;
+  bool unpaced = false;  // timedemo: no vsync, no waiting in flip, no pauses
   bool quit = false;
 
   std::vector<AtlasPage> pages;
@@ -110,6 +111,10 @@ struct Backend {
 };
 
 Backend& backend();
+
+// Timedemo mode, set before the start-up checks: the renderer is made
+// without vsync, flip never waits for a deadline and pause returns at once.
+void setUnpaced(bool on);
 
 // Shared between the backend's files.
 void pumpEvents();

@@ -168,6 +168,8 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
   return due;
 }
 
+void setUnpaced(bool on) { backend().unpaced = on; }
+
 void pumpEvents() {
   Backend& b = backend();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -229,7 +231,7 @@ bool checkQuads() {
                               b.pictureH, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (b.window == nullptr) return false;
   bool sixty = b.refreshRate >= 59 && b.refreshRate <= 61;
-  b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay);
+  b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay && !b.unpaced);
   if (b.renderer == nullptr || !sdl::rendererCanDrawQuads(b.renderer)) {
     sdl::destroyWindow(b);
     return false;
@@ -351,7 +353,7 @@ void flip() {
   SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
   SDL_Rect dst = sdl::letterbox(outW, outH, b.pictureW, b.pictureH);
   SDL_RenderCopy(b.renderer, b.target, nullptr, &dst);
-  if (!b.noDisplay) {
+  if (!b.noDisplay && !b.unpaced) {
     std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
     if (!b.vsync) sdl::waitUntil(due);
   }
@@ -366,7 +368,7 @@ void flip() {
 bool quitRequested() { return backend().quit || sdl::g_terminated != 0; }
 
 void pause(int ms) {
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  if (ms > 0 && !backend().unpaced) SDL_Delay(static_cast<Uint32>(ms));
 }
 
 std::uint32_t ticks() { return SDL_GetTicks(); }
