@@ -36,9 +36,9 @@ struct LogEntry {
   Kind kind;
   int number = 0;  // quad, sprite or clip number
   int x = 0, y = 0;
-  int w = 0, h = 0;        // quad box; copy size after clipping to the source rect
-  int angle = 0;           // quad rotation at the time of the draw
-  int opacity = 0;         // low 8 bits, as drawn
+  int w = 0, h = 0;  // quad box; copy size after clipping to the source rect
+  int angle = 0;     // quad rotation at the time of the draw
+  int opacity = 0;   // low 8 bits, as drawn
   platform::Blend blend = platform::Blend::Normal;
   int srcX = 0, srcY = 0;  // copy source rectangle origin
   bool keyed = false;      // copy: colour-keyed
@@ -47,6 +47,9 @@ const std::vector<LogEntry>& log();
 void clearLog();
 std::vector<LogEntry> entries(Kind kind);
 int flips();
+// Long runs (verification, the autopilot) switch the log off so that it does
+// not grow with every frame; reset() switches it back on.
+void setLogging(bool on);
 
 struct Message {
   std::string title;

@@ -69,6 +69,8 @@ std::vector<LogEntry> entries(Kind kind) {
 
 int flips() { return machine().flips; }
 
+void setLogging(bool on) { machine().logging = on; }
+
 const std::vector<Message>& messages() { return machine().messages; }
 
 void setExecutablePath(const std::string& path) { g_executablePath = path; }

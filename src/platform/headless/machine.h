@@ -50,6 +50,7 @@ struct Machine {
   platform::Blend blend = platform::Blend::Normal;
 
   std::vector<LogEntry> log;
+  bool logging = true;
   int flips = 0;
   std::vector<Message> messages;
 
@@ -64,6 +65,11 @@ struct Machine {
 };
 
 Machine& machine();
+
+// Appends to the log unless logging is off.
+inline void note(Machine& m, const LogEntry& e) {
+  if (m.logging) m.log.push_back(e);
+}
 
 // Back buffer to black, at no cost when nothing was drawn.
 void blankScreen(Machine& m);

@@ -39,7 +39,7 @@ void drawQuad(int n, int x, int y, int opacity) {
   e.angle = it->second.angle;
   e.opacity = opacity & 255;
   e.blend = m.blend;
-  m.log.push_back(e);
+  headless::note(m, e);
 }
 
 void beginBatch() {
@@ -47,7 +47,7 @@ void beginBatch() {
   m.blend = Blend::Normal;
   headless::LogEntry e{headless::Kind::BeginBatch};
   e.blend = m.blend;
-  m.log.push_back(e);
+  headless::note(m, e);
 }
 
 void setBlend(Blend blend) {
@@ -55,13 +55,13 @@ void setBlend(Blend blend) {
   m.blend = blend;
   headless::LogEntry e{headless::Kind::SetBlend};
   e.blend = blend;
-  m.log.push_back(e);
+  headless::note(m, e);
 }
 
 void endBatch() {
   headless::LogEntry e{headless::Kind::EndBatch};
   e.blend = machine().blend;
-  machine().log.push_back(e);
+  headless::note(machine(), e);
 }
 
 }  // namespace platform

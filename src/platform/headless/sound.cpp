@@ -25,7 +25,7 @@ void playClip(int n) {
   if (!m.clips.count(n)) return;
   headless::LogEntry e{headless::Kind::Clip};
   e.number = n;
-  m.log.push_back(e);
+  headless::note(m, e);
 }
 
 }  // namespace platform

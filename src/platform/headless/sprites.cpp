@@ -80,7 +80,7 @@ void blit(int n, int x, int y, bool keyed) {
   e.srcX = s->source.x;
   e.srcY = s->source.y;
   e.keyed = keyed;
-  m.log.push_back(e);
+  headless::note(m, e);
 
   Rect dst = cutTo(x, y, s->source.w, s->source.h, kScreenW, kScreenH);
   if (dst.w > 0 && dst.h > 0) m.screenDirty = true;
@@ -135,14 +135,14 @@ using headless::machine;
 void clearScreen() {
   auto& m = machine();
   headless::blankScreen(m);
-  m.log.push_back(headless::LogEntry{headless::Kind::Clear});
+  headless::note(m, headless::LogEntry{headless::Kind::Clear});
 }
 
 // The back buffer keeps the picture: the game clears it itself after the
 // flip, and the screenshot grabs it before.
 void flip() {
   auto& m = machine();
-  m.log.push_back(headless::LogEntry{headless::Kind::Flip});
+  headless::note(m, headless::LogEntry{headless::Kind::Flip});
   ++m.flips;
 }
 
