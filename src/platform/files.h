@@ -20,7 +20,8 @@ std::string programDirectory();  // the folder written files go to
 // executable (a portable folder) or in <prefix>/share/games/keldorax for an
 // executable in <prefix>/games; written files go to `write`, which is also
 // searched first when reading, so a player's own file there replaces the
-// shipped one.
+// shipped one. Everything below that writes or deletes acts on `write`
+// alone; openUpdate first copies a shipped file there.
 struct FileFolders {
   std::string data;
   std::string write;
