@@ -6,15 +6,42 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Folder that game names resolve under (native path, with or without a
-// trailing separator). The game sets it once from the executable's path;
-// tests point it at a temporary folder.
+// One self-contained folder that game names resolve under (native path, with
+// or without a trailing separator): everything is read and written there,
+// nowhere else. Tests and replay playback point it at a temporary folder.
 void setProgramDir(const std::string& nativeDir);
-std::string programDirectory();
-// "TXT\konfig.txt" -> "<programDir>/TXT/konfig.txt".
+std::string programDirectory();  // the folder written files go to
+
+// Where the files of an installed game live. Read-only data sits beside the
+// executable (a portable folder) or in <prefix>/share/games/keldorax for an
+// executable in <prefix>/games; written files go to `write`, which is also
+// searched first when reading, so a player's own file there replaces the
+// shipped one. Everything below that writes or deletes acts on `write`
+// alone; openUpdate first copies a shipped file there.
+struct FileFolders {
+  std::string data;
+  std::string write;
+};
+// $XDG_DATA_HOME/keldorax, else ~/.local/share/keldorax; "" without a home.
+std::string userFolder();
+// The folders for a program in exeDir: a portable folder the player may
+// write to is used alone, as it always was; a read-only one, or the
+// installed data folder, is paired with userDir. Without any data in
+// reach the program folder is used alone.
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir);
+// Puts the folders in force. A separate write folder is created (with its
+// TXT folder) and seeded with the shipped TXT\konfig.txt if it has none.
+void setFileFolders(const FileFolders& folders);
+// The native folders the game writes files into, for clean-ups.
+std::vector<std::string> writtenFolders();
+
+// The file a game name stands for: the first folder holding it, in reading
+// order, or the place it would be written when none does.
+// "TXT\konfig.txt" -> "<folder>/TXT/konfig.txt".
 std::string nativePath(const std::string& gameName);
 
 // An open game file. The handle stays inside the file services, so every

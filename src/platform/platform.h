@@ -31,7 +31,7 @@ void showMessage(const std::string& title, const std::string& text);
 std::string executablePath();
 
 // --- Screen
-bool openScreen(int width, int height);  // desktop full screen, empty title
+bool openScreen(int width, int height);  // desktop full screen, titled KELDORAX
 void releaseServices();                  // clips, quads, sprites, screen
 void clearScreen();                      // back buffer to black
 // Shows the finished picture, paces to 60 pictures a second and pumps the

@@ -50,7 +50,9 @@ bool checkServices() {
 bool startup(GameState& g) {
   g = GameState{};
   g.programDir = folderOf(platform::executablePath());
-  platform::setProgramDir(g.programDir);
+  // Beside the executable in a portable folder; an installed game reads the
+  // shared data folder and keeps each player's files in their home.
+  platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));
   platform::seedRandom(platform::ticks());
 
   if (!checkServices()) {

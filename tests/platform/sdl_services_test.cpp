@@ -163,7 +163,7 @@ TEST(SdlScreen, ChecksAndScreenOpenOnTheDummyDriver) {
   EXPECT_TRUE(platform::checkKeyboard());
   EXPECT_TRUE(platform::checkMouse());
   ASSERT_TRUE(platform::openScreen(1024, 768));
-  EXPECT_STREQ(SDL_GetWindowTitle(platform::sdl::backend().window), "");
+  EXPECT_STREQ(SDL_GetWindowTitle(platform::sdl::backend().window), "KELDORAX");
   // The dummy driver never waits, and the picture survives the flip.
   for (int i = 0; i < 3; ++i) platform::flip();
   platform::pollInput();

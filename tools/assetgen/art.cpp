@@ -154,9 +154,10 @@ void seam(Canvas& c, Vec a, Vec b, float factor = 0.55f, float width = 0.35f) {
   c.darken(capsule(a, b, width), factor);
 }
 
-// --- The player's ship: a silver interceptor with blue wings, nose up.
-Image playerShip() {
-  Canvas c(64, 64);
+// --- The player's ship: a silver interceptor with blue wings, nose up,
+// designed on a 64-pixel square.
+Canvas shipCanvas(int size) {
+  Canvas c(size, size, 4, static_cast<float>(size) / 64.f);
   const std::vector<Vec> hull = mirrorX({{32, 2},
                                          {34.5f, 9},
                                          {36, 18},
@@ -193,8 +194,10 @@ Image playerShip() {
     c.add(glowEllipse(x, 60.f, 3.2f, 4.5f, rgb(90, 170, 255), 1.6f));
     c.add(glowEllipse(x, 59.f, 1.4f, 2.2f, rgb(220, 240, 255), 1.2f));
   }
-  return c.resolve();
+  return c;
 }
+
+Image playerShip() { return shipCanvas(64).resolve(); }
 
 // --- Enemy ships. All point up in their files; the game turns them to face
 // left (or to their heading).
@@ -931,6 +934,8 @@ std::string glyphUtf8(int code) {
 }
 
 }  // namespace
+
+Canvas playerShipCanvas(int size) { return shipCanvas(size); }
 
 Image drawFontSheet() {
   Image sheet(480, 90);

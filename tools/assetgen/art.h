@@ -17,6 +17,10 @@ struct Picture {
 // In catalogue order; fonts must be open.
 std::vector<Picture> drawPictures();
 
+// The player's ship drawn sharp on a size x size canvas (the game's sprite
+// is 64), for the desktop icons.
+Canvas playerShipCanvas(int size);
+
 // Pieces the contact sheet reuses.
 Image drawFontSheet();
 Image drawDigitSheet();

@@ -34,10 +34,11 @@ bool writeFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-Canvas::Canvas(int w, int h, int samples)
+Canvas::Canvas(int w, int h, int samples, float unit)
     : w_(w),
       h_(h),
       s_(samples),
+      scale_(1.f / unit),
       c_(static_cast<size_t>(w * h * samples * samples)),
       cover_(c_.size(), 0.f) {}
 
@@ -47,9 +48,9 @@ void Canvas::each(F&& f) {
   const int sh = h_ * s_;
   const float inv = 1.f / static_cast<float>(s_);
   for (int sy = 0; sy < sh; ++sy) {
-    const float y = (static_cast<float>(sy) + 0.5f) * inv;
+    const float y = (static_cast<float>(sy) + 0.5f) * inv * scale_;
     for (int sx = 0; sx < sw; ++sx) {
-      const float x = (static_cast<float>(sx) + 0.5f) * inv;
+      const float x = (static_cast<float>(sx) + 0.5f) * inv * scale_;
       f(x, y, static_cast<size_t>(sy * sw + sx));
     }
   }
@@ -107,6 +108,37 @@ Image Canvas::resolve() const {
         r = g = b = 0;
       }
       img.set(x, y, (r << 16) | (g << 8) | b);
+    }
+  }
+  return img;
+}
+
+RgbaImage Canvas::resolveWithAlpha() const {
+  RgbaImage img{w_, h_, std::vector<std::uint8_t>(static_cast<size_t>(w_ * h_ * 4))};
+  const int sw = w_ * s_;
+  const float n = static_cast<float>(s_ * s_);
+  for (int y = 0; y < h_; ++y) {
+    for (int x = 0; x < w_; ++x) {
+      Color sum;
+      float cover = 0;
+      for (int j = 0; j < s_; ++j) {
+        for (int i = 0; i < s_; ++i) {
+          const size_t k = static_cast<size_t>((y * s_ + j) * sw + x * s_ + i);
+          sum = sum + Color{clamp01(c_[k].r), clamp01(c_[k].g), clamp01(c_[k].b)};
+          cover += cover_[k];
+        }
+      }
+      const Color mean = sum * (1.f / n);
+      const float alpha = std::max({cover / n, mean.r, mean.g, mean.b});
+      auto q = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+      };
+      std::uint8_t* p = &img.rgba[static_cast<size_t>((y * w_ + x) * 4)];
+      const float k = alpha > 0 ? 1.f / alpha : 0.f;
+      p[0] = q(mean.r * k);
+      p[1] = q(mean.g * k);
+      p[2] = q(mean.b * k);
+      p[3] = q(alpha);
     }
   }
   return img;

@@ -33,6 +33,12 @@ struct Image {
   void set(int x, int y, std::uint32_t c);
 };
 
+// 8-bit RGBA with straight alpha, row 0 at the top: desktop icons.
+struct RgbaImage {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;  // w * h * 4
+};
+
 // Uncompressed 24-bit bottom-up BMP with the 40-byte header.
 std::string encodeBmp(const Image& img);
 bool writeFile(const std::string& path, const std::string& bytes);
@@ -45,7 +51,9 @@ using Inside = std::function<bool(float x, float y)>;
 // anti-aliased edges fade to black by themselves when the samples are boxed.
 class Canvas {
  public:
-  Canvas(int w, int h, int samples = 4);
+  // Shapes and shaders work in units of `unit` output pixels, so a picture
+  // drawn for one size can be drawn sharp at another.
+  Canvas(int w, int h, int samples = 4, float unit = 1.f);
   int width() const { return w_; }
   int height() const { return h_; }
 
@@ -61,11 +69,15 @@ class Canvas {
   // Boxes the samples down. Opaque pixels never come out as pure black, or
   // the game would punch a hole through them.
   Image resolve() const;
+  // The same picture with black as transparency: covered samples are
+  // opaque, and light over black (a glow) counts as premultiplied colour.
+  RgbaImage resolveWithAlpha() const;
 
  private:
   template <class F>
   void each(F&& f);
   int w_, h_, s_;
+  float scale_;  // canvas units per output pixel
   std::vector<Color> c_;
   std::vector<float> cover_;
 };

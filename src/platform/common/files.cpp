@@ -1,13 +1,17 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,12 +29,39 @@ std::FILE*& fp(File& f) { return FileAccess::handle(f); }
 std::FILE* fp(const File& f) { return FileAccess::handle(f); }
 bool& failed(File& f) { return FileAccess::failed(f); }
 
-std::string g_programDir = ".";
+// Data and write folder are the same one in a portable program folder.
+FileFolders g_folders{".", "."};
 
 bool isRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::string joinPath(const std::string& folder, const std::string& rel) {
+  if (folder.back() == '/') return folder + rel;
+  return folder + "/" + rel;
+}
+
+std::string relativeName(const std::string& gameName) {
+  std::string rel = gameName;
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  return rel;
+}
+
+std::string writePath(const std::string& gameName) {
+  return joinPath(g_folders.write, relativeName(gameName));
+}
+
+// The shipped copy of a file, if there is a data folder apart from the
+// write folder and it holds one.
+std::string shippedPath(const std::string& gameName) {
+  if (g_folders.data == g_folders.write) return "";
+  std::string path = joinPath(g_folders.data, relativeName(gameName));
+  return isRegularFile(path) ? path : "";
+}
+
+bool copyNative(const std::string& src, const std::string& dst);
 
 // C forbids switching between reading and writing on one stream without a
 // positioning call in between; the game's update files do exactly that, so
@@ -61,17 +92,80 @@ bool writeAll(int fd, const std::string& bytes) {
 }  // namespace
 
 void setProgramDir(const std::string& nativeDir) {
-  g_programDir = nativeDir.empty() ? std::string(".") : nativeDir;
+  std::string dir = nativeDir.empty() ? std::string(".") : nativeDir;
+  g_folders = {dir, dir};
 }
 
-std::string programDirectory() { return g_programDir; }
+std::string programDirectory() { return g_folders.write; }
+
+std::string userFolder() {
+  // A relative XDG_DATA_HOME is invalid and must be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return joinPath(xdg, "keldorax");
+  std::string home;
+  if (const char* h = std::getenv("HOME")) home = h;
+  if (home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+      home = pw->pw_dir;
+  }
+  if (home.empty()) return "";
+  return joinPath(home, ".local/share/keldorax");
+}
+
+namespace {
+
+bool holdsData(const std::string& dir) { return isRegularFile(joinPath(dir, "TXT/LEVEL.txt")); }
+
+// The game writes into the folder itself (autosave, screenshot) and into TXT.
+bool writable(const std::string& dir) {
+  if (::access(dir.c_str(), W_OK) != 0) return false;
+  std::string txt = joinPath(dir, "TXT");
+  return ::access(txt.c_str(), F_OK) != 0 || ::access(txt.c_str(), W_OK) == 0;
+}
+
+std::string parentFolder(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  auto slash = dir.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return dir.substr(0, slash);
+}
+
+}  // namespace
+
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir) {
+  const std::string exe = exeDir.empty() ? std::string(".") : exeDir;
+  if (holdsData(exe)) {
+    if (userDir.empty() || writable(exe)) return {exe, exe};
+    return {exe, userDir};
+  }
+  // An installed game never writes into its prefix, even where it could
+  // (run as root, say): the package's files stay as they were shipped.
+  const std::string installed = joinPath(parentFolder(exe), "share/games/keldorax");
+  if (holdsData(installed)) return {installed, userDir.empty() ? installed : userDir};
+  return {exe, exe};
+}
+
+void setFileFolders(const FileFolders& folders) {
+  g_folders.data = folders.data.empty() ? std::string(".") : folders.data;
+  g_folders.write = folders.write.empty() ? g_folders.data : folders.write;
+  if (g_folders.write == g_folders.data) return;
+  std::error_code ec;
+  std::filesystem::create_directories(joinPath(g_folders.write, "TXT"), ec);
+  std::string shipped = shippedPath("TXT\\konfig.txt");
+  std::string own = writePath("TXT\\konfig.txt");
+  if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+}
+
+std::vector<std::string> writtenFolders() {
+  return {g_folders.write, joinPath(g_folders.write, "TXT")};
+}
 
 std::string nativePath(const std::string& gameName) {
-  std::string rel = gameName;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  if (g_programDir.back() == '/') return g_programDir + rel;
-  return g_programDir + "/" + rel;
+  std::string own = writePath(gameName);
+  if (isRegularFile(own)) return own;
+  std::string shipped = shippedPath(gameName);
+  return shipped.empty() ? own : shipped;
 }
 
 File openRead(const std::string& name) {
@@ -85,7 +179,13 @@ File openRead(const std::string& name) {
 
 File openUpdate(const std::string& name) {
   File f;
-  std::string path = nativePath(name);
+  std::string path = writePath(name);
+  // The player's copy starts as the shipped one, so reading it gives what
+  // reading before the first write did.
+  if (!isRegularFile(path)) {
+    std::string shipped = shippedPath(name);
+    if (!shipped.empty()) copyNative(shipped, path);
+  }
   fp(f) = std::fopen(path.c_str(), "r+b");
   if (!fp(f) && errno == ENOENT) {
     // "ab" creates without ever truncating, should the file appear meanwhile.
@@ -99,7 +199,7 @@ File openUpdate(const std::string& name) {
 
 File createFile(const std::string& name) {
   File f;
-  fp(f) = std::fopen(nativePath(name).c_str(), "w+b");
+  fp(f) = std::fopen(writePath(name).c_str(), "w+b");
   return f;
 }
 
@@ -193,8 +293,12 @@ void closeFile(File& f) {
 bool fileExists(const std::string& name) { return isRegularFile(nativePath(name)); }
 
 bool copyFile(const std::string& from, const std::string& to) {
-  std::string src = nativePath(from);
-  std::string dst = nativePath(to);
+  return copyNative(nativePath(from), writePath(to));
+}
+
+namespace {
+
+bool copyNative(const std::string& src, const std::string& dst) {
   struct stat a {
   }, b{};
   if (::stat(src.c_str(), &a) != 0 || !S_ISREG(a.st_mode)) return false;
@@ -222,7 +326,10 @@ bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-bool deleteFile(const std::string& name) { return std::remove(nativePath(name).c_str()) == 0; }
+}  // namespace
+
+// Only the write folder: shipped files are never the game's to remove.
+bool deleteFile(const std::string& name) { return std::remove(writePath(name).c_str()) == 0; }
 
 std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
   std::string bytes;
@@ -242,7 +349,7 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
 }
 
 bool replaceFile(const std::string& name, const std::string& bytes) {
-  std::string target = nativePath(name);
+  std::string target = writePath(name);
   std::string temp = folderOf(target) + "/.keldorax-XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;

@@ -122,6 +122,23 @@ void flushBatch();
 bool placeInAtlas(Sprite& sprite);
 void releaseSprites();
 void releaseSound();
+// The ship's picture as the window's icon; nothing when it cannot be read.
+void setWindowIcon(SDL_Window* window);
+
+// A game controller at full push moves the pointer from the middle of the
+// picture to its side edge in half a second (30 frames); inside the dead
+// zone it rests.
+constexpr float kFullSpeed = 512.f / 30.f;  // picture pixels per frame
+constexpr float kStickDeadZone = 0.24f;     // of a full push
+struct GamepadMotion {
+  float dx = 0;
+  float dy = 0;
+};
+// Pointer motion per frame for a stick at (x, y), each -1..1 (y down).
+GamepadMotion stickMotion(float x, float y);
+// Adds the first connected controller to this frame's snapshot (pointer
+// motion, buttons, keys); opens one when it appears.
+void takeGamepad(Backend& b);
 
 // The picture's place in an output of outW x outH: as large as fits, aspect
 // kept, centred, black bars on the rest.

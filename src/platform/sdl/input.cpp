@@ -153,6 +153,7 @@ void pollInput() {
     }
   }
   sdl::takeMouse(b);
+  sdl::takeGamepad(b);
 }
 
 bool keyHeld(int scanCode) { return backend().keys.held(scanCode); }

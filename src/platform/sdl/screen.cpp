@@ -305,7 +305,8 @@ bool openScreen(int width, int height) {
   if (b.target == nullptr) return false;
   SDL_SetTextureBlendMode(b.target, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(b.target, SDL_ScaleModeLinear);
-  SDL_SetWindowTitle(b.window, "");
+  SDL_SetWindowTitle(b.window, "KELDORAX");
+  sdl::setWindowIcon(b.window);
   SDL_SetWindowMinimumSize(b.window, 320, 240);
   sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
