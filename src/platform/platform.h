@@ -98,5 +98,7 @@ void pause(int ms);
 std::uint32_t ticks();  // milliseconds since start-up
 void seedRandom(std::uint32_t seed);
 int random(int n);  // uniform over 0..n inclusive; 0 for n <= 0
+// The generator's whole state: equal states draw equal sequences.
+std::uint64_t randomState();
 
 }  // namespace platform
