@@ -49,7 +49,9 @@ bool checkServices() {
 
 bool startup(GameState& g) {
   g = GameState{};
-  g.programDir = folderOf(platform::executablePath());
+  // A playback runs on its own copy of the folder, never on the player's files.
+  g.programDir = platform::playbackFolder().empty() ? folderOf(platform::executablePath())
+                                                    : platform::playbackFolder() + "/";
   platform::setProgramDir(g.programDir);
   platform::seedRandom(platform::ticks());
 

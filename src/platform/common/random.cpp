@@ -1,6 +1,7 @@
 // The game's one generator: PCG32 (64-bit state, XSH-RR output), with the
 // bounded draw written out here, so that a seed gives the same game whatever
 // compiler and standard library built it. Replays depend on that.
+#include "platform/common/session.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -28,7 +29,10 @@ std::uint32_t next32() {
 
 }  // namespace
 
-void seedRandom(std::uint32_t seed) { g_state = stateFor(seed); }
+void seedRandom(std::uint32_t seed) {
+  session::noteSeed(seed);
+  g_state = stateFor(seed);
+}
 
 std::uint64_t randomState() { return g_state; }
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/session.h"
+
 namespace headless {
 
 namespace {
@@ -124,7 +126,7 @@ void releaseServices() {
   m.screenOpen = false;
 }
 
-bool quitRequested() { return machine().quit; }
+bool quitRequested() { return session::answerQuit(machine().quit); }
 
 // No waiting: a pause only moves the clock that ticks() reads.
 void pause(int ms) {
@@ -134,7 +136,8 @@ void pause(int ms) {
 }
 
 std::uint32_t ticks() {
-  return machine().tickBase + static_cast<std::uint32_t>(machine().pausedSince);
+  return session::answerTicks(machine().tickBase +
+                              static_cast<std::uint32_t>(machine().pausedSince));
 }
 
 }  // namespace platform
