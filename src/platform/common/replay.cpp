@@ -308,6 +308,28 @@ std::string encodeCheckpoint(const Checkpoint& c, char type) {
   return block(type, o.bytes);
 }
 
+std::string encode(const Recording& r) {
+  std::string out = fileStart() + encodeHeader(r.header);
+  std::size_t next = 0;  // checkpoint
+  std::size_t done = 0;  // frames written
+  auto framesUpTo = [&](std::size_t upTo) {
+    while (done < upTo) {
+      std::size_t n = std::min(upTo - done, static_cast<std::size_t>(kFramesPerBlock));
+      std::vector<Frame> part(r.frames.begin() + static_cast<std::ptrdiff_t>(done),
+                              r.frames.begin() + static_cast<std::ptrdiff_t>(done + n));
+      out += encodeFrames(static_cast<std::uint32_t>(done), part);
+      done += n;
+    }
+  };
+  for (; next < r.checkpoints.size(); ++next) {
+    framesUpTo(std::min<std::size_t>(r.checkpoints[next].frame, r.frames.size()));
+    out += encodeCheckpoint(r.checkpoints[next], 'D');
+  }
+  framesUpTo(r.frames.size());
+  if (r.finished) out += encodeCheckpoint(r.end, 'E');
+  return out;
+}
+
 ReadResult decode(const std::string& bytes) {
   ReadResult r;
   const std::size_t start = sizeof kMagic + 2;

@@ -81,6 +81,9 @@ std::string encodeHeader(const Header& h);
 std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames);
 std::string encodeCheckpoint(const Checkpoint& c, char type);
 std::string fileStart();  // magic and format version
+// The whole file as the Writer lays it out (blocks of kFramesPerBlock
+// frames, each checkpoint after the frames before it).
+std::string encode(const Recording& r);
 
 struct ReadResult {
   bool ok = false;        // the whole file is sound and finished

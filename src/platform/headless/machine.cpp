@@ -73,6 +73,8 @@ int flips() { return machine().flips; }
 
 void setLogging(bool on) { machine().logging = on; }
 
+void setPainting(bool on) { machine().painting = on; }
+
 const std::vector<Message>& messages() { return machine().messages; }
 
 void setExecutablePath(const std::string& path) { g_executablePath = path; }

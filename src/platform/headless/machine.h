@@ -51,6 +51,7 @@ struct Machine {
 
   std::vector<LogEntry> log;
   bool logging = true;
+  bool painting = true;
   int flips = 0;
   std::vector<Message> messages;
 

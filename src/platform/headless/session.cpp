@@ -31,7 +31,10 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
   // Beside the game's own executable: the program folder with BMP/ and WAV/.
   headless::setExecutablePath(ownPath());
   // A verification runs for many thousands of frames nobody looks at.
-  if (kind == Session::Verify) headless::setLogging(false);
+  if (kind == Session::Verify) {
+    headless::setLogging(false);
+    headless::setPainting(false);
+  }
   return session::begin(kind, file, folderOf(ownPath()), reason);
 }
 
