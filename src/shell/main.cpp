@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
     return failureCode(options.kind);
   }
-  if (options.window != WindowChoice::Default)
-    platform::openWindowed(options.window == WindowChoice::Windowed);
+  // Playbacks are watched beside other work: a window unless asked otherwise.
+  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
+  if (options.window == WindowChoice::Windowed ||
+      (playback && options.window == WindowChoice::Default))
+    platform::openWindowed(true);
 
   // The record with its lists is large; keep it off the stack.
   auto g = std::make_unique<GameState>();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "core/game_state.h"
@@ -117,6 +118,31 @@ TEST_F(DamagedCopies, AnotherRecordedStartFileIsAMismatchToo) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("mismatch at frame 0: the game state part 'config' differs", 0), 0u)
       << run.out;
+}
+
+// The game program itself, on SDL's dummy drivers: a recording ended by
+// SIGTERM, as a closed window ends it, verifies; playing it back in the
+// window and timing it both run to the end.
+TEST(Replays, TheGameRecordsPlaysBackAndTimes) {
+  TempProgramDir dir;
+  const std::string file = dir.path() + "/sdl.kxr";
+  runProgram("timeout", {"-s", "TERM", "1", kGame, "--record", file});
+  ProgramRun verified = verify(file);
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_EQ(verified.out.rfind("verified: ", 0), 0u) << verified.out;
+
+  ProgramRun replay = runProgram(kGame, {"--replay", file});
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_EQ(replay.err, "");
+
+  ProgramRun timed = runProgram(kGame, {"--timedemo", file});
+  EXPECT_EQ(timed.exitCode, 0) << timed.err;
+  const std::string last = timed.out.substr(timed.out.rfind('\n', timed.out.size() - 2) + 1);
+  EXPECT_TRUE(std::regex_match(
+      last, std::regex("timedemo: median [0-9.]+ fps, p5 [0-9.]+ fps, floor [0-9.]+ fps\n")))
+      << timed.out;
+  const std::string frames = verified.out.substr(10, verified.out.find(' ', 10) - 10);
+  EXPECT_NE(timed.out.find("timedemo: " + frames + " frames in "), std::string::npos) << timed.out;
 }
 
 // In-process: a session recorded on the headless machine, then verified by

@@ -96,7 +96,13 @@ bool makeFolder(const replay::Header& h, const std::string& real, std::string& r
     }
   }
   for (const char* shared : {"BMP", "WAV"}) {
+    // Beside the program in a build's folder, in the data folder when installed.
     std::string target = real + "/" + shared;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(target, ec)) {
+      std::string installed = real + "/../share/games/keldorax/" + shared;
+      if (std::filesystem::is_directory(installed, ec)) target = installed;
+    }
     if (::symlink(target.c_str(), (s.folder + "/" + shared).c_str()) != 0) {
       reason = "cannot link " + target + " for the playback";
       return false;

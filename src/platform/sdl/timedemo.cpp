@@ -76,7 +76,7 @@ void reportTimedemo() {
   for (double s : seconds) total += s;
   const Rates game = ratesOf(seconds);
   const Rates floor = ratesOf(t.floorSeconds);
-  std::printf("timedemo: %zu frames in %.3f s\n", seconds.size(), total);
+  std::printf("timedemo: %zu frames in %.3f s\n", t.stamps.size(), total);
   std::printf("timedemo: game  median %.1f fps, p5 %.1f fps, min %.1f fps\n", game.median, game.p5,
               game.min);
   std::printf("timedemo: floor median %.1f fps, p5 %.1f fps, min %.1f fps (%zu empty frames)\n",
