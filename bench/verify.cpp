@@ -22,8 +22,8 @@
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
-#include "support/frame_runner.h"
 #include "support/program_dir.h"
+#include "support/shipped_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,15 +92,7 @@ std::uint32_t quietly(F run) {
 
 void BM_VerifyLongReplay(benchmark::State& state) {
   TempProgramDir folder;
-  folder.write("TXT\\konfig.txt",
-               frame_runner::readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
-  folder.write("TXT\\LEVEL.txt",
-               frame_runner::readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt"));
-  for (const char* shared : {"BMP", "WAV"}) {
-    fs::remove_all(folder.path() + "/" + shared);
-    fs::create_directory_symlink(std::string(KX_GAME_DIR) + "/" + shared,
-                                 folder.path() + "/" + shared);
-  }
+  fillWithShippedGame(folder.path());
   const std::string file = folder.path() + "/long.kxr";
   if (runSession(platform::Session::Record, file, folder.path()) == 0) {
     state.SkipWithError("recording failed");

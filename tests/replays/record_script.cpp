@@ -36,6 +36,7 @@
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
+#include "support/shipped_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -77,11 +78,7 @@ int main(int argc, char** argv) {
 
   std::string folder = (fs::temp_directory_path() / "keldorax-script-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) return fail("cannot make a program folder");
-  fs::create_directories(folder + "/TXT");
-  for (const char* name : {"konfig.txt", "LEVEL.txt"})
-    fs::copy_file(std::string(KX_SOURCE_DIR) + "/data/TXT/" + name, folder + "/TXT/" + name);
-  for (const char* shared : {"BMP", "WAV"})
-    fs::create_directory_symlink(std::string(KX_GAME_DIR) + "/" + shared, folder + "/" + shared);
+  fillWithShippedGame(folder);
 
   headless::reset();
   headless::setLogging(false);

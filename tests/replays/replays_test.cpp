@@ -1,7 +1,11 @@
 // The committed replays still verify, and the verifier holds up against
 // damaged, cut, foreign and altered files, the way a user runs it.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +21,7 @@
 #include "shell/startup.h"
 #include "support/program_dir.h"
 #include "support/run_program.h"
+#include "support/shipped_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform::replay;
@@ -124,9 +129,26 @@ TEST_F(DamagedCopies, AnotherRecordedStartFileIsAMismatchToo) {
 // SIGTERM, as a closed window ends it, verifies; playing it back in the
 // window and timing it both run to the end.
 TEST(Replays, TheGameRecordsPlaysBackAndTimes) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   TempProgramDir dir;
   const std::string file = dir.path() + "/sdl.kxr";
-  runProgram("timeout", {"-s", "TERM", "1", kGame, "--record", file});
+  std::string program = kGame;
+  std::string option = "--record";
+  std::string target = file;
+  char* argv[] = {program.data(), option.data(), target.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, kGame.c_str(), nullptr, nullptr, argv, environ), 0);
+  // The header lands with the first frame; a few frames more, then the
+  // window "closes".
+  std::error_code ec;
+  for (int i = 0; i < 400 && !(fs::exists(file, ec) && fs::file_size(file, ec) > 1000); ++i)
+    ::usleep(50000);
+  ::usleep(300000);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ProgramRun verified = verify(file);
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
   EXPECT_EQ(verified.out.rfind("verified: ", 0), 0u) << verified.out;
@@ -155,14 +177,8 @@ class RecordThenVerify : public ::testing::Test {
   void SetUp() override {
     headless::reset();
     headless::setLogging(false);
-    player.write("TXT\\konfig.txt", readFile(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
-    player.write("TXT\\LEVEL.txt", readFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt"));
+    fillWithShippedGame(player.path());
     player.write("TXT\\HS.txt", "the player's table\r\n");
-    for (const char* shared : {"BMP", "WAV"}) {
-      fs::remove_all(player.path() + "/" + shared);
-      fs::create_directory_symlink(std::string(KX_GAME_DIR) + "/" + shared,
-                                   player.path() + "/" + shared);
-    }
     headless::setExecutablePath(player.path() + "/keldorax");
   }
   void TearDown() override { platform::session::reset(); }

@@ -65,11 +65,6 @@ std::string nativeName(const std::string& folder, const std::string& gameName) {
   return folder + "/" + rel;
 }
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 bool writeNative(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
@@ -162,6 +157,11 @@ replay::Header startHeader() {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 
 void noteSeed(std::uint32_t seed) {
   State& s = state();

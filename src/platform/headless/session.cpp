@@ -14,11 +14,6 @@ std::string ownPath() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 }  // namespace
 
 namespace platform {
@@ -35,7 +30,7 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
     headless::setLogging(false);
     headless::setPainting(false);
   }
-  return session::begin(kind, file, folderOf(ownPath()), reason);
+  return session::begin(kind, file, session::folderOf(ownPath()), reason);
 }
 
 int endSession() { return session::end(); }

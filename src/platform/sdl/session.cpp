@@ -13,14 +13,10 @@
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 // Only returns when the verifier could not be started.
 void runVerifier(const std::string& file, std::string& reason) {
-  const std::string verifier = folderOf(platform::executablePath()) + "/keldorax-verify";
+  const std::string verifier =
+      platform::session::folderOf(platform::executablePath()) + "/keldorax-verify";
   std::string arg0 = verifier;
   std::string option = "--verify";
   std::string path = file;
@@ -40,7 +36,7 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
     return false;
   }
   if (kind == Session::Timedemo) sdl::setUnpaced(true);
-  return session::begin(kind, file, folderOf(executablePath()), reason);
+  return session::begin(kind, file, session::folderOf(executablePath()), reason);
 }
 
 int endSession() {
