@@ -208,7 +208,7 @@ bool decodeHeader(In& in, Header& h) {
 bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frames) {
   if (in.u32() != expectedFirst) return false;
   std::uint32_t n = in.varint();
-  if (n == 0 || n > in.end - in.pos) return false;
+  if (n == 0 || n > in.end - in.pos || frames.size() + n > kMaxFrames) return false;
   Input current;
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t flags = in.u8();
@@ -222,8 +222,7 @@ bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frame
         auto code = static_cast<int>(in.u8());
         if (in.bad || code <= previous) return false;  // strictly rising: each key once
         previous = code;
-        current.keys[static_cast<std::size_t>(code)] =
-            !current.keys[static_cast<std::size_t>(code)];
+        current.keys.flip(static_cast<std::size_t>(code));
       }
     }
     current.dx = (flags & kMoveX) ? in.zigzag() : 0;
@@ -240,6 +239,18 @@ bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frame
 std::string at(std::size_t pos) { return " at byte " + std::to_string(pos); }
 
 }  // namespace
+
+std::bitset<256> keySet(const std::array<bool, 256>& down) {
+  std::bitset<256> keys;
+  for (std::size_t k = 0; k < down.size(); ++k) keys[k] = down[k];
+  return keys;
+}
+
+std::array<bool, 256> keyArray(const std::bitset<256>& keys) {
+  std::array<bool, 256> down{};
+  for (std::size_t k = 0; k < down.size(); ++k) down[k] = keys[k];
+  return down;
+}
 
 std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -279,9 +290,9 @@ std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames) 
   Input before;
   for (const Frame& f : frames) {
     std::vector<int> toggled;
-    for (int k = 0; k < 256; ++k)
-      if (f.input.keys[static_cast<std::size_t>(k)] != before.keys[static_cast<std::size_t>(k)])
-        toggled.push_back(k);
+    const std::bitset<256> changed = f.input.keys ^ before.keys;
+    for (int k = 0; k < 256 && changed.any(); ++k)
+      if (changed[static_cast<std::size_t>(k)]) toggled.push_back(k);
     std::uint8_t flags = eventFlags(f.events);
     if (!toggled.empty()) flags |= kKeys;
     if (f.input.dx != 0) flags |= kMoveX;

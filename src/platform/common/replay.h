@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -19,15 +20,17 @@ inline constexpr char kMagic[8] = {'K', 'L', 'D', 'X', 'R', 'P', 'L', 'Y'};
 inline constexpr std::uint16_t kFormat = 1;
 inline constexpr int kFramesPerBlock = 60;  // a killed recording loses at most this
 inline constexpr int kDigestEvery = 600;
-// Nothing the game writes comes near this; anything larger is not ours.
-inline constexpr std::size_t kMaxFileBytes = 256u << 20;
+// Half an hour takes well under 1 MB; anything near these is not ours, and
+// they bound what a forged file can make a reader hold (some 300 MB).
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+inline constexpr std::size_t kMaxFrames = 1u << 22;  // 19 hours
 
 std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
 
 // What one pollInput handed the game.
 struct Input {
-  std::array<bool, 256> keys{};  // held, by set-1 scan code
-  int dx = 0, dy = 0;            // mouse motion in picture pixels
+  std::bitset<256> keys;  // held, by set-1 scan code
+  int dx = 0, dy = 0;     // mouse motion in picture pixels
   bool left = false, right = false;
   bool operator==(const Input&) const = default;
 };
@@ -38,6 +41,9 @@ struct Events {
   int quitAt = -1;                   // the quitRequested() query (0 = first) that first said yes
   bool operator==(const Events&) const = default;
 };
+
+std::bitset<256> keySet(const std::array<bool, 256>& down);
+std::array<bool, 256> keyArray(const std::bitset<256>& keys);
 
 struct Frame {
   Input input;

@@ -44,9 +44,9 @@ void pollInput() {
   if (session::kind() == Session::Play) return;
   // A recording keeps what the script gave; a playback puts the recorded
   // snapshot in its place.
-  replay::Input in{m.keys.down, m.dx, m.dy, m.left, m.right};
+  replay::Input in{replay::keySet(m.keys.down), m.dx, m.dy, m.left, m.right};
   session::takeFrame(in);
-  m.keys.down = in.keys;
+  m.keys.down = replay::keyArray(in.keys);
   m.dx = in.dx;
   m.dy = in.dy;
   m.left = in.left;

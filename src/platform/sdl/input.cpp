@@ -142,10 +142,10 @@ void seamFrame(Backend& b, bool escapeDown) {
     if (kind == Session::Timedemo) measureFloor();
     session::stopPlayback();
   }
-  replay::Input in{b.keys.down, b.mouseDx, b.mouseDy, (b.buttons & SDL_BUTTON_LMASK) != 0,
-                   (b.buttons & SDL_BUTTON_RMASK) != 0};
+  replay::Input in{replay::keySet(b.keys.down), b.mouseDx, b.mouseDy,
+                   (b.buttons & SDL_BUTTON_LMASK) != 0, (b.buttons & SDL_BUTTON_RMASK) != 0};
   session::takeFrame(in);
-  b.keys.down = in.keys;
+  b.keys.down = replay::keyArray(in.keys);
   b.mouseDx = in.dx;
   b.mouseDy = in.dy;
   b.buttons = (in.left ? SDL_BUTTON_LMASK : 0u) | (in.right ? SDL_BUTTON_RMASK : 0u);
