@@ -1,5 +1,4 @@
-// Sessions on the headless machine: verification (keldorax-verify) and
-// recordings made by programs that script their input.
+// Sessions on the headless machine: keldorax-verify checks a replay.
 #include "platform/common/session.h"
 
 #include <unistd.h>
@@ -19,17 +18,17 @@ std::string ownPath() {
 namespace platform {
 
 bool beginSession(Session kind, const std::string& file, std::string& reason) {
-  if (kind == Session::Play || kind == Session::Replay || kind == Session::Timedemo) {
+  // Nobody plays here: a recording would wait for input forever. Programs
+  // that script their input record through session::begin.
+  if (kind != Session::Verify) {
     reason = "this program has no window and only verifies: use --verify FILE";
     return false;
   }
   // Beside the game's own executable: the program folder with BMP/ and WAV/.
   headless::setExecutablePath(ownPath());
   // A verification runs for many thousands of frames nobody looks at.
-  if (kind == Session::Verify) {
-    headless::setLogging(false);
-    headless::setPainting(false);
-  }
+  headless::setLogging(false);
+  headless::setPainting(false);
   return session::begin(kind, file, session::folderOf(ownPath()), reason);
 }
 
