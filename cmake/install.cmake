@@ -6,7 +6,7 @@ set(KX_INSTALL_DATA share/games/keldorax)
 
 # The verification sibling (keldorax-verify) is added beside it once it is
 # a target of its own.
-install(TARGETS keldorax RUNTIME DESTINATION games)
+install(TARGETS keldorax keldorax-verify RUNTIME DESTINATION games)
 
 # Only what the generator draws and the shipped text files: the build's
 # program folder also holds the player's own configuration, scores and

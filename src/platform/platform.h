@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -98,5 +100,29 @@ void pause(int ms);
 std::uint32_t ticks();  // milliseconds since start-up
 void seedRandom(std::uint32_t seed);
 int random(int n);  // uniform over 0..n inclusive; 0 for n <= 0
+// The generator's whole state: equal states draw equal sequences.
+std::uint64_t randomState();
+
+// --- Sessions. A recording, or the playback of one, lives behind the seam
+// (docs/replay.md): the game only names it before start-up and lets the seam
+// read a digest of its state, taken every 600 frames and at the end.
+struct DigestPart {
+  std::string name;
+  std::uint64_t hash = 0;
+};
+using Digest = std::vector<DigestPart>;
+enum class Session { Play, Record, Replay, Timedemo, Verify };
+// False, with a one-line reason, when the file cannot be used or this
+// program cannot run that kind of session.
+bool beginSession(Session kind, const std::string& file, std::string& reason);
+// A playback runs on a private copy of the program folder made from the
+// recording, never on the player's files; empty when nothing plays back.
+std::string playbackFolder();
+void watchState(std::function<Digest()> digest);
+// After shutdown: finishes the recording or reports the playback, and gives
+// the process's exit code.
+int endSession();
+// Before the screen opens: a window of the picture's size, not full screen.
+void openWindowed(bool windowed);
 
 }  // namespace platform

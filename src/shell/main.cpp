@@ -1,16 +1,77 @@
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/game_state.h"
+#include "platform/platform.h"
+#include "shell/digest.h"
 #include "shell/frame.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+platform::Session sessionOf(RunKind kind) {
+  switch (kind) {
+    case RunKind::Record:
+      return platform::Session::Record;
+    case RunKind::Replay:
+      return platform::Session::Replay;
+    case RunKind::Timedemo:
+      return platform::Session::Timedemo;
+    case RunKind::Verify:
+      return platform::Session::Verify;
+    default:
+      return platform::Session::Play;
+  }
+}
+
+// A file that cannot be played back is 3, like a damaged one; a recording
+// that cannot be written is 1; a program that cannot run this at all, 2.
+int failureCode(RunKind kind) {
+  if (kind == RunKind::Play) return 2;
+  if (kind == RunKind::Record) return 1;
+  return 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok) {
+    std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usageText().c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.kind == RunKind::Help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.kind == RunKind::Version) {
+    std::printf("%s\n", versionText().c_str());
+    return 0;
+  }
+
+  std::string reason;
+  if (!platform::beginSession(sessionOf(options.kind), options.file, reason)) {
+    std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
+    return failureCode(options.kind);
+  }
+  // Playbacks are watched beside other work: a window unless asked otherwise.
+  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
+  if (options.window == WindowChoice::Windowed ||
+      (playback && options.window == WindowChoice::Default))
+    platform::openWindowed(true);
+
   // The record with its lists is large; keep it off the stack.
   auto g = std::make_unique<GameState>();
+  platform::watchState([&g] { return digestOf(*g); });
   if (startup(*g)) {
     runFrameLoop(*g);
     shutdown(*g);
   }
-  // Every way out ends with 0, also a failed service check.
-  return 0;
+  // A plain run ends with 0 every way out, also after a failed service
+  // check; a playback says how it went.
+  return platform::endSession();
 }

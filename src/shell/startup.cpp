@@ -49,10 +49,16 @@ bool checkServices() {
 
 bool startup(GameState& g) {
   g = GameState{};
-  g.programDir = folderOf(platform::executablePath());
-  // Beside the executable in a portable folder; an installed game reads the
-  // shared data folder and keeps each player's files in their home.
-  platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));
+  if (platform::playbackFolder().empty()) {
+    g.programDir = folderOf(platform::executablePath());
+    // Beside the executable in a portable folder; an installed game reads the
+    // shared data folder and keeps each player's files in their home.
+    platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));
+  } else {
+    // A playback runs on its own copy of the folder, never on the player's files.
+    g.programDir = platform::playbackFolder() + "/";
+    platform::setProgramDir(g.programDir);
+  }
   platform::seedRandom(platform::ticks());
 
   if (!checkServices()) {

@@ -39,4 +39,31 @@ TEST(Random, ASeedRepeatsItsSequenceAndResetSeedsOne) {
   EXPECT_EQ(draw(), fromOne);
 }
 
+// The same seed must draw the same numbers with every compiler and library:
+// these come from an independent implementation of PCG32 with the same
+// rejection rule. A change here changes every recorded replay.
+TEST(Random, SeededDrawsArePinnedAcrossBuilds) {
+  platform::seedRandom(2026);
+  const std::vector<int> ranges = {1, 6, 99, 359, 1000, INT_MAX, INT_MAX - 1};
+  std::vector<int> drawn;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int n : ranges) drawn.push_back(platform::random(n));
+  const std::vector<int> expected = {0, 3, 27, 18,  388, 1063690689, 1481106063,
+                                     1, 3, 48, 172, 830, 1547355792, 860644179};
+  EXPECT_EQ(drawn, expected);
+}
+
+TEST(Random, StateFollowsTheSeedAndEveryDraw) {
+  headless::reset();
+  EXPECT_EQ(platform::randomState(), 0x725ae23ed14fec5fu);  // seed 1
+  platform::seedRandom(9);
+  const std::uint64_t seeded = platform::randomState();
+  platform::random(0);  // no choice, no draw
+  EXPECT_EQ(platform::randomState(), seeded);
+  platform::random(5);
+  EXPECT_NE(platform::randomState(), seeded);
+  platform::seedRandom(9);
+  EXPECT_EQ(platform::randomState(), seeded);
+}
+
 }  // namespace

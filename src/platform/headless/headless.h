@@ -50,6 +50,10 @@ int flips();
 // Long runs (verification, the autopilot) switch the log off so that it does
 // not grow with every frame; reset() switches it back on.
 void setLogging(bool on);
+// Verification needs the game's decisions, not its pixels: with painting off
+// the 2D copies leave the back buffer alone (it stays black). reset() turns
+// painting back on.
+void setPainting(bool on);
 
 struct Message {
   std::string title;

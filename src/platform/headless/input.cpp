@@ -1,3 +1,4 @@
+#include "platform/common/session.h"
 #include "platform/headless/machine.h"
 
 namespace headless {
@@ -16,8 +17,9 @@ namespace platform {
 
 using headless::machine;
 
-void pollInput() {
-  auto& m = machine();
+namespace {
+
+void takeScripted(headless::Machine& m) {
   if (m.script.empty()) {
     // Nobody touched anything: what was held stays held, the mouse rests.
     m.dx = 0;
@@ -32,6 +34,23 @@ void pollInput() {
   m.dy = frame.dy;
   m.left = frame.left;
   m.right = frame.right;
+}
+
+}  // namespace
+
+void pollInput() {
+  auto& m = machine();
+  takeScripted(m);
+  if (session::kind() == Session::Play) return;
+  // A recording keeps what the script gave; a playback puts the recorded
+  // snapshot in its place.
+  replay::Input in{replay::keySet(m.keys.down), m.dx, m.dy, m.left, m.right};
+  session::takeFrame(in);
+  m.keys.down = replay::keyArray(in.keys);
+  m.dx = in.dx;
+  m.dy = in.dy;
+  m.left = in.left;
+  m.right = in.right;
 }
 
 bool keyHeld(int scanCode) { return machine().keys.held(scanCode); }

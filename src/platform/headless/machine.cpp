@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/session.h"
+
 namespace headless {
 
 namespace {
@@ -71,6 +73,8 @@ int flips() { return machine().flips; }
 
 void setLogging(bool on) { machine().logging = on; }
 
+void setPainting(bool on) { machine().painting = on; }
+
 const std::vector<Message>& messages() { return machine().messages; }
 
 void setExecutablePath(const std::string& path) { g_executablePath = path; }
@@ -124,7 +128,7 @@ void releaseServices() {
   m.screenOpen = false;
 }
 
-bool quitRequested() { return machine().quit; }
+bool quitRequested() { return session::answerQuit(machine().quit); }
 
 // No waiting: a pause only moves the clock that ticks() reads.
 void pause(int ms) {
@@ -134,7 +138,8 @@ void pause(int ms) {
 }
 
 std::uint32_t ticks() {
-  return machine().tickBase + static_cast<std::uint32_t>(machine().pausedSince);
+  return session::answerTicks(machine().tickBase +
+                              static_cast<std::uint32_t>(machine().pausedSince));
 }
 
 }  // namespace platform

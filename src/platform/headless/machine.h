@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/common/key_latch.h"
@@ -44,13 +45,15 @@ struct Machine {
   std::vector<std::uint32_t> screen;
   bool screenDirty = false;  // something was copied since the last blanking
   std::map<int, Sprite> sprites;
-  std::map<int, Quad> quads;
+  // Looked up several times for every quad drawn, thousands a frame.
+  std::unordered_map<int, Quad> quads;
   std::map<int, std::string> clips;
   int quadQuality = 0;
   platform::Blend blend = platform::Blend::Normal;
 
   std::vector<LogEntry> log;
   bool logging = true;
+  bool painting = true;
   int flips = 0;
   std::vector<Message> messages;
 

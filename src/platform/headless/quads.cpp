@@ -14,20 +14,23 @@ void makeQuad(int n) {
 }
 
 void zoomQuad(int n, int w, int h) {
-  auto it = machine().quads.find(n);
-  if (it == machine().quads.end()) return;
+  auto& quads = machine().quads;
+  auto it = quads.find(n);
+  if (it == quads.end()) return;
   it->second.w = w;
   it->second.h = h;
   it->second.angle = 0;
 }
 
 void rotateQuad(int n, int angle) {
-  auto it = machine().quads.find(n);
-  if (it != machine().quads.end()) it->second.angle = angle;
+  auto& quads = machine().quads;
+  auto it = quads.find(n);
+  if (it != quads.end()) it->second.angle = angle;
 }
 
 void drawQuad(int n, int x, int y, int opacity) {
   auto& m = machine();
+  if (!m.logging) return;  // a draw leaves nothing but its log entry
   auto it = m.quads.find(n);
   if (it == m.quads.end()) return;
   headless::LogEntry e{headless::Kind::Quad};

@@ -81,6 +81,7 @@ void blit(int n, int x, int y, bool keyed) {
   e.srcY = s->source.y;
   e.keyed = keyed;
   headless::note(m, e);
+  if (!m.painting) return;
 
   Rect dst = cutTo(x, y, s->source.w, s->source.h, kScreenW, kScreenH);
   if (dst.w > 0 && dst.h > 0) m.screenDirty = true;

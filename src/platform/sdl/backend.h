@@ -84,7 +84,8 @@ struct Backend {
   int quickPresents = 0;
   std::uint64_t lastPresent = 0;
   Pace pace;
-  bool unpaced = false;  // timedemo: no vsync, no waiting in flip, no pauses
+  bool unpaced = false;        // timedemo: no vsync, no waiting in flip, no pauses
+  bool startWindowed = false;  // --windowed: the screen opens in a window
   bool quit = false;
 
   std::vector<AtlasPage> pages;
@@ -115,6 +116,19 @@ Backend& backend();
 // Timedemo mode, set before the start-up checks: the renderer is made
 // without vsync, flip never waits for a deadline and pause returns at once.
 void setUnpaced(bool on);
+
+// What the game is told when it asks for the quit flag or the clock: the
+// machine's answer, or in a playback the recorded one.
+bool seamQuit(bool machineSays);
+std::uint32_t seamTicks(std::uint32_t machineSays);
+// pollInput's last step: hands the snapshot to the recording or playback.
+void seamFrame(Backend& b, bool escapeDown);
+
+// The timedemo's clock: a time stamp at every frame, the empty-frame floor
+// (clear and present only) measured in the same window, and the report.
+void timeFrame();
+void measureFloor();
+void reportTimedemo();
 
 // Shared between the backend's files.
 void pumpEvents();

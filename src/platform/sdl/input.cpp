@@ -1,4 +1,5 @@
 // Keyboard by set-1 scan code and the mouse in picture pixels.
+#include "platform/common/session.h"
 #include "platform/keys.h"
 #include "platform/sdl/backend.h"
 
@@ -128,6 +129,32 @@ int set1FromScancode(SDL_Scancode code) {
   return 0;
 }
 
+bool seamQuit(bool machineSays) { return session::answerQuit(machineSays); }
+
+std::uint32_t seamTicks(std::uint32_t machineSays) { return session::answerTicks(machineSays); }
+
+// The snapshot as the game takes it, recorded; or, in a playback, replaced
+// by the recorded one, of the viewer's keys only Esc counting (it stops).
+void seamFrame(Backend& b, bool escapeDown) {
+  const Session kind = session::kind();
+  if (kind == Session::Play) return;
+  if (session::playingBack() && escapeDown) {
+    if (kind == Session::Timedemo) measureFloor();
+    session::stopPlayback();
+  }
+  replay::Input in{replay::keySet(b.keys.down), b.mouseDx, b.mouseDy,
+                   (b.buttons & SDL_BUTTON_LMASK) != 0, (b.buttons & SDL_BUTTON_RMASK) != 0};
+  session::takeFrame(in);
+  b.keys.down = replay::keyArray(in.keys);
+  b.mouseDx = in.dx;
+  b.mouseDy = in.dy;
+  b.buttons = (in.left ? SDL_BUTTON_LMASK : 0u) | (in.right ? SDL_BUTTON_RMASK : 0u);
+  if (kind == Session::Timedemo) {
+    timeFrame();
+    if (session::atLastFrame()) measureFloor();
+  }
+}
+
 }  // namespace platform::sdl
 
 namespace platform {
@@ -139,7 +166,10 @@ void pollInput() {
   Backend& b = backend();
   sdl::pumpEvents();
   b.keys.clearSnapshot();
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    sdl::seamFrame(b, false);
+    return;
+  }
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   for (const sdl::KeyPosition& k : sdl::kKeyPositions) {
@@ -154,6 +184,7 @@ void pollInput() {
   }
   sdl::takeMouse(b);
   sdl::takeGamepad(b);
+  sdl::seamFrame(b, state[SDL_SCANCODE_ESCAPE] != 0);
 }
 
 bool keyHeld(int scanCode) { return backend().keys.held(scanCode); }

@@ -308,7 +308,7 @@ bool openScreen(int width, int height) {
   SDL_SetWindowTitle(b.window, "KELDORAX");
   sdl::setWindowIcon(b.window);
   SDL_SetWindowMinimumSize(b.window, 320, 240);
-  sdl::goFullScreen(b);
+  if (!b.startWindowed) sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
   if (SDL_SetRenderTarget(b.renderer, b.target) != 0) return false;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
@@ -366,12 +366,12 @@ void flip() {
   sdl::pumpEvents();
 }
 
-bool quitRequested() { return backend().quit || sdl::g_terminated != 0; }
+bool quitRequested() { return sdl::seamQuit(backend().quit || sdl::g_terminated != 0); }
 
 void pause(int ms) {
   if (ms > 0 && !backend().unpaced) SDL_Delay(static_cast<Uint32>(ms));
 }
 
-std::uint32_t ticks() { return SDL_GetTicks(); }
+std::uint32_t ticks() { return sdl::seamTicks(SDL_GetTicks()); }
 
 }  // namespace platform

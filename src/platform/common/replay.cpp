@@ -1,0 +1,538 @@
+#include "platform/common/replay.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::replay {
+
+const std::array<const char*, 5> kStartFiles = {"TXT\\konfig.txt", "TXT\\LEVEL.txt", "autosave.txt",
+                                                "TXT\\HS.txt", "TXT\\_HS.txt"};
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[i] = c;
+  }
+  return t;
+}
+constexpr auto kCrcTable = makeCrcTable();
+
+// Frame record flags; a frame with nothing in it is the one byte 0.
+constexpr std::uint8_t kKeys = 1 << 0;
+constexpr std::uint8_t kMoveX = 1 << 1;
+constexpr std::uint8_t kMoveY = 1 << 2;
+constexpr std::uint8_t kQuit = 1 << 3;
+constexpr std::uint8_t kTicks = 1 << 4;
+constexpr std::uint8_t kUnused = 1 << 5;
+constexpr std::uint8_t kLeft = 1 << 6;
+constexpr std::uint8_t kRight = 1 << 7;
+
+// --- Writing, little-endian.
+struct Out {
+  std::string bytes;
+  void u8(std::uint32_t v) { bytes.push_back(static_cast<char>(v & 0xFF)); }
+  void u16(std::uint32_t v) {
+    u8(v);
+    u8(v >> 8);
+  }
+  void u32(std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
+  void u64(std::uint64_t v) {
+    u32(static_cast<std::uint32_t>(v));
+    u32(static_cast<std::uint32_t>(v >> 32));
+  }
+  void varint(std::uint32_t v) {
+    while (v >= 0x80) {
+      u8((v & 0x7F) | 0x80);
+      v >>= 7;
+    }
+    u8(v);
+  }
+  void zigzag(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    varint((u << 1) ^ (v < 0 ? 0xFFFFFFFFu : 0u));
+  }
+  void text(const std::string& s) {  // short texts: names, the version
+    u8(static_cast<std::uint32_t>(s.size()));
+    bytes += s.substr(0, 255);
+  }
+};
+
+// --- Reading: every read is bounded by the block; a short one marks failure.
+struct In {
+  const std::string& bytes;
+  std::size_t pos;
+  std::size_t end;
+  bool bad = false;
+
+  bool has(std::size_t n) {
+    if (bad || end - pos < n) bad = true;
+    return !bad;
+  }
+  std::uint32_t u8() {
+    if (!has(1)) return 0;
+    return static_cast<unsigned char>(bytes[pos++]);
+  }
+  std::uint32_t u16() {
+    std::uint32_t lo = u8();
+    return lo | (u8() << 8);
+  }
+  std::uint32_t u32() {
+    std::uint32_t lo = u16();
+    return lo | (u16() << 16);
+  }
+  std::uint64_t u64() {
+    std::uint64_t lo = u32();
+    return lo | (static_cast<std::uint64_t>(u32()) << 32);
+  }
+  std::uint32_t varint() {
+    std::uint32_t v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      std::uint32_t b = u8();
+      if (bad) return 0;
+      if (shift == 28 && b > 0x0F) break;  // more than 32 bits
+      v |= (b & 0x7F) << shift;
+      if ((b & 0x80) == 0) return v;
+    }
+    bad = true;
+    return 0;
+  }
+  std::int32_t zigzag() {
+    std::uint32_t u = varint();
+    return static_cast<std::int32_t>((u >> 1) ^ (0u - (u & 1)));
+  }
+  std::string raw(std::size_t n) {
+    if (!has(n)) return {};
+    std::string s = bytes.substr(pos, n);
+    pos += n;
+    return s;
+  }
+  std::string text() { return raw(u8()); }
+};
+
+std::string block(char type, const std::string& payload) {
+  Out o;
+  o.u8(static_cast<unsigned char>(type));
+  o.u32(static_cast<std::uint32_t>(payload.size()));
+  o.bytes += payload;
+  o.u32(crc32(o.bytes.data(), o.bytes.size()));
+  return o.bytes;
+}
+
+void encodeEvents(Out& o, const Events& e) {
+  if (e.quitAt >= 0) o.varint(static_cast<std::uint32_t>(e.quitAt));
+  if (!e.ticks.empty()) {
+    o.varint(static_cast<std::uint32_t>(e.ticks.size()));
+    o.varint(e.ticks[0]);
+    for (std::size_t i = 1; i < e.ticks.size(); ++i)
+      o.zigzag(static_cast<std::int32_t>(e.ticks[i] - e.ticks[i - 1]));
+  }
+}
+
+std::uint8_t eventFlags(const Events& e) {
+  return static_cast<std::uint8_t>((e.quitAt >= 0 ? kQuit : 0) | (e.ticks.empty() ? 0 : kTicks));
+}
+
+// The limits keep a forged count from asking for more than the block holds.
+bool decodeEvents(In& in, std::uint8_t flags, Events& e) {
+  if (flags & kQuit) {
+    std::uint32_t q = in.varint();
+    if (q > INT_MAX) return false;
+    e.quitAt = static_cast<int>(q);
+  }
+  if (flags & kTicks) {
+    std::uint32_t n = in.varint();
+    if (n == 0 || n > in.end - in.pos) return false;
+    e.ticks.reserve(n);
+    e.ticks.push_back(in.varint());
+    for (std::uint32_t i = 1; i < n && !in.bad; ++i)
+      e.ticks.push_back(e.ticks.back() + static_cast<std::uint32_t>(in.zigzag()));
+  }
+  return !in.bad;
+}
+
+void encodeDigest(Out& o, const Digest& d) {
+  o.u8(static_cast<std::uint32_t>(d.size()));
+  for (const DigestPart& p : d) {
+    o.text(p.name);
+    o.u64(p.hash);
+  }
+}
+
+bool decodeDigest(In& in, Digest& d) {
+  std::uint32_t n = in.u8();
+  for (std::uint32_t i = 0; i < n && !in.bad; ++i) {
+    DigestPart p;
+    p.name = in.text();
+    p.hash = in.u64();
+    d.push_back(p);
+  }
+  return !in.bad;
+}
+
+bool allowedName(const std::string& name) {
+  for (const char* known : kStartFiles)
+    if (name == known) return true;
+  return false;
+}
+
+bool decodeHeader(In& in, Header& h) {
+  h.gameVersion = in.raw(in.u16());
+  h.seed = in.u32();
+  std::uint32_t files = in.u8();
+  for (std::uint32_t i = 0; i < files && !in.bad; ++i) {
+    StartFile f;
+    f.name = in.text();
+    f.bytes = in.raw(in.u32());
+    if (!allowedName(f.name)) return false;
+    for (const StartFile& seen : h.files)
+      if (seen.name == f.name) return false;
+    h.files.push_back(std::move(f));
+  }
+  std::uint32_t flags = in.u8();
+  if (in.bad || (flags & ~static_cast<std::uint32_t>(kQuit | kTicks)) != 0) return false;
+  return decodeEvents(in, static_cast<std::uint8_t>(flags), h.prelude);
+}
+
+bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frames) {
+  if (in.u32() != expectedFirst) return false;
+  std::uint32_t n = in.varint();
+  if (n == 0 || n > in.end - in.pos || frames.size() + n > kMaxFrames) return false;
+  Input current;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t flags = in.u8();
+    if (in.bad || (flags & kUnused)) return false;
+    Frame f;
+    if (flags & kKeys) {
+      std::uint32_t count = in.varint();
+      if (count == 0 || count > 256) return false;
+      int previous = -1;
+      for (std::uint32_t k = 0; k < count; ++k) {
+        auto code = static_cast<int>(in.u8());
+        if (in.bad || code <= previous) return false;  // strictly rising: each key once
+        previous = code;
+        current.keys.flip(static_cast<std::size_t>(code));
+      }
+    }
+    current.dx = (flags & kMoveX) ? in.zigzag() : 0;
+    current.dy = (flags & kMoveY) ? in.zigzag() : 0;
+    current.left = (flags & kLeft) != 0;
+    current.right = (flags & kRight) != 0;
+    f.input = current;
+    if (!decodeEvents(in, static_cast<std::uint8_t>(flags), f.events)) return false;
+    frames.push_back(std::move(f));
+  }
+  return !in.bad;
+}
+
+std::string at(std::size_t pos) { return " at byte " + std::to_string(pos); }
+
+}  // namespace
+
+std::bitset<256> keySet(const std::array<bool, 256>& down) {
+  std::bitset<256> keys;
+  for (std::size_t k = 0; k < down.size(); ++k) keys[k] = down[k];
+  return keys;
+}
+
+std::array<bool, 256> keyArray(const std::bitset<256>& keys) {
+  std::array<bool, 256> down{};
+  for (std::size_t k = 0; k < down.size(); ++k) down[k] = keys[k];
+  return down;
+}
+
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::string fileStart() {
+  Out o;
+  o.bytes.assign(kMagic, sizeof kMagic);
+  o.u16(kFormat);
+  return o.bytes;
+}
+
+std::string encodeHeader(const Header& h) {
+  Out o;
+  o.u16(static_cast<std::uint32_t>(h.gameVersion.size()));
+  o.bytes += h.gameVersion;
+  o.u32(h.seed);
+  o.u8(static_cast<std::uint32_t>(h.files.size()));
+  for (const StartFile& f : h.files) {
+    o.text(f.name);
+    o.u32(static_cast<std::uint32_t>(f.bytes.size()));
+    o.bytes += f.bytes;
+  }
+  o.u8(eventFlags(h.prelude));
+  encodeEvents(o, h.prelude);
+  return block('H', o.bytes);
+}
+
+// Each block starts from no keys held, so it decodes on its own.
+std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames) {
+  Out o;
+  o.u32(first);
+  o.varint(static_cast<std::uint32_t>(frames.size()));
+  Input before;
+  for (const Frame& f : frames) {
+    std::vector<int> toggled;
+    const std::bitset<256> changed = f.input.keys ^ before.keys;
+    for (int k = 0; k < 256 && changed.any(); ++k)
+      if (changed[static_cast<std::size_t>(k)]) toggled.push_back(k);
+    std::uint8_t flags = eventFlags(f.events);
+    if (!toggled.empty()) flags |= kKeys;
+    if (f.input.dx != 0) flags |= kMoveX;
+    if (f.input.dy != 0) flags |= kMoveY;
+    if (f.input.left) flags |= kLeft;
+    if (f.input.right) flags |= kRight;
+    o.u8(flags);
+    if (!toggled.empty()) {
+      o.varint(static_cast<std::uint32_t>(toggled.size()));
+      for (int k : toggled) o.u8(static_cast<std::uint32_t>(k));
+    }
+    if (f.input.dx != 0) o.zigzag(f.input.dx);
+    if (f.input.dy != 0) o.zigzag(f.input.dy);
+    encodeEvents(o, f.events);
+    before = f.input;
+  }
+  return block('F', o.bytes);
+}
+
+std::string encodeCheckpoint(const Checkpoint& c, char type) {
+  Out o;
+  o.u32(c.frame);
+  encodeDigest(o, c.digest);
+  return block(type, o.bytes);
+}
+
+std::string encode(const Recording& r) {
+  std::string out = fileStart() + encodeHeader(r.header);
+  std::size_t next = 0;  // checkpoint
+  std::size_t done = 0;  // frames written
+  auto framesUpTo = [&](std::size_t upTo) {
+    while (done < upTo) {
+      std::size_t n = std::min(upTo - done, static_cast<std::size_t>(kFramesPerBlock));
+      std::vector<Frame> part(r.frames.begin() + static_cast<std::ptrdiff_t>(done),
+                              r.frames.begin() + static_cast<std::ptrdiff_t>(done + n));
+      out += encodeFrames(static_cast<std::uint32_t>(done), part);
+      done += n;
+    }
+  };
+  for (; next < r.checkpoints.size(); ++next) {
+    framesUpTo(std::min<std::size_t>(r.checkpoints[next].frame, r.frames.size()));
+    out += encodeCheckpoint(r.checkpoints[next], 'D');
+  }
+  framesUpTo(r.frames.size());
+  if (r.finished) out += encodeCheckpoint(r.end, 'E');
+  return out;
+}
+
+ReadResult decode(const std::string& bytes) {
+  ReadResult r;
+  const std::size_t start = sizeof kMagic + 2;
+  if (bytes.size() < start) {
+    bool prefix = std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) == 0;
+    r.reason = prefix && !bytes.empty() ? "truncated: the file ends inside its signature"
+                                        : "not a KELDORAX replay (no replay signature)";
+    return r;
+  }
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    r.reason = "not a KELDORAX replay (no replay signature)";
+    return r;
+  }
+  In top{bytes, sizeof kMagic, bytes.size()};
+  const std::uint32_t format = top.u16();
+  if (format > kFormat) {
+    r.reason = "replay format " + std::to_string(format) + " is newer than this build reads (" +
+               std::to_string(kFormat) + ")";
+    return r;
+  }
+  if (format == 0) {
+    r.reason = "damaged: replay format 0 does not exist";
+    return r;
+  }
+
+  Recording& rec = r.recording;
+  bool haveHeader = false;
+  std::size_t pos = start;
+  while (pos < bytes.size()) {
+    if (rec.finished) {
+      r.reason = "damaged: bytes after the end block" + at(pos);
+      return r;
+    }
+    const std::size_t left = bytes.size() - pos;
+    In head{bytes, pos, bytes.size()};
+    const char type = static_cast<char>(head.u8());
+    const std::uint32_t length = head.u32();
+    if (head.bad || left < 9 || length > left - 9) {
+      r.reason = "truncated: a block runs past the end of the file" + at(pos);
+      r.playable = haveHeader;
+      return r;
+    }
+    const std::size_t payload = pos + 5;
+    In crcIn{bytes, payload + length, bytes.size()};
+    if (crc32(bytes.data() + pos, 5 + length) != crcIn.u32()) {
+      r.reason = "damaged: checksum mismatch in the block" + at(pos);
+      return r;
+    }
+    In in{bytes, payload, payload + length};
+    const auto frames = static_cast<std::uint32_t>(rec.frames.size());
+    bool good = false;
+    if (!haveHeader) {
+      good = type == 'H' && decodeHeader(in, rec.header);
+      haveHeader = good;
+    } else if (type == 'F') {
+      good = decodeFrames(in, frames, rec.frames);
+    } else if (type == 'D' || type == 'E') {
+      Checkpoint c;
+      c.frame = in.u32();
+      good = c.frame == frames && decodeDigest(in, c.digest);
+      if (type == 'D') {
+        if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
+        rec.checkpoints.push_back(std::move(c));
+      } else {
+        rec.end = std::move(c);
+        rec.finished = true;
+      }
+    }
+    if (!good || in.pos != in.end) {
+      r.reason = "damaged: malformed block" + at(pos);
+      return r;
+    }
+    pos = payload + length + 4;
+  }
+  if (!haveHeader) {
+    r.reason = "truncated: the file ends before its header";
+    return r;
+  }
+  r.playable = true;
+  if (!rec.finished) {
+    r.reason = "truncated: the recording stops after frame " + std::to_string(rec.frames.size()) +
+               " without its end block";
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+bool readNative(const std::string& path, std::string& bytes, std::string& reason) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    reason = path + " is not a regular file";
+    return false;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    std::fclose(f);
+    reason = "not a KELDORAX replay (far too large)";
+    return false;
+  }
+  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  bytes.resize(got);
+  if (failed) {
+    reason = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// --- Writer
+
+Writer::~Writer() {
+  if (out_) std::fclose(out_);
+}
+
+bool Writer::open(const std::string& path, std::string& reason) {
+  const auto slash = path.find_last_of('/');
+  base_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  if (base_.empty() || base_ == "." || base_ == "..") {
+    reason = "cannot record to " + path + ": not a file name";
+    return false;
+  }
+  // The final write goes through the game's file service, which reads a
+  // backslash as its folder separator.
+  if (base_.find('\\') != std::string::npos) {
+    reason = "cannot record to " + path + ": the name may not contain a backslash";
+    return false;
+  }
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) {
+    reason = "cannot record to " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  folder_ = real;
+  std::free(real);
+  out_ = std::fopen(path.c_str(), "wb");
+  if (out_ == nullptr) {
+    reason = "cannot record to " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  append(fileStart());
+  return true;
+}
+
+void Writer::append(const std::string& bytes) {
+  all_ += bytes;
+  if (out_ == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), out_);
+  std::fflush(out_);
+}
+
+void Writer::header(const Header& h) { append(encodeHeader(h)); }
+
+void Writer::frame(const Frame& f) {
+  pending_.push_back(f);
+  ++count_;
+  if (pending_.size() >= static_cast<std::size_t>(kFramesPerBlock)) flushFrames();
+}
+
+void Writer::flushFrames() {
+  if (pending_.empty()) return;
+  append(encodeFrames(count_ - static_cast<std::uint32_t>(pending_.size()), pending_));
+  pending_.clear();
+}
+
+void Writer::checkpoint(const Digest& digest) {
+  flushFrames();
+  append(encodeCheckpoint({count_, digest}, 'D'));
+}
+
+bool Writer::finish(const Digest& end, std::string& reason) {
+  flushFrames();
+  append(encodeCheckpoint({count_, end}, 'E'));
+  if (out_) std::fclose(out_);
+  out_ = nullptr;
+  // The appended copy is complete now; writing it again through the atomic
+  // service guards against a short write in the middle that nobody saw.
+  const std::string old = programDirectory();
+  setProgramDir(folder_);
+  bool ok = replaceFile(base_, all_);
+  setProgramDir(old);
+  if (!ok) reason = "cannot write the recording " + folder_ + "/" + base_;
+  return ok;
+}
+
+}  // namespace platform::replay

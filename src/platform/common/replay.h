@@ -1,0 +1,135 @@
+// The replay file (docs/replay.md): what the game read from the platform in
+// every frame, with digests of the game state to check a playback against.
+// Backend-neutral, so that any headless program (tests, the autopilot) can
+// write and read replays with the same code the game uses.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::replay {
+
+inline constexpr char kMagic[8] = {'K', 'L', 'D', 'X', 'R', 'P', 'L', 'Y'};
+inline constexpr std::uint16_t kFormat = 1;
+inline constexpr int kFramesPerBlock = 60;  // a killed recording loses at most this
+inline constexpr int kDigestEvery = 600;
+// Half an hour takes well under 1 MB; anything near these is not ours, and
+// they bound what a forged file can make a reader hold (some 300 MB).
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+inline constexpr std::size_t kMaxFrames = 1u << 22;  // 19 hours
+
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
+
+// What one pollInput handed the game.
+struct Input {
+  std::bitset<256> keys;  // held, by set-1 scan code
+  int dx = 0, dy = 0;     // mouse motion in picture pixels
+  bool left = false, right = false;
+  bool operator==(const Input&) const = default;
+};
+
+// What the game asked for between one poll and the next.
+struct Events {
+  std::vector<std::uint32_t> ticks;  // every ticks() answer, in order
+  int quitAt = -1;                   // the quitRequested() query (0 = first) that first said yes
+  bool operator==(const Events&) const = default;
+};
+
+std::bitset<256> keySet(const std::array<bool, 256>& down);
+std::array<bool, 256> keyArray(const std::bitset<256>& keys);
+
+struct Frame {
+  Input input;
+  Events events;  // after this frame's poll, up to the next one
+  bool operator==(const Frame&) const = default;
+};
+
+struct StartFile {
+  std::string name;  // the game's name for it ("TXT\konfig.txt")
+  std::string bytes;
+  bool operator==(const StartFile&) const = default;
+};
+
+// Files of the program folder a recording carries, so its playback starts
+// from the same ones. Only these names are ever written back.
+extern const std::array<const char*, 5> kStartFiles;
+
+struct Header {
+  std::string gameVersion;
+  std::uint32_t seed = 0;
+  std::vector<StartFile> files;  // only those present
+  Events prelude;                // asked for before the first poll
+  bool operator==(const Header&) const = default;
+};
+
+struct Checkpoint {
+  std::uint32_t frame = 0;  // taken as frame `frame` began: that many polls before it
+  Digest digest;
+};
+
+struct Recording {
+  Header header;
+  std::vector<Frame> frames;
+  std::vector<Checkpoint> checkpoints;  // in frame order
+  bool finished = false;                // the end block was there: the run ended normally
+  Checkpoint end;                       // valid when finished: frame = all frames
+};
+
+// Whole file in memory, as bytes: a plain API for any program.
+std::string encodeHeader(const Header& h);
+std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames);
+std::string encodeCheckpoint(const Checkpoint& c, char type);
+std::string fileStart();  // magic and format version
+// The whole file as the Writer lays it out (blocks of kFramesPerBlock
+// frames, each checkpoint after the frames before it).
+std::string encode(const Recording& r);
+
+struct ReadResult {
+  bool ok = false;        // the whole file is sound and finished
+  bool playable = false;  // a sound header and whole blocks up to `reason`
+  std::string reason;     // one line when !ok
+  Recording recording;
+};
+ReadResult decode(const std::string& bytes);
+// Reads a native path, bounded by kMaxFileBytes.
+bool readNative(const std::string& path, std::string& bytes, std::string& reason);
+
+// A recording on its way to disk. Blocks are appended to the target and
+// flushed as they fill, so a killed game leaves a file that plays up to its
+// last flush; finish() then writes the whole file once more, atomically.
+class Writer {
+ public:
+  Writer() = default;
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Creates the target now, so a bad path is told before the game starts.
+  bool open(const std::string& path, std::string& reason);
+  bool isOpen() const { return out_ != nullptr; }
+  void header(const Header& h);
+  void frame(const Frame& f);
+  void checkpoint(const Digest& digest);  // at the current frame count
+  bool finish(const Digest& end, std::string& reason);
+  std::uint32_t frames() const { return count_; }
+
+ private:
+  void flushFrames();
+  void append(const std::string& block);
+
+  std::FILE* out_ = nullptr;
+  std::string folder_;  // absolute, of the target
+  std::string base_;
+  std::string all_;  // everything appended so far
+  std::vector<Frame> pending_;
+  std::uint32_t count_ = 0;
+};
+
+}  // namespace platform::replay

@@ -1,0 +1,328 @@
+#include "platform/common/session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace platform::session {
+
+namespace {
+
+struct State {
+  Session kind = Session::Play;
+  std::function<Digest()> watch;
+  std::uint32_t polls = 0;  // frames taken so far
+  int quitQueries = 0;      // quitRequested() calls since the last poll
+  std::size_t tickIndex = 0;
+  bool quitSeen = false;
+
+  // Recording.
+  replay::Writer writer;
+  replay::Header header;
+  bool seedNoted = false;
+  replay::Frame pending;  // the frame since the last poll, its events still growing
+
+  // Playback.
+  replay::Recording recording;
+  std::size_t nextCheckpoint = 0;
+  std::uint32_t lastTicks = 0;
+  bool stopped = false;
+  std::string mismatch;
+  std::string folder;
+};
+
+std::unique_ptr<State>& holder() {
+  static std::unique_ptr<State> s = std::make_unique<State>();
+  return s;
+}
+
+State& state() { return *holder(); }
+
+bool recording() { return state().kind == Session::Record && state().writer.isOpen(); }
+
+replay::Events& recordedSoFar() {
+  State& s = state();
+  return s.polls == 0 ? s.header.prelude : s.pending.events;
+}
+
+const replay::Events& toReplay() {
+  static const replay::Events none;
+  State& s = state();
+  if (s.polls == 0) return s.recording.header.prelude;
+  if (s.polls - 1 < s.recording.frames.size()) return s.recording.frames[s.polls - 1].events;
+  return none;
+}
+
+std::string nativeName(const std::string& folder, const std::string& gameName) {
+  std::string rel = gameName;
+  for (char& c : rel)
+    if (c == '\\') c = '/';
+  return folder + "/" + rel;
+}
+
+bool writeNative(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// The private program folder: the recorded TXT files, and the pictures and
+// sounds of this installation through links (they are only ever read).
+bool makeFolder(const replay::Header& h, const std::string& real, std::string& reason) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldorax-replay-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    reason = "cannot make a folder for the playback in " + folderOf(pattern);
+    return false;
+  }
+  State& s = state();
+  s.folder = pattern;
+  ::mkdir((s.folder + "/TXT").c_str(), 0755);
+  for (const replay::StartFile& f : h.files) {
+    if (!writeNative(nativeName(s.folder, f.name), f.bytes)) {
+      reason = "cannot write " + f.name + " for the playback";
+      return false;
+    }
+  }
+  for (const char* shared : {"BMP", "WAV"}) {
+    // Beside the program in a build's folder, in the data folder when installed.
+    std::string target = real + "/" + shared;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(target, ec)) {
+      std::string installed = real + "/../share/games/keldorax/" + shared;
+      if (std::filesystem::is_directory(installed, ec)) target = installed;
+    }
+    if (::symlink(target.c_str(), (s.folder + "/" + shared).c_str()) != 0) {
+      reason = "cannot link " + target + " for the playback";
+      return false;
+    }
+  }
+  return true;
+}
+
+void removeFolder() {
+  State& s = state();
+  if (s.folder.empty()) return;
+  // remove_all takes the links away, never what they point to.
+  std::error_code ignored;
+  std::filesystem::remove_all(s.folder, ignored);
+  s.folder.clear();
+}
+
+// Empty when equal, else the first part that differs, and the rest.
+std::string differingParts(const Digest& recorded, const Digest& now) {
+  std::string first;
+  std::string others;
+  for (std::size_t i = 0; i < std::max(recorded.size(), now.size()); ++i) {
+    bool same = i < recorded.size() && i < now.size() && recorded[i].name == now[i].name &&
+                recorded[i].hash == now[i].hash;
+    if (same) continue;
+    std::string name = i < recorded.size() ? recorded[i].name : now[i].name;
+    if (first.empty()) {
+      first = name;
+    } else {
+      others += (others.empty() ? "" : ", ") + name;
+    }
+  }
+  if (first.empty()) return "";
+  return "'" + first + "' differs" + (others.empty() ? "" : " (also: " + others + ")");
+}
+
+void compareAt(std::uint32_t frame, const Digest& recorded) {
+  State& s = state();
+  if (!s.mismatch.empty() || !s.watch) return;
+  std::string parts = differingParts(recorded, s.watch());
+  if (parts.empty()) return;
+  s.mismatch = "mismatch at frame " + std::to_string(frame) + ": the game state part " + parts +
+               " from the recording";
+  if (s.recording.header.gameVersion != KX_VERSION)
+    s.mismatch += " (recorded by keldorax " + s.recording.header.gameVersion + ")";
+}
+
+replay::Header startHeader() {
+  State& s = state();
+  replay::Header h = std::move(s.header);
+  h.gameVersion = KX_VERSION;
+  for (const char* name : replay::kStartFiles) {
+    if (!fileExists(name)) continue;
+    h.files.push_back({name, readWholeFile(name, 16u << 20)});
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void noteSeed(std::uint32_t seed) {
+  State& s = state();
+  if (s.kind != Session::Record || s.seedNoted) return;
+  s.header.seed = seed;
+  s.seedNoted = true;
+}
+
+Session kind() { return state().kind; }
+bool playingBack() { return kind() != Session::Play && kind() != Session::Record; }
+
+bool begin(Session kind, const std::string& file, const std::string& programFolder,
+           std::string& reason) {
+  reset();
+  State& s = state();
+  if (kind == Session::Play) return true;
+  if (kind == Session::Record) {
+    if (!s.writer.open(file, reason)) return false;
+    s.kind = kind;
+    return true;
+  }
+  std::string bytes;
+  if (!replay::readNative(file, bytes, reason)) return false;
+  replay::ReadResult r = replay::decode(bytes);
+  // A killed recording still plays up to where it was cut; checking it
+  // cannot succeed, so verify says so at once.
+  if (!r.ok && (kind == Session::Verify || !r.playable)) {
+    reason = r.reason;
+    return false;
+  }
+  if (!r.ok) std::fprintf(stderr, "keldorax: %s; playing what is there\n", r.reason.c_str());
+  s.recording = std::move(r.recording);
+  if (!makeFolder(s.recording.header, programFolder, reason)) {
+    removeFolder();
+    return false;
+  }
+  s.kind = kind;
+  return true;
+}
+
+void takeFrame(replay::Input& input) {
+  State& s = state();
+  if (recording()) {
+    if (s.polls == 0) {
+      s.writer.header(startHeader());
+    } else {
+      s.writer.frame(s.pending);
+    }
+    if (s.polls % replay::kDigestEvery == 0 && s.watch) s.writer.checkpoint(s.watch());
+    s.pending = replay::Frame{input, {}};
+  } else if (playingBack()) {
+    const auto& checkpoints = s.recording.checkpoints;
+    if (s.nextCheckpoint < checkpoints.size() && checkpoints[s.nextCheckpoint].frame == s.polls) {
+      compareAt(s.polls, checkpoints[s.nextCheckpoint].digest);
+      ++s.nextCheckpoint;
+    }
+    input =
+        s.polls < s.recording.frames.size() ? s.recording.frames[s.polls].input : replay::Input{};
+  } else {
+    return;
+  }
+  ++s.polls;
+  s.quitQueries = 0;
+  s.tickIndex = 0;
+}
+
+bool answerQuit(bool machineSays) {
+  State& s = state();
+  if (recording()) {
+    if (machineSays && !s.quitSeen) {
+      s.quitSeen = true;
+      recordedSoFar().quitAt = s.quitQueries;
+    }
+    ++s.quitQueries;
+    return machineSays;
+  }
+  if (!playingBack()) return machineSays;
+  if (machineSays) s.stopped = true;
+  const replay::Events& e = toReplay();
+  if (e.quitAt >= 0 && s.quitQueries >= e.quitAt) s.quitSeen = true;
+  ++s.quitQueries;
+  const bool pastTheEnd = s.polls > s.recording.frames.size();
+  const bool gaveUp = s.kind == Session::Verify && !s.mismatch.empty();
+  return s.quitSeen || s.stopped || pastTheEnd || gaveUp;
+}
+
+std::uint32_t answerTicks(std::uint32_t machineSays) {
+  State& s = state();
+  if (recording()) {
+    recordedSoFar().ticks.push_back(machineSays);
+    return machineSays;
+  }
+  if (!playingBack()) return machineSays;
+  const replay::Events& e = toReplay();
+  if (s.tickIndex < e.ticks.size()) s.lastTicks = e.ticks[s.tickIndex++];
+  return s.lastTicks;
+}
+
+void stopPlayback() { state().stopped = true; }
+
+std::uint32_t framesTaken() { return state().polls; }
+
+std::uint32_t framesRecorded() {
+  return playingBack() ? static_cast<std::uint32_t>(state().recording.frames.size()) : 0;
+}
+
+bool atLastFrame() { return playingBack() && state().polls == state().recording.frames.size(); }
+
+std::string folder() { return state().folder; }
+
+void watch(std::function<Digest()> digest) { state().watch = std::move(digest); }
+
+int end() {
+  State& s = state();
+  int code = 0;
+  if (recording()) {
+    if (s.polls == 0) s.writer.header(startHeader());
+    if (s.polls > 0) s.writer.frame(s.pending);
+    std::string reason;
+    if (!s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) {
+      std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
+      code = 1;
+    }
+  } else if (playingBack()) {
+    const replay::Recording& rec = s.recording;
+    if (s.mismatch.empty() && !s.stopped && rec.finished) {
+      if (s.polls != rec.end.frame) {
+        s.mismatch = "mismatch at frame " + std::to_string(std::min(s.polls, rec.end.frame)) +
+                     ": the game took " + std::to_string(s.polls) + " frames, the recording has " +
+                     std::to_string(rec.end.frame);
+      } else {
+        compareAt(s.polls, rec.end.digest);
+      }
+    }
+    if (s.kind == Session::Verify) {
+      if (s.mismatch.empty()) {
+        std::printf("verified: %u frames\n", s.polls);
+      } else {
+        std::printf("%s\n", s.mismatch.c_str());
+        code = 1;
+      }
+      std::fflush(stdout);
+    } else if (!s.mismatch.empty()) {
+      std::fprintf(stderr, "keldorax: the playback drifted: %s\n", s.mismatch.c_str());
+      code = 1;
+    }
+  }
+  reset();
+  return code;
+}
+
+void reset() {
+  removeFolder();
+  holder() = std::make_unique<State>();
+}
+
+}  // namespace platform::session
+
+namespace platform {
+
+std::string playbackFolder() { return session::folder(); }
+void watchState(std::function<Digest()> digest) { session::watch(std::move(digest)); }
+
+}  // namespace platform

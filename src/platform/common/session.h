@@ -1,0 +1,50 @@
+// The seam's side of recording and playback, shared by both backends. Each
+// backend hands over what it read from the machine (its input snapshot, the
+// quit flag, the clock) and gets back what the game should see: the same
+// during a recording, the recorded values during a playback.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/common/replay.h"
+#include "platform/platform.h"
+
+namespace platform::session {
+
+Session kind();
+bool playingBack();  // replay, timedemo or verify
+
+// Records the file (Record) or loads, checks and unpacks it (playbacks).
+// A playback's folder reaches the pictures and sounds of programFolder.
+bool begin(Session kind, const std::string& file, const std::string& programFolder,
+           std::string& reason);
+
+// At every pollInput, with the machine's own snapshot: recorded, or replaced
+// by the recorded one. Also where the periodic digests are taken.
+void takeFrame(replay::Input& input);
+bool answerQuit(bool machineSays);
+std::uint32_t answerTicks(std::uint32_t machineSays);
+// seedRandom tells the recording its seed (the first one counts).
+void noteSeed(std::uint32_t seed);
+// The viewer stopped a playback (Esc, window closed).
+void stopPlayback();
+
+std::uint32_t framesTaken();
+// Frames in the recording being played back; 0 otherwise.
+std::uint32_t framesRecorded();
+// The last recorded frame was just handed out.
+bool atLastFrame();
+
+std::string folder();
+// "/a/b/keldorax" -> "/a/b"; "." for a bare name.
+std::string folderOf(const std::string& path);
+void watch(std::function<Digest()> digest);
+// Finishes the recording or reports the playback (the verify verdict on
+// standard output); removes the playback folder. Returns the exit code.
+int end();
+
+// For the tests: everything back to a plain game, folder removed.
+void reset();
+
+}  // namespace platform::session

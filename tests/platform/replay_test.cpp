@@ -1,0 +1,170 @@
+#include "platform/common/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/program_dir.h"
+#include "support/run_program.h"
+
+namespace {
+
+using namespace platform::replay;
+
+TEST(ReplayFormat, Crc32IsTheUsualOne) {
+  EXPECT_EQ(crc32("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(crc32("", 0), 0u);
+}
+
+Frame busyFrame() {
+  Frame f;
+  f.input.keys[1] = f.input.keys[28] = f.input.keys[255] = true;
+  f.input.dx = -70000;
+  f.input.dy = 3;
+  f.input.left = true;
+  f.events.ticks = {4000000000u, 5, 4000000001u};  // the clock may also go back
+  f.events.quitAt = 2;
+  return f;
+}
+
+Recording sampleRecording() {
+  Recording r;
+  r.header.gameVersion = "1.1.0";
+  r.header.seed = 0xDEADBEEF;
+  r.header.files = {{"TXT\\konfig.txt", std::string("a\0b\r\n", 5)}, {"autosave.txt", ""}};
+  r.header.prelude.ticks = {17};
+  for (int i = 0; i < 700; ++i) r.frames.push_back(i % 97 == 5 ? busyFrame() : Frame{});
+  r.frames[699].input.right = true;
+  r.checkpoints = {{0, {{"ship", 1}, {"objects", 2}}}, {600, {{"ship", 3}, {"objects", 4}}}};
+  r.finished = true;
+  r.end = {700, {{"ship", 5}, {"objects", ~0ull}}};
+  return r;
+}
+
+void expectSame(const Recording& a, const Recording& b) {
+  EXPECT_EQ(a.header, b.header);
+  EXPECT_EQ(a.frames, b.frames);
+  ASSERT_EQ(a.checkpoints.size(), b.checkpoints.size());
+  for (std::size_t i = 0; i < a.checkpoints.size(); ++i) {
+    EXPECT_EQ(a.checkpoints[i].frame, b.checkpoints[i].frame);
+    ASSERT_EQ(a.checkpoints[i].digest.size(), b.checkpoints[i].digest.size());
+    for (std::size_t k = 0; k < a.checkpoints[i].digest.size(); ++k) {
+      EXPECT_EQ(a.checkpoints[i].digest[k].name, b.checkpoints[i].digest[k].name);
+      EXPECT_EQ(a.checkpoints[i].digest[k].hash, b.checkpoints[i].digest[k].hash);
+    }
+  }
+  EXPECT_EQ(a.finished, b.finished);
+  EXPECT_EQ(a.end.frame, b.end.frame);
+  EXPECT_EQ(a.end.digest.back().hash, b.end.digest.back().hash);
+}
+
+TEST(ReplayFormat, ARecordingComesBackAsItWent) {
+  const Recording r = sampleRecording();
+  const std::string bytes = encode(r);
+  ReadResult back = decode(bytes);
+  ASSERT_TRUE(back.ok) << back.reason;
+  expectSame(r, back.recording);
+  EXPECT_EQ(encode(back.recording), bytes);
+}
+
+TEST(ReplayFormat, AnIdleFrameCostsOneByte) {
+  std::vector<Frame> idle(kFramesPerBlock);
+  std::vector<Frame> held(kFramesPerBlock);
+  for (Frame& f : held) f.input.keys[57] = f.input.left = true;  // held, not changing
+  const std::size_t overhead = 1 + 4 + 4 + 1 + 4;  // type, length, first, count, checksum
+  EXPECT_EQ(encodeFrames(0, idle).size(), overhead + kFramesPerBlock);
+  EXPECT_EQ(encodeFrames(0, held).size(), overhead + kFramesPerBlock + 2);  // one key toggled once
+}
+
+// The Writer appends each block as it fills: a game killed in the middle
+// leaves a file that plays up to the last whole block.
+TEST(ReplayFormat, AKilledRecordingKeepsItsWholeBlocks) {
+  TempProgramDir dir;
+  const std::string path = dir.path() + "/killed.kxr";
+  {
+    Writer w;
+    std::string reason;
+    ASSERT_TRUE(w.open(path, reason)) << reason;
+    w.header(sampleRecording().header);
+    w.checkpoint({{"ship", 9}});
+    for (int i = 0; i < kFramesPerBlock * 2 + 7; ++i) w.frame(busyFrame());
+    // No finish(): the process dies here.
+  }
+  std::string bytes;
+  std::string reason;
+  ASSERT_TRUE(readNative(path, bytes, reason)) << reason;
+  ReadResult r = decode(bytes);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.playable);
+  EXPECT_EQ(r.recording.frames.size(), static_cast<std::size_t>(kFramesPerBlock * 2));
+  EXPECT_EQ(r.reason, "truncated: the recording stops after frame 120 without its end block");
+}
+
+TEST(ReplayFormat, AFinishedRecordingReplacesTheFileWhole) {
+  TempProgramDir dir;
+  const std::string path = dir.path() + "/done.kxr";
+  const std::string oldDir = platform::programDirectory();
+  Writer w;
+  std::string reason;
+  ASSERT_TRUE(w.open(path, reason));
+  w.header(sampleRecording().header);
+  for (const Frame& f : sampleRecording().frames) w.frame(f);
+  ASSERT_TRUE(w.finish({{"ship", 1}}, reason)) << reason;
+  EXPECT_EQ(platform::programDirectory(), oldDir);
+  std::string bytes;
+  ASSERT_TRUE(readNative(path, bytes, reason));
+  ReadResult r = decode(bytes);
+  ASSERT_TRUE(r.ok) << r.reason;
+  EXPECT_EQ(r.recording.frames, sampleRecording().frames);
+  EXPECT_EQ(r.recording.end.frame, 700u);
+  // Nothing left over beside it from the atomic write.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.is_regular_file()) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(ReplayFormat, BadTargetsAreToldBeforeAnythingRuns) {
+  Writer w;
+  std::string reason;
+  EXPECT_FALSE(w.open("/nonexistent-folder/x.kxr", reason));
+  EXPECT_NE(reason.find("/nonexistent-folder/x.kxr"), std::string::npos) << reason;
+  EXPECT_FALSE(w.open("a\\b.kxr", reason));
+  EXPECT_NE(reason.find("backslash"), std::string::npos);
+}
+
+// Every single damaged byte and every cut is caught and told in words;
+// nothing crashes, nothing is taken for a sound file.
+TEST(ReplayFormat, DamageAndTruncationAnywhereAreCaught) {
+  const std::string good = encode(sampleRecording());
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (unsigned char flip : {0x01, 0x80}) {
+      std::string bad = good;
+      bad[i] = static_cast<char>(bad[i] ^ flip);
+      ReadResult r = decode(bad);
+      ASSERT_FALSE(r.ok) << "byte " << i;
+      ASSERT_FALSE(r.reason.empty());
+      ASSERT_EQ(r.reason.find('\n'), std::string::npos);
+    }
+  }
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    ReadResult r = decode(good.substr(0, n));
+    ASSERT_FALSE(r.ok) << "cut at " << n;
+    ASSERT_EQ(r.reason.rfind(n == 0 ? "not a" : "truncated", 0), 0u) << n << ": " << r.reason;
+  }
+}
+
+TEST(ReplayFormat, ForeignAndNewerFilesAreNamedSo) {
+  std::string newer = encode(sampleRecording());
+  newer[8] = 2;
+  EXPECT_EQ(decode(newer).reason, "replay format 2 is newer than this build reads (1)");
+  EXPECT_EQ(decode("GIF89a and so on").reason, "not a KELDORAX replay (no replay signature)");
+  // A start file the game never reads is refused, even with a good checksum:
+  // playback writes these names into its folder.
+  Recording r = sampleRecording();
+  r.header.files[0].name = "..\\..\\evil.txt";
+  EXPECT_EQ(decode(encode(r)).reason.rfind("damaged: malformed block", 0), 0u);
+}
+
+}  // namespace
