@@ -98,7 +98,19 @@ std::string usageText() {
          "                    recorded digest; exit 0 verified, 1 mismatch,\n"
          "                    3 damaged or unreadable file\n"
          "  --help            show this text\n"
-         "  --version         show the version\n";
+         "  --version         show the version\n"
+         "\n"
+         "controls: the mouse flies the ship, the left button fires, the right button\n"
+         "  fires the ring of shots; Up, Down and Enter or the mouse pick a menu row;\n"
+         "  Esc saves the game and returns to the menu; F2 saves a screenshot\n"
+         "  (BILD.jpg); Alt+Enter toggles full screen. A game controller: left stick\n"
+         "  or d-pad fly, A fires and picks a row, B fires the ring, Start is Esc.\n"
+         "\n"
+         "files: BMP/, WAV/, TXT/LEVEL.txt and TXT/konfig.txt beside the program or\n"
+         "  in PREFIX/share/games/keldorax/. The player's TXT/konfig.txt,\n"
+         "  autosave.txt, TXT/HS.txt and BILD.jpg go beside a portable program the\n"
+         "  player may write to, else to $XDG_DATA_HOME/keldorax/ (or\n"
+         "  ~/.local/share/keldorax/), which is read first. See keldorax(6).\n";
 }
 
 std::string versionText() { return std::string("keldorax ") + KX_VERSION; }
