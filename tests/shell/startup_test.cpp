@@ -37,6 +37,7 @@ class Startup : public ::testing::Test {
   void SetUp() override {
     headless::reset();
     headless::setExecutablePath(dir.path() + "/keldorax");
+    dir.writePicture();
   }
 
   TempProgramDir dir;
