@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 0;
   while (at < before.size() && after[at] == before[at]) ++at;
   FUZZ_CHECK(after[at] == entry);
+  // Old lines equal to the entry leave its place open among them; it went
+  // in before the first of them.
+  while (at > 0 && before[at - 1] == entry) --at;
   for (std::size_t i = at; i < before.size(); ++i) FUZZ_CHECK(after[i + 1] == before[i]);
   for (std::size_t i = 0; i < at; ++i) {
     long long s = plainScore(before[i]);
