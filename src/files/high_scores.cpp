@@ -1,5 +1,8 @@
 #include "files/high_scores.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +93,12 @@ void commitHighScore(const GameState& g) {
   bytes += "\r\n";
   if (!platform::replaceFile(kTable, bytes)) return;
 
-  // A finished game can no longer be continued.
-  platform::deleteFile(kAutosave);
+  // A finished game can no longer be continued; a save that stays would let
+  // it be played to the end once more, which the player should hear of.
+  if (!platform::deleteFile(kAutosave) && errno != ENOENT) {
+    std::fprintf(stderr, "keldorax: %s not deleted: %s\n", platform::nativePath(kAutosave).c_str(),
+                 std::strerror(errno));
+  }
   // Left behind by an older build that rebuilt the table through a copy.
   if (platform::fileExists(kOldCopy)) platform::deleteFile(kOldCopy);
 }

@@ -106,6 +106,22 @@ TEST_F(HighScores, CommitEndsTheSavedGameAndLeavesNoCopyBehind) {
   EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
 }
 
+TEST_F(HighScores, ASaveThatCannotBeDeletedIsSaid) {
+  // A folder with a file inside cannot be removed as the save.
+  dir.write("autosave.txt\\inner", "x");
+  ::testing::internal::CaptureStderr();
+  commit("ACE_", 10, 20);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
+  EXPECT_EQ(said,
+            "keldorax: " + dir.native("autosave.txt") + " not deleted: Directory not empty\n");
+  // Without any save there is nothing to say.
+  std::filesystem::remove_all(dir.native("autosave.txt"));
+  ::testing::internal::CaptureStderr();
+  commit("ACE_", 10, 20);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(HighScores, TableThatCannotBeReplacedStaysAsItWas) {
   // The table's name taken by a folder: nothing can be renamed over it.
   std::filesystem::create_directories(dir.native(kTable));
