@@ -1,6 +1,7 @@
 #include "assets/catalogue.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "core/game_state.h"
@@ -15,9 +16,32 @@ struct Picture {
   const char* file;
 };
 
+// The game goes on without a picture or a sound, but the player should learn
+// which file it missed and whether it was there at all.
+void sayNotLoaded(const std::string& file) {
+  const char* why = platform::fileExists(file) ? "not a file the game can use" : "missing";
+  std::fprintf(stderr, "keldorax: %s not loaded: %s\n", platform::nativePath(file).c_str(), why);
+}
+
+// Sprite n and its quad from the file; false (and said) when it failed.
+bool loadPicture(int n, const std::string& file) {
+  if (!platform::loadSprite(n, file)) {
+    sayNotLoaded(file);
+    return false;
+  }
+  platform::makeQuad(n);
+  return true;
+}
+
 template <std::size_t N>
-void loadPictures(const Picture (&pictures)[N]) {
-  for (const Picture& p : pictures) loadGameSprite(p.number, p.file);
+int loadPictures(const Picture (&pictures)[N]) {
+  int loaded = 0;
+  for (const Picture& p : pictures) loaded += loadPicture(p.number, p.file);
+  return loaded;
+}
+
+void loadSound(int n, const std::string& file) {
+  if (!platform::loadClip(n, file)) sayNotLoaded(file);
 }
 
 // Objekt1 and Objekt13 come in two pictures, a and b; the others in one.
@@ -59,10 +83,11 @@ constexpr ShotStrip kObjectShotStrips[] = {
     {sprite::kRingShot, 11},
 };
 
-void loadFireFrames() {
+int loadFireFrames() {
+  int loaded = 0;
   for (int k = 1; k <= 15; ++k) {
     const int strip = sprite::kPlayerShots + 10 * k;
-    loadGameSprite(strip, "BMP\\Feuer" + std::to_string(k) + ".bmp");
+    loaded += loadPicture(strip, "BMP\\Feuer" + std::to_string(k) + ".bmp");
     // Frame 0 takes the strip's own number, so it is cut last: frames 1 to 4
     // still need the whole strip.
     for (int f = 4; f >= 0; --f) {
@@ -70,15 +95,18 @@ void loadFireFrames() {
       platform::makeQuad(strip + f);
     }
   }
+  return loaded;
 }
 
-void loadObjectFire() {
+int loadObjectFire() {
+  int loaded = 0;
   for (const ShotStrip& s : kObjectShotStrips) {
     for (int f = 0; f < 5; ++f) {
-      loadGameSprite(s.sprite + f, "BMP\\ObjektFeuer" + std::to_string(s.object) +
-                                       static_cast<char>('a' + f) + ".bmp");
+      loaded += loadPicture(s.sprite + f, "BMP\\ObjektFeuer" + std::to_string(s.object) +
+                                              static_cast<char>('a' + f) + ".bmp");
     }
   }
+  return loaded;
 }
 
 void cutDigitGlyphs() {
@@ -111,38 +139,39 @@ const NameKey kNameKeys[] = {
 
 void loadGameSprite(int n, const std::string& file) {
   // A missing or unreadable file leaves the number without sprite and quad.
-  if (platform::loadSprite(n, file)) platform::makeQuad(n);
+  loadPicture(n, file);
 }
 
 void addKey(GameState& g, int scanCode, const std::string& character) {
   g.keyTable.push_back(KeyEntry{scanCode, character});
 }
 
-void loadCatalogue(GameState& g) {
-  loadGameSprite(sprite::kFont, "BMP\\Schrift2.bmp");
-  loadGameSprite(sprite::kDigitStrip, "BMP\\Zahlen.bmp");
-  loadGameSprite(sprite::kPointer, "BMP\\Maus.bmp");
+bool loadCatalogue(GameState& g) {
+  int pictures = 0;
+  pictures += loadPicture(sprite::kFont, "BMP\\Schrift2.bmp");
+  pictures += loadPicture(sprite::kDigitStrip, "BMP\\Zahlen.bmp");
+  pictures += loadPicture(sprite::kPointer, "BMP\\Maus.bmp");
   for (int n = sprite::kFirstStar; n <= sprite::kLastStar; ++n)
-    loadGameSprite(n, "BMP\\Stern" + std::to_string(n - sprite::kFirstStar + 1) + ".bmp");
-  loadGameSprite(sprite::kNebula, "BMP\\Nebel.bmp");
-  loadPictures(kObjectPictures);
+    pictures += loadPicture(n, "BMP\\Stern" + std::to_string(n - sprite::kFirstStar + 1) + ".bmp");
+  pictures += loadPicture(sprite::kNebula, "BMP\\Nebel.bmp");
+  pictures += loadPictures(kObjectPictures);
 
-  loadFireFrames();
+  pictures += loadFireFrames();
 
-  loadPictures(kBonusPictures);
-  loadObjectFire();
+  pictures += loadPictures(kBonusPictures);
+  pictures += loadObjectFire();
 
   cutDigitGlyphs();
 
-  loadGameSprite(sprite::kBlack, "BMP\\schwarz.bmp");
-  loadGameSprite(sprite::kShip, "BMP\\_Schiff.bmp");
-  loadPictures(kExplosionPictures);
+  pictures += loadPicture(sprite::kBlack, "BMP\\schwarz.bmp");
+  pictures += loadPicture(sprite::kShip, "BMP\\_Schiff.bmp");
+  pictures += loadPictures(kExplosionPictures);
 
-  for (int n = 1; n <= 15; ++n) platform::loadClip(n, "WAV\\" + std::to_string(n) + ".wav");
-  platform::loadClip(clip::kGunFire, "WAV\\O_3.wav");
-  platform::loadClip(clip::kTwinGunFire, "WAV\\O_5.wav");
-  platform::loadClip(clip::kExplosion, "WAV\\Explo.wav");
-  platform::loadClip(clip::kClick, "WAV\\druck.wav");
+  for (int n = 1; n <= 15; ++n) loadSound(n, "WAV\\" + std::to_string(n) + ".wav");
+  loadSound(clip::kGunFire, "WAV\\O_3.wav");
+  loadSound(clip::kTwinGunFire, "WAV\\O_5.wav");
+  loadSound(clip::kExplosion, "WAV\\Explo.wav");
+  loadSound(clip::kClick, "WAV\\druck.wav");
 
   g.starList.clear();
   g.objectList.clear();
@@ -151,4 +180,5 @@ void loadCatalogue(GameState& g) {
   g.particleList.clear();
   g.keyTable.clear();
   for (const NameKey& k : kNameKeys) addKey(g, k.scanCode, k.character);
+  return pictures > 0;
 }

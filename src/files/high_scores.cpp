@@ -1,5 +1,8 @@
 #include "files/high_scores.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,28 +70,35 @@ std::string scoreRow(std::string_view name, int points, int km) {
 }
 
 void commitHighScore(const GameState& g) {
-  // A finished game can no longer be continued, whatever happens to the table.
-  platform::deleteFile(kAutosave);
-
+  // The new table lands first and only then does the save go: a crash in
+  // between leaves the result in the table or the game still to be
+  // continued, never neither. A table that did not land keeps the save for
+  // the same reason.
   std::vector<std::string> old;
-  if (readTable(old)) {
-    const std::string entry = entryLine(g);
-    std::string bytes;
-    bool inserted = false;
-    for (const std::string& line : old) {
-      if (!inserted && lineScore(line) < g.points) {
-        bytes += entry + "\r\n";
-        inserted = true;
-      }
-      bytes += line + "\r\n";
-    }
-    if (!inserted) bytes += entry + "\r\n";
-    bytes += "\r\n";
-    // Written beside the table and renamed over it: a failure leaves the old
-    // table exactly as it was.
-    platform::replaceFile(kTable, bytes);
+  if (!readTable(old)) {
+    platform::reportNotWritten(kTable, "the old table could not be read");
+    return;
   }
+  const std::string entry = entryLine(g);
+  std::string bytes;
+  bool inserted = false;
+  for (const std::string& line : old) {
+    if (!inserted && lineScore(line) < g.points) {
+      bytes += entry + "\r\n";
+      inserted = true;
+    }
+    bytes += line + "\r\n";
+  }
+  if (!inserted) bytes += entry + "\r\n";
+  bytes += "\r\n";
+  if (!platform::replaceFile(kTable, bytes)) return;
 
+  // A finished game can no longer be continued; a save that stays would let
+  // it be played to the end once more, which the player should hear of.
+  if (!platform::deleteFile(kAutosave) && errno != ENOENT) {
+    std::fprintf(stderr, "keldorax: %s not deleted: %s\n", platform::nativePath(kAutosave).c_str(),
+                 std::strerror(errno));
+  }
   // Left behind by an older build that rebuilt the table through a copy.
   if (platform::fileExists(kOldCopy)) platform::deleteFile(kOldCopy);
 }

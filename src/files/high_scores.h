@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 struct GameState;
-// Enters playerName and points into "TXT\HS.txt" and deletes the autosave.
+// Enters playerName and points into "TXT\HS.txt"; once the new table is in
+// place, deletes the autosave.
 void commitHighScore(const GameState& g);
 
 // A field filled with blanks up to its width; a longer value is written whole

@@ -88,4 +88,14 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u <<
 // it was. Returns false when the new content did not land.
 bool replaceFile(const std::string& name, const std::string& bytes);
 
+// One line on standard error: the game file (as its native path) that was
+// not written, and why. replaceFile says it itself; callers that give up
+// before writing say it with their own reason.
+void reportNotWritten(const std::string& name, const std::string& reason);
+
+// Removes the temporary files an interrupted replaceFile left behind: only
+// names of its own pattern, only in the folders the game writes. Run once at
+// start-up, before anything is written.
+void removeWriterLeftovers();
+
 }  // namespace platform

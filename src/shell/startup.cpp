@@ -71,9 +71,14 @@ bool startup(GameState& g) {
     return false;
   }
 
+  platform::removeWriterLeftovers();
   readConfig(g);
   platform::setQuadQuality(1);
-  loadCatalogue(g);
+  if (!loadCatalogue(g)) {
+    platform::showMessage("! FEHLER !", "Keine Bilder gefunden.");
+    platform::releaseServices();
+    return false;
+  }
   readLevelScript(g);
   setInitialState(g);
   playIntro(g);

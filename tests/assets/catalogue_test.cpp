@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,7 +131,17 @@ TEST_F(Catalogue, MissingFilesLeaveTheirNumbersEmptyAndLoadingGoesOn) {
   writePlainBmp("BMP\\_Schiff.bmp", 64, 64);
   dir.write("BMP\\Objekt1a.bmp", "BM damaged");
   dir.write("WAV\\druck.wav", "RIFF");
+  ::testing::internal::CaptureStderr();
   load();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  // One line for each file that did not load, saying whether it was there.
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), (76 - 4) + (19 - 1)) << said;
+  for (const std::string& line :
+       {dir.native("BMP\\Objekt1a.bmp") + " not loaded: not a file the game can use\n",
+        dir.native("BMP\\Feuer2.bmp") + " not loaded: missing\n",
+        dir.native("WAV\\Explo.wav") + " not loaded: missing\n"})
+    EXPECT_NE(said.find("keldorax: " + line), std::string::npos) << line;
+  EXPECT_EQ(said.find("Bonus1.bmp"), std::string::npos);
   struct Case {
     int number;
     bool loaded;

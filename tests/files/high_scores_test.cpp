@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -105,15 +106,36 @@ TEST_F(HighScores, CommitEndsTheSavedGameAndLeavesNoCopyBehind) {
   EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
 }
 
+TEST_F(HighScores, ASaveThatCannotBeDeletedIsSaid) {
+  // A folder with a file inside cannot be removed as the save.
+  dir.write("autosave.txt\\inner", "x");
+  ::testing::internal::CaptureStderr();
+  commit("ACE_", 10, 20);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
+  EXPECT_EQ(said,
+            "keldorax: " + dir.native("autosave.txt") + " not deleted: Directory not empty\n");
+  // Without any save there is nothing to say.
+  std::filesystem::remove_all(dir.native("autosave.txt"));
+  ::testing::internal::CaptureStderr();
+  commit("ACE_", 10, 20);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(HighScores, TableThatCannotBeReplacedStaysAsItWas) {
   // The table's name taken by a folder: nothing can be renamed over it.
   std::filesystem::create_directories(dir.native(kTable));
   dir.write("TXT\\HS.txt\\keep", "x");
   dir.write("autosave.txt", "1\r\n");
+  ::testing::internal::CaptureStderr();
   commit("ACE_", 10, 20);
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(std::filesystem::is_directory(dir.native(kTable)));
   EXPECT_EQ(dir.read("TXT\\HS.txt\\keep"), "x");
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  // The result did not land, so the game it came from can still be
+  // continued and finished again.
+  EXPECT_EQ(dir.read("autosave.txt"), "1\r\n");
+  EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: Is a directory\n");
 }
 
 TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
@@ -127,9 +149,30 @@ TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
   rlimit small = saved;
   small.rlim_cur = old.size();
   setrlimit(RLIMIT_FSIZE, &small);
+  dir.write("autosave.txt", "1\r\n");
+  ::testing::internal::CaptureStderr();
   commit("ACE_", 250, 20);
   setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dir.read(kTable), old);
+  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: File too large\n");
+}
+
+TEST_F(HighScores, UnreadableTableIsNeitherReplacedNorTheSaveDropped) {
+  const std::string old = row("ANN", "300", "9") + "\r\n";
+  dir.write(kTable, old);
+  dir.write("autosave.txt", "1\r\n");
+  // A table the game cannot see must not be replaced by one line.
+  chmod(dir.native(kTable).c_str(), 0);
+  if (dir.read(kTable) == old) GTEST_SKIP() << "root reads every file";
+  ::testing::internal::CaptureStderr();
+  commit("ACE_", 250, 20);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  chmod(dir.native(kTable).c_str(), 0644);
+  EXPECT_EQ(dir.read(kTable), old);
+  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_NE(said.find("not written: the old table could not be read"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -208,4 +208,41 @@ TEST(ReplaceFile, FailureLeavesEverythingAsItWas) {
   EXPECT_FALSE(fs::exists(dir.path() + "/NOPE"));
 }
 
+TEST(ReplaceFile, AFailureSaysWhichFileAndWhy) {
+  TempProgramDir dir;
+  dir.write("TXT\\HS.txt\\inner.txt", "keep me\r\n");
+  ::testing::internal::CaptureStderr();
+  platform::replaceFile("TXT\\HS.txt", "new table\r\n");
+  platform::replaceFile("NOPE\\konfig.txt", "x");
+  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "fine"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "keldorax: " + dir.native("TXT\\HS.txt") + " not written: Is a directory\n" +
+                "keldorax: " + dir.native("NOPE\\konfig.txt") +
+                " not written: No such file or directory\n");
+}
+
+TEST(WriterLeftovers, OnlyItsOwnTemporaryFilesGoAndOnlyWhereTheGameWrites) {
+  TempProgramDir dir;
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".keldorax-a1B2c3", true},   {"TXT\\.keldorax-ZZZZZZ", true},  {".keldorax-a1B2c", false},
+      {".keldorax-a1B2c3d", false}, {"keldorax-a1B2c3", false},       {".keldorax-a1B2c!", false},
+      {".Keldorax-a1B2c3", false},  {"BMP\\.keldorax-a1B2c3", false}, {"autosave.txt", false},
+      {"TXT\\HS.txt", false},
+  };
+  for (const Case& c : cases) dir.write(c.name, "x");
+  // A folder and a link of that name are not the writer's.
+  fs::create_directories(dir.native("TXT\\.keldorax-Folder"));
+  fs::create_symlink(dir.native("autosave.txt"), dir.native(".keldorax-Linked"));
+
+  platform::removeWriterLeftovers();
+  for (const Case& c : cases) EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir.native("TXT\\.keldorax-Folder")));
+  EXPECT_TRUE(fs::is_symlink(dir.native(".keldorax-Linked")));
+  EXPECT_EQ(dir.read("autosave.txt"), "x");
+}
+
 }  // namespace

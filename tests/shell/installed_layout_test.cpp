@@ -51,6 +51,7 @@ class InstalledGame : public ::testing::Test {
     prefix.write("share\\games\\keldorax\\TXT\\konfig.txt",
                  readNative(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
     prefix.write("share\\games\\keldorax\\TXT\\LEVEL.txt", play_session::quietLevelScript());
+    prefix.writePicture("share\\games\\keldorax\\BMP\\Maus.bmp");
     fs::create_directories(prefix.path() + "/games");
     shipped = snapshot(data());
 

@@ -37,6 +37,7 @@ class Startup : public ::testing::Test {
   void SetUp() override {
     headless::reset();
     headless::setExecutablePath(dir.path() + "/keldorax");
+    dir.writePicture();
   }
 
   TempProgramDir dir;
@@ -160,6 +161,31 @@ TEST_F(Startup, AScreenThatWillNotOpenEndsTheStart) {
   EXPECT_EQ(headless::messages()[0].title, "Error");
   EXPECT_EQ(headless::messages()[0].text, "Can't open screen !");
   EXPECT_EQ(g.framesPerKm, 0);
+}
+
+TEST_F(Startup, WithoutASinglePictureTheBoxEndsTheStartAndNothingIsWritten) {
+  dir.write("TXT\\konfig.txt", config(100, 20, 1));
+  std::filesystem::remove(dir.native("BMP\\Maus.bmp"));
+  dir.write("BMP\\Schrift2.bmp", "BM but not a picture");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(startup(g));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(headless::messages().size(), 1u);
+  EXPECT_EQ(headless::messages()[0].title, "! FEHLER !");
+  EXPECT_EQ(headless::messages()[0].text, "Keine Bilder gefunden.");
+  EXPECT_NE(said.find(dir.native("BMP\\Schrift2.bmp") + " not loaded: not a file the game can use"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(dir.native("BMP\\Maus.bmp") + " not loaded: missing"), std::string::npos);
+  EXPECT_EQ(dir.read("TXT\\konfig.txt"), config(100, 20, 1));
+}
+
+TEST_F(Startup, RemovesWhatAnInterruptedWriteLeftBehind) {
+  dir.write(".keldorax-Ab12Cd", "half a save");
+  dir.write("TXT\\.keldorax-Xy34Zw", "half a table");
+  ASSERT_TRUE(startup(g));
+  EXPECT_FALSE(dir.exists(".keldorax-Ab12Cd"));
+  EXPECT_FALSE(dir.exists("TXT\\.keldorax-Xy34Zw"));
 }
 
 TEST_F(Startup, SeedsTheRandomDrawsFromTheTickCount) {

@@ -85,6 +85,7 @@ class Runner {
     if (scene.config) dir_.write("TXT\\konfig.txt", *scene.config);
     if (scene.levelScript) dir_.write("TXT\\LEVEL.txt", *scene.levelScript);
     if (!scene.assetsFrom.empty()) copyAssets(scene.assetsFrom, dir_.path());
+    if (scene.assetsFrom.empty()) dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro; whatever it did not read is dropped.
     headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});

@@ -47,6 +47,7 @@ class Session {
     dir_.write("TXT\\konfig.txt", readSource("data/TXT/konfig.txt"));
     dir_.write("TXT\\LEVEL.txt",
                levelScript.empty() ? readSource("data/TXT/LEVEL.txt") : levelScript);
+    dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro, if start-up plays one.
     headless::queueInput({keys({kEsc}), keys({})});

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/common/bmp.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -47,4 +49,8 @@ std::string TempProgramDir::read(const std::string& gameName) const {
 
 bool TempProgramDir::exists(const std::string& gameName) const {
   return fs::exists(native(gameName));
+}
+
+void TempProgramDir::writePicture(const std::string& gameName) const {
+  write(gameName, platform::encodeBmp24(8, 8, std::vector<std::uint32_t>(64, 0xFFFFFF)));
 }

@@ -17,6 +17,9 @@ class TempProgramDir {
   void write(const std::string& gameName, const std::string& bytes) const;
   std::string read(const std::string& gameName) const;  // "" when missing
   bool exists(const std::string& gameName) const;
+  // A small picture file. Start-up ends without a single picture, so a
+  // fixture that starts the game gives it the pointer.
+  void writePicture(const std::string& gameName = "BMP\\Maus.bmp") const;
 
  private:
   std::string path_;

@@ -1,14 +1,17 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +77,36 @@ std::string folderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// replaceFile's temporary files: this prefix and mkstemp's six letters or
+// digits. Nothing else the player keeps in a folder can look like that.
+constexpr char kTempPrefix[] = ".keldorax-";
+constexpr std::size_t kTempLetters = 6;
+
+bool isWriterTemp(const char* name) {
+  const std::size_t prefix = sizeof kTempPrefix - 1;
+  if (std::strncmp(name, kTempPrefix, prefix) != 0) return false;
+  if (std::strlen(name) != prefix + kTempLetters) return false;
+  for (const char* c = name + prefix; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
+
+void removeTempsIn(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    if (!isWriterTemp(e->d_name)) continue;
+    std::string path = folder + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
+void sayNotWritten(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "keldorax: %s not written: %s\n", path.c_str(), reason.c_str());
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -350,18 +383,33 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
 
 bool replaceFile(const std::string& name, const std::string& bytes) {
   std::string target = writePath(name);
-  std::string temp = folderOf(target) + "/.keldorax-XXXXXX";
+  std::string temp = folderOf(target) + "/" + kTempPrefix + std::string(kTempLetters, 'X');
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    sayNotWritten(target, std::strerror(errno));
+    return false;
+  }
   // mkstemp makes the file private; a rewritten file keeps the permissions
   // the player's file had, a new one gets the usual ones.
   struct stat old {};
   ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  int err = 0;
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    sayNotWritten(target, std::strerror(err));
+  }
+  return err == 0;
+}
+
+void reportNotWritten(const std::string& name, const std::string& reason) {
+  sayNotWritten(nativePath(name), reason);
+}
+
+void removeWriterLeftovers() {
+  for (const std::string& folder : writtenFolders()) removeTempsIn(folder);
 }
 
 }  // namespace platform

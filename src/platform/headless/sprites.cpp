@@ -36,36 +36,8 @@ Sprite* findSprite(int n) {
   return it == machine().sprites.end() ? nullptr : &it->second;
 }
 
-// Larger pictures than this are damaged files: the game's biggest is the
-// 1024 x 768 screenshot.
-constexpr long long kMaxSide = 16384;
-constexpr long long kMaxPixels = 16LL << 20;
-
-// SDL would allocate whatever a header claims before noticing the file is
-// short, so the claimed size is checked first.
-bool plausibleBmpHeader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  unsigned char h[26] = {};
-  std::size_t got = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
-  if (got < 26 || h[0] != 'B' || h[1] != 'M') return false;
-  auto u32 = [&](int at) {
-    return std::uint32_t{h[at]} | std::uint32_t{h[at + 1]} << 8 | std::uint32_t{h[at + 2]} << 16 |
-           std::uint32_t{h[at + 3]} << 24;
-  };
-  long long w, ht;
-  if (u32(14) == 12) {
-    w = h[18] | h[19] << 8;
-    ht = h[20] | h[21] << 8;
-  } else {
-    w = static_cast<std::int32_t>(u32(18));
-    ht = static_cast<std::int32_t>(u32(22));
-  }
-  w = w < 0 ? -w : w;
-  ht = ht < 0 ? -ht : ht;
-  return w <= kMaxSide && ht <= kMaxSide && w * ht <= kMaxPixels;
-}
+// Test pictures made in memory follow the same bound as picture files.
+constexpr long long kMaxSide = platform::kMaxBmpSide;
 
 void blit(int n, int x, int y, bool keyed) {
   const Sprite* s = findSprite(n);
@@ -149,7 +121,8 @@ void flip() {
 
 bool loadSprite(int n, const std::string& name) {
   std::string path = nativePath(name);
-  if (!headless::plausibleBmpHeader(path)) return false;
+  // An implausible file counts as missing, before SDL allocates for it.
+  if (!plausibleBmpFile(path)) return false;
   SDL_Surface* raw = SDL_LoadBMP(path.c_str());
   if (!raw) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/common/bmp.h"
 #include "platform/files.h"
 #include "platform/sdl/backend.h"
 
@@ -221,6 +222,8 @@ using sdl::backend;
 using sdl::Sprite;
 
 bool loadSprite(int n, const std::string& name) {
+  // SDL allocates whatever a header claims; an implausible file is missing.
+  if (!plausibleBmpFile(nativePath(name))) return false;
   SDL_Surface* raw = SDL_LoadBMP(nativePath(name).c_str());
   if (raw == nullptr) return false;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);

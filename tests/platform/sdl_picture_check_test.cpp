@@ -1,0 +1,50 @@
+// The SDL backend refuses a picture whose header claims more than the file
+// holds before SDL_LoadBMP can allocate for it: a 154-byte file claiming
+// 16000 x 16000 pixels once cost the game 700 MB.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/common/bmp.h"
+#include "platform/platform.h"
+#include "support/program_dir.h"
+
+namespace {
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(SdlPictureCheck, ImplausibleHeadersCountAsMissingAndCostNoMemory) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(platform::checkDisplay() && platform::checkQuads() && platform::openScreen(1024, 768))
+      << SDL_GetError();
+  TempProgramDir dir;
+  std::string claim = platform::encodeBmp24(4, 4, std::vector<std::uint32_t>(16, 0xFFFFFF));
+  claim.resize(154, '\0');
+  const std::string sides[] = {std::string("\x80\x3E\0\0\x80\x3E\0\0", 8),       // 16000 x 16000
+                               std::string("\x40\x1F\0\0\xC0\xE0\xFF\xFF", 8)};  // 8000 x -8000
+  for (const std::string& side : sides) {
+    claim.replace(18, 8, side);
+    dir.write("BMP\\claims.bmp", claim);
+    const long before = peakKilobytes();
+    EXPECT_FALSE(platform::loadSprite(7, "BMP\\claims.bmp"));
+    EXPECT_LT(peakKilobytes() - before, 20 * 1024);
+  }
+  EXPECT_FALSE(platform::hasSprite(7));
+
+  // A picture of the game's own form still loads.
+  dir.write("BMP\\fine.bmp", platform::encodeBmp24(3, 2, std::vector<std::uint32_t>(6, 0x102030)));
+  ASSERT_TRUE(platform::loadSprite(7, "BMP\\fine.bmp"));
+  EXPECT_EQ(platform::spriteWidth(7), 3);
+  platform::releaseServices();
+}
+
+}  // namespace
