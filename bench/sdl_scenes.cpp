@@ -1,22 +1,18 @@
 // Whole frames of the game on the real SDL renderer, uncapped: the menu over
-// the attract mode and a busy game (level 5, the ship circling with the fire
-// button held and its shield kept up so the game goes on). Start-up is what
+// the attract mode and a busy game (level 5, the ship circling, firing the
+// widest volley of the top weapon, its shield kept up so the game goes on). Start-up is what
 // main does, without the intro. Each scene runs once; the frame rates and
 // the process's resident memory are printed after the benchmark table.
 //
 // Run it on a display, one scene per process so that the memory figures
 // are the scene's own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_sdl_scenes --benchmark_filter=busyGame
-// The fire button is pressed through the X test extension when the X
-// server has it; without it the ship flies but does not shoot.
-//
 // KX_SHOTS=DIR and KX_SHOT_FRAME=N (default 600) write, at frame N, the
 // picture as F2 saves it (DIR/<scene>.bmp) and the whole window as the
-// flip shows it (DIR/<scene>-window.bmp). KX_NO_FIRE=1 keeps the button up,
-// which makes the game the same frame for frame in every run. KX_FRAMES=N
-// runs N frames instead of 3000.
+// flip shows it (DIR/<scene>-window.bmp); the scenes are the same frame for
+// frame in every run. KX_NO_FIRE=1 leaves the guns quiet. KX_FRAMES=N runs
+// N frames instead of 3000.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +27,8 @@
 #include "assets/catalogue.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "files/config.h"
 #include "files/level_script.h"
 #include "platform/common/bmp.h"
@@ -45,38 +43,6 @@
 namespace {
 
 std::vector<std::string> g_lines;
-
-// The left button held down through the X test extension, loaded at run
-// time so the benchmark builds without its headers.
-class HeldButton {
- public:
-  HeldButton() {
-    x11_ = dlopen("libX11.so.6", RTLD_NOW);
-    xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11_ || !xtst_) return;
-    auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-    flush_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFlush"));
-    fake_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
-        dlsym(xtst_, "XTestFakeButtonEvent"));
-    if (open && flush_ && fake_) display_ = open(nullptr);
-  }
-  ~HeldButton() { set(false); }
-  bool set(bool down) {
-    if (display_ == nullptr || down == down_) return display_ != nullptr;
-    fake_(display_, 1, down ? 1 : 0, 0);
-    flush_(display_);
-    down_ = down;
-    return true;
-  }
-
- private:
-  void* x11_ = nullptr;
-  void* xtst_ = nullptr;
-  void* display_ = nullptr;
-  int (*flush_)(void*) = nullptr;
-  int (*fake_)(void*, unsigned, int, unsigned long) = nullptr;
-  bool down_ = false;
-};
 
 // Kilobytes of a /proc/self/status line ("VmRSS:", "VmHWM:").
 double statusMegabytes(const std::string& key) {
@@ -117,13 +83,23 @@ struct Game {
     GameState& s = *g;
     s.programDir = dir.path() + "/";
     platform::setProgramDir(s.programDir);
-    if (!platform::checkDisplay() || !platform::checkQuads() || !platform::checkSound() ||
-        !platform::openScreen(1024, 768)) {
-      return;
-    }
+    const bool stages = std::getenv("KX_STAGES") != nullptr;
+    auto stage = [&](const char* what) {
+      if (stages) std::printf("after %s: VmRSS %.1f MB\n", what, statusMegabytes("VmRSS:"));
+    };
+    stage("nothing");
+    if (!platform::checkDisplay()) return;
+    stage("checkDisplay");
+    if (!platform::checkQuads()) return;
+    stage("checkQuads");
+    if (!platform::checkSound()) return;
+    stage("checkSound");
+    if (!platform::openScreen(1024, 768)) return;
+    stage("openScreen");
     readConfig(s);
     platform::setQuadQuality(1);
     loadCatalogue(s);
+    stage("loadCatalogue");
     readLevelScript(s);
     setInitialState(s);
     platform::seedRandom(1);
@@ -140,9 +116,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
     return;
   }
   GameState& g = *game.g;
-  HeldButton button;
-  bool firing = false;
-  const bool noFire = std::getenv("KX_NO_FIRE") != nullptr;
+  const bool fire = std::getenv("KX_NO_FIRE") == nullptr;
   if (inGame) {
     // What "NEUES SPIEL" does before the game's first frame.
     startAtLevel(g, 5);
@@ -151,7 +125,6 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
     g.shotList.clear();
     g.starList.clear();
     g.particleList.clear();
-    if (!noFire) firing = button.set(true);
   }
   const char* shots = std::getenv("KX_SHOTS");
   const char* shotFrame = std::getenv("KX_SHOT_FRAME");
@@ -168,6 +141,14 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
         g.cursorX = 300 + static_cast<int>(std::lround(std::cos(i * 0.03) * 150));
         g.cursorY = 384 + static_cast<int>(std::lround(std::sin(i * 0.03) * 250));
         g.shield = 1;
+        // The widest volley of the top weapon, as often as the top rate
+        // fires it, from in front of the ship.
+        if (fire && i % 12 == 0) {
+          for (int k = -2; k <= 2; ++k) {
+            AddShot(g, wrapAdd(150, sprite::kPlayerShots), g.cursorX + 26 - 6 * (k * k),
+                    g.cursorY + 15 * k, 12, 0, 0, 5, 15, 0);
+          }
+        }
       }
       if (shots && i == shotAt) {
         // Before the flip the frame drawn last is still whole: F2's moment.
@@ -206,8 +187,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
                 "%s: window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
                 "VmRSS %.1f MB  VmHWM %.1f MB  objects %zu shots %zu particles %zu%s",
                 name.c_str(), w, h, fps.size(), median, p5, percentile(fps, 0.95), rss, hwm,
-                g.objectList.count(), g.shotList.count(), g.particleList.count(),
-                inGame && !noFire && !firing ? "  (no X test extension: not firing)" : "");
+                g.objectList.count(), g.shotList.count(), g.particleList.count(), "");
   g_lines.push_back(line);
 }
 

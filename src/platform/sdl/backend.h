@@ -19,14 +19,16 @@ namespace platform::sdl {
 // colours of opaque texels are spread into it: linear filtering reads one
 // texel beyond the edge, so two keep neighbours from bleeding into each other.
 constexpr int kAtlasPadding = 2;
-// Sprites are packed as if into pages this large; the texture behind a page
-// only covers the part in use, rounded up to powers of two, and grows with it.
+// Sprites are packed into a width this wide, as deep as a texture may be;
+// the texture behind a page only covers the part in use, rounded up to
+// powers of two, and grows with it.
+constexpr int kAtlasPackWidth = 1024;
 constexpr int kAtlasPageSize = 4096;
 
-struct AtlasShelf {
-  int y = 0;
-  int height = 0;
-  int usedWidth = 0;
+struct AtlasSkyline {
+  int x = 0;
+  int y = 0;  // height in use from x to x + width
+  int width = 0;
 };
 
 struct AtlasPage {
@@ -35,7 +37,7 @@ struct AtlasPage {
   int height = 0;
   int limitW = 0;  // what the packing may use
   int limitH = 0;
-  std::vector<AtlasShelf> shelves;
+  std::vector<AtlasSkyline> skyline;
   int usedWidth = 0;
   int usedHeight = 0;
 };
@@ -46,6 +48,9 @@ struct Sprite {
   SDL_Rect slot{};                 // the picture inside its page, padding excluded
   SDL_Rect source{};
   SDL_Texture* opaque = nullptr;  // made on the first opaque copy
+  // One colour throughout, never black: magnified, its quad is that colour
+  // everywhere but where the filter reaches the transparent border.
+  bool flat = false;
 };
 
 // Quad numbers index a flat table: quads are looked up several times per
@@ -63,6 +68,7 @@ struct Quad {
 struct QuadBatch {
   std::size_t first = 0;  // the run of the frame's vertices not yet drawn
   int page = -1;
+  const Sprite* flat = nullptr;  // the run is one quad of this flat sprite
   Blend blend = Blend::Normal;
   bool open = false;
 };
@@ -76,7 +82,8 @@ struct DrawCommand {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   std::size_t firstVertex = 0;  // geometry: four vertices a quad
   std::size_t vertexCount = 0;
-  SDL_Rect source{};  // a copy when vertexCount is 0
+  const Sprite* flat = nullptr;  // one unrotated quad of a flat sprite
+  SDL_Rect source{};             // a copy when vertexCount is 0
   SDL_Rect target{};
 };
 
@@ -129,6 +136,7 @@ struct Backend {
   std::vector<SDL_Vertex> scaled;   // a run of vertices in window pixels
   std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
   std::uint64_t clears = 0;         // of the window
+  std::uint64_t plainFills = 0;     // flat quads filled without their texture
 
   KeyState keys;
   bool swallowEnter = false;
@@ -153,6 +161,10 @@ void setUnpaced(bool on);
 // Shared between the backend's files.
 void pumpEvents();
 void flushBatch();
+// The window's side of a flat sprite's quad: a plain fill where the picture
+// is one colour, the textured quad only along its edges. False when the
+// quad is too small for that to pay.
+bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, float scaleY);
 // Quads' vertices (four each) drawn from a texture, positions scaled on the way.
 void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
                   std::size_t count, float scaleX, float scaleY);
@@ -177,6 +189,11 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now);
 // The counter value the coming flip is due at, without moving the schedule;
 // 0 while no schedule runs.
 std::uint64_t comingDeadline(const Pace& pace);
+// Where a pause of ms milliseconds begun at `now` ends. While the flip is
+// paced it only takes time the frame has left before its deadline, which
+// the flip would spend waiting anyway: a frame on time looks and feels as
+// with the whole pause, a late one loses nothing more.
+std::uint64_t pauseEnd(const Pace& pace, std::uint64_t now, int ms);
 // Gives each transparent texel (alpha 0) within `passes` texels of an opaque
 // one the average colour of its coloured neighbours, keeping alpha 0, so a
 // filtered edge fades out in the sprite's own colour instead of black.

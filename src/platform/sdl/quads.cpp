@@ -2,6 +2,7 @@
 // endBatch becomes four vertices in one buffer; the buffer goes to the GPU in
 // one SDL_RenderGeometry call whenever something would otherwise draw out of
 // order (a blend change, a 2D copy, a grab, the flip) or the batch ends.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/backend.h"
@@ -84,6 +85,51 @@ void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* v
                      static_cast<int>(count / 4 * 6));
 }
 
+bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, float scaleY) {
+  Backend& b = backend();
+  const SDL_Vertex* v = &b.frame.vertices[c.firstVertex];
+  const float x0 = v[0].position.x;
+  const float y0 = v[0].position.y;
+  const float x1 = v[2].position.x;
+  const float y1 = v[2].position.y;
+  // Half a texel in from each edge the filter reads only the picture itself;
+  // two window pixels more keep rounding on the safe side.
+  const float halfW = (x1 - x0) / static_cast<float>(c.flat->surface->w) / 2.0f;
+  const float halfH = (y1 - y0) / static_cast<float>(c.flat->surface->h) / 2.0f;
+  const int outL = std::max(0, static_cast<int>(std::floor(x0 * scaleX)));
+  const int outT = std::max(0, static_cast<int>(std::floor(y0 * scaleY)));
+  const int outR = std::min(view.w, static_cast<int>(std::ceil(x1 * scaleX)));
+  const int outB = std::min(view.h, static_cast<int>(std::ceil(y1 * scaleY)));
+  const int inL = std::max(outL, static_cast<int>(std::floor((x0 + halfW) * scaleX)) + 2);
+  const int inT = std::max(outT, static_cast<int>(std::floor((y0 + halfH) * scaleY)) + 2);
+  const int inR = std::min(outR, static_cast<int>(std::ceil((x1 - halfW) * scaleX)) - 2);
+  const int inB = std::min(outB, static_cast<int>(std::ceil((y1 - halfH) * scaleY)) - 2);
+  if ((inR - inL) * (inB - inT) < 256 * 256) return false;
+  // The edges: the very same quad, each time cut to one strip, so every
+  // pixel there comes out exactly as from the whole quad.
+  const SDL_Rect strips[4] = {{outL, outT, outR - outL, inT - outT},
+                              {outL, inB, outR - outL, outB - inB},
+                              {outL, inT, inL - outL, inB - inT},
+                              {inR, inT, outR - inR, inB - inT}};
+  for (const SDL_Rect& strip : strips) {
+    if (strip.w <= 0 || strip.h <= 0) continue;
+    SDL_RenderSetClipRect(b.renderer, &strip);
+    drawGeometry(c.texture, c.blend, v, 4, scaleX, scaleY);
+  }
+  SDL_RenderSetClipRect(b.renderer, nullptr);
+  // Inside, texel times vertex colour is the picture's colour at the
+  // quad's opacity: the same fragment a plain fill gives, without a texture.
+  const std::uint32_t rgb = static_cast<const std::uint32_t*>(c.flat->surface->pixels)[0];
+  SDL_SetRenderDrawBlendMode(b.renderer, c.blend);
+  SDL_SetRenderDrawColor(b.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
+                         v[0].color.a);
+  const SDL_Rect inside{inL, inT, inR - inL, inB - inT};
+  SDL_RenderFillRect(b.renderer, &inside);
+  ++b.plainFills;
+  SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+  return true;
+}
+
 void flushBatch() {
   Backend& b = backend();
   QuadBatch& batch = b.batch;
@@ -101,8 +147,11 @@ void flushBatch() {
   c.blend = batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   c.firstVertex = first;
   c.vertexCount = vertices.size() - first;
+  if (c.vertexCount == 4 && batch.flat) c.flat = batch.flat;
+  batch.flat = nullptr;
   b.frame.commands.push_back(c);
   ++b.geometryCalls;
+  if (c.flat && drawFlatQuad(c, b.shown, b.scaleX, b.scaleY)) return;
   drawGeometry(c.texture, c.blend, &vertices[first], c.vertexCount, b.scaleX, b.scaleY);
 }
 
@@ -163,8 +212,16 @@ void drawQuad(int n, int x, int y, int opacity) {
     sdl::flushBatch();
     batch.page = sprite.page;
   }
+  // A large quad of one colour goes on its own, so that its inside can be
+  // filled plainly.
+  const bool flat = sprite.flat && !q->rotated && std::int64_t{q->w} * q->h >= 256 * 256;
+  if (flat) sdl::flushBatch();
   sdl::appendQuad(b.frame.vertices, *q, sprite.slot, b.pages[static_cast<std::size_t>(batch.page)],
                   x, y, alpha);
+  if (flat) {
+    batch.flat = &sprite;
+    sdl::flushBatch();
+  }
   // Outside a batch a quad is drawn on its own, in order with the rest.
   if (!batch.open) sdl::flushBatch();
 }

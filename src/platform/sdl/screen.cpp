@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -226,6 +227,15 @@ std::uint64_t comingDeadline(const Pace& pace) {
   return pace.started ? dueAt(pace, pace.frames + 1) : 0;
 }
 
+std::uint64_t pauseEnd(const Pace& pace, std::uint64_t now, int ms) {
+  const std::uint64_t end =
+      now + static_cast<std::uint64_t>(std::max(ms, 0)) * pace.frequency / 1000;
+  if (!pace.started) return end;
+  const std::uint64_t due = comingDeadline(pace);
+  if (now >= due) return now;
+  return end < due ? end : due;
+}
+
 std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
   if (!pace.started) {
     pace.started = true;
@@ -382,8 +392,12 @@ bool checkQuads() {
   Backend& b = backend();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (b.renderer) return true;
-  b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, b.pictureW,
-                              b.pictureH, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  // As large as the desktop it will fill: a window that first drew at
+  // another size keeps that size's buffers around in some drivers.
+  SDL_Rect desktop{0, 0, b.pictureW, b.pictureH};
+  if (SDL_GetDisplayBounds(0, &desktop) != 0) desktop = {0, 0, b.pictureW, b.pictureH};
+  b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w,
+                              desktop.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (b.window == nullptr) return false;
   bool sixty = b.refreshRate >= 59 && b.refreshRate <= 61;
   b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay && !b.unpaced);
@@ -507,22 +521,14 @@ void flip() {
 
 bool quitRequested() { return backend().quit || sdl::g_terminated != 0; }
 
-// The game pauses a little in every frame. Once the flip is paced, a pause
-// only uses time the frame has left before its deadline, which the flip
-// would spend waiting anyway: a frame on time looks as before, a late one
-// loses nothing more.
 void pause(int ms) {
   Backend& b = backend();
   if (ms <= 0 || b.unpaced) return;
-  const std::uint64_t due = sdl::comingDeadline(b.pace);
-  if (due == 0 || b.noDisplay) {
+  if (!b.pace.started) {
     SDL_Delay(static_cast<Uint32>(ms));
     return;
   }
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (now >= due) return;
-  const std::uint64_t until = now + static_cast<std::uint64_t>(ms) * b.pace.frequency / 1000;
-  sdl::waitUntil(until < due ? until : due);
+  sdl::waitUntil(sdl::pauseEnd(b.pace, SDL_GetPerformanceCounter(), ms));
 }
 
 std::uint32_t ticks() { return SDL_GetTicks(); }

@@ -30,6 +30,18 @@ void makeOpaque(SDL_Surface* s) {
   }
 }
 
+bool isFlat(SDL_Surface* s) {
+  const std::uint32_t first = row(s, 0)[0];
+  if ((first & 0xFFFFFFu) == 0) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const std::uint32_t* p = row(s, y);
+    for (int x = 0; x < s->w; ++x) {
+      if (p[x] != first) return false;
+    }
+  }
+  return true;
+}
+
 void freeSprite(Sprite& s) {
   if (s.surface) SDL_FreeSurface(s.surface);
   // This frame may have drawn from it, and a grab would draw it again.
@@ -49,6 +61,7 @@ void adoptSprite(int n, SDL_Surface* surface, bool place) {
   freeSprite(s);
   s.surface = surface;
   s.source = {0, 0, surface->w, surface->h};
+  s.flat = isFlat(surface);
   if (place && b.renderer) placeInAtlas(s);
 }
 
@@ -58,20 +71,51 @@ Sprite* findSprite(int n) {
   return it == sprites.end() || it->second.surface == nullptr ? nullptr : &it->second;
 }
 
+// Bottom-left on a skyline: each picture goes where its top edge ends up
+// lowest, leftmost among equals. The skyline holds the height in use from
+// each x on, as segments from left to right.
 bool findRoom(AtlasPage& page, int w, int h, SDL_Rect& where) {
-  for (AtlasShelf& shelf : page.shelves) {
-    if (h <= shelf.height && shelf.usedWidth + w <= page.limitW) {
-      where = {shelf.usedWidth, shelf.y, w, h};
-      shelf.usedWidth += w;
-      page.usedWidth = std::max(page.usedWidth, shelf.usedWidth);
-      return true;
+  if (w > page.limitW || h > page.limitH) return false;
+  auto& line = page.skyline;
+  if (line.empty()) line.push_back({0, 0, page.limitW});
+  int bestY = page.limitH + 1;
+  int bestX = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const int x = line[i].x;
+    if (x + w > page.limitW) break;
+    int y = 0;
+    for (std::size_t j = i; j < line.size() && line[j].x < x + w; ++j) y = std::max(y, line[j].y);
+    if (y + h <= page.limitH && y < bestY) {
+      bestY = y;
+      bestX = x;
     }
   }
-  if (page.usedHeight + h > page.limitH || w > page.limitW) return false;
-  page.shelves.push_back({page.usedHeight, h, w});
-  where = {0, page.usedHeight, w, h};
-  page.usedHeight += h;
-  page.usedWidth = std::max(page.usedWidth, w);
+  if (bestY > page.limitH) return false;
+  // The new segment replaces whatever the picture covers; a segment it only
+  // partly covers keeps its right end.
+  std::vector<AtlasSkyline> next;
+  next.reserve(line.size() + 2);
+  for (const AtlasSkyline& seg : line) {
+    const int end = seg.x + seg.width;
+    if (end <= bestX || seg.x >= bestX + w) {
+      next.push_back(seg);
+      continue;
+    }
+    if (seg.x < bestX) next.push_back({seg.x, seg.y, bestX - seg.x});
+    if (seg.x <= bestX) next.push_back({bestX, bestY + h, w});
+    if (end > bestX + w) next.push_back({bestX + w, seg.y, end - bestX - w});
+  }
+  line.clear();
+  for (const AtlasSkyline& seg : next) {
+    if (!line.empty() && line.back().y == seg.y) {
+      line.back().width += seg.width;
+    } else {
+      line.push_back(seg);
+    }
+  }
+  where = {bestX, bestY, w, h};
+  page.usedWidth = std::max(page.usedWidth, bestX + w);
+  page.usedHeight = std::max(page.usedHeight, bestY + h);
   return true;
 }
 
@@ -124,9 +168,13 @@ bool coverUsedPart(int index) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, b.quadScale);
   // Static textures start out undefined; the padding between pictures must
-  // be transparent.
-  std::vector<std::uint32_t> clear(static_cast<std::size_t>(w) * h, 0);
-  SDL_UpdateTexture(t, nullptr, clear.data(), w * 4);
+  // be transparent. A band at a time keeps the buffer for it small.
+  const int band = std::max(1, std::min(h, (256 * 1024) / w));
+  std::vector<std::uint32_t> clear(static_cast<std::size_t>(w) * band, 0);
+  for (int y = 0; y < h; y += band) {
+    const SDL_Rect rows{0, y, w, std::min(band, h - y)};
+    SDL_UpdateTexture(t, &rows, clear.data(), w * 4);
+  }
   retireTexture(page.texture);
   page.texture = t;
   page.width = w;
@@ -208,7 +256,7 @@ bool placeInAtlas(Sprite& sprite) {
     // large as the renderer allows; a picture larger than that gets a page
     // of its own.
     AtlasPage fresh;
-    fresh.limitW = std::max(std::min(kAtlasPageSize, b.maxTextureW), w);
+    fresh.limitW = std::max(std::min(kAtlasPackWidth, b.maxTextureW), w);
     fresh.limitH = std::max(std::min(kAtlasPageSize, b.maxTextureH), h);
     b.pages.push_back(std::move(fresh));
     page = static_cast<int>(b.pages.size()) - 1;
