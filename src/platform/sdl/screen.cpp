@@ -396,6 +396,10 @@ bool checkQuads() {
   // another size keeps that size's buffers around in some drivers.
   SDL_Rect desktop{0, 0, b.pictureW, b.pictureH};
   if (SDL_GetDisplayBounds(0, &desktop) != 0) desktop = {0, 0, b.pictureW, b.pictureH};
+  // Everything is drawn in call order: a depth or stencil buffer would only
+  // take memory the size of the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w,
                               desktop.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (b.window == nullptr) return false;
