@@ -64,6 +64,16 @@ const int* indicesFor(std::size_t vertexCount) {
   return indices.data();
 }
 
+// Window pixel edges, clamped to the viewport while still floats so that a
+// huge zoom cannot overflow the conversion.
+int floorWithin(float v, int limit) {
+  return static_cast<int>(std::floor(std::clamp(v, 0.0f, static_cast<float>(limit))));
+}
+
+int ceilWithin(float v, int limit) {
+  return static_cast<int>(std::ceil(std::clamp(v, 0.0f, static_cast<float>(limit))));
+}
+
 }  // namespace
 
 void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
@@ -96,15 +106,15 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
   // two window pixels more keep rounding on the safe side.
   const float halfW = (x1 - x0) / static_cast<float>(c.flat->surface->w) / 2.0f;
   const float halfH = (y1 - y0) / static_cast<float>(c.flat->surface->h) / 2.0f;
-  const int outL = std::max(0, static_cast<int>(std::floor(x0 * scaleX)));
-  const int outT = std::max(0, static_cast<int>(std::floor(y0 * scaleY)));
-  const int outR = std::min(view.w, static_cast<int>(std::ceil(x1 * scaleX)));
-  const int outB = std::min(view.h, static_cast<int>(std::ceil(y1 * scaleY)));
-  const int inL = std::max(outL, static_cast<int>(std::floor((x0 + halfW) * scaleX)) + 2);
-  const int inT = std::max(outT, static_cast<int>(std::floor((y0 + halfH) * scaleY)) + 2);
-  const int inR = std::min(outR, static_cast<int>(std::ceil((x1 - halfW) * scaleX)) - 2);
-  const int inB = std::min(outB, static_cast<int>(std::ceil((y1 - halfH) * scaleY)) - 2);
-  if ((inR - inL) * (inB - inT) < 256 * 256) return false;
+  const int outL = floorWithin(x0 * scaleX, view.w);
+  const int outT = floorWithin(y0 * scaleY, view.h);
+  const int outR = ceilWithin(x1 * scaleX, view.w);
+  const int outB = ceilWithin(y1 * scaleY, view.h);
+  const int inL = std::max(outL, floorWithin((x0 + halfW) * scaleX, view.w) + 2);
+  const int inT = std::max(outT, floorWithin((y0 + halfH) * scaleY, view.h) + 2);
+  const int inR = std::min(outR, ceilWithin((x1 - halfW) * scaleX, view.w) - 2);
+  const int inB = std::min(outB, ceilWithin((y1 - halfH) * scaleY, view.h) - 2);
+  if (inR - inL < 64 || inB - inT < 64 || (inR - inL) * (inB - inT) < 256 * 256) return false;
   // The edges: the very same quad, each time cut to one strip, so every
   // pixel there comes out exactly as from the whole quad.
   const SDL_Rect strips[4] = {{outL, outT, outR - outL, inT - outT},
