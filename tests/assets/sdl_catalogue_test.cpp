@@ -41,12 +41,7 @@ struct FilePicture {
 };
 
 // The whole picture in one grey, under whatever a test draws.
-void fillScreen(std::uint8_t level) {
-  platform::sdl::Backend& b = platform::sdl::backend();
-  platform::sdl::flushBatch();
-  SDL_SetRenderDrawColor(b.renderer, level, level, level, 255);
-  SDL_RenderClear(b.renderer);
-}
+void fillScreen(std::uint8_t level) { platform::sdl::clearFrame({level, level, level, 255}); }
 
 class SdlCatalogue : public ::testing::Test {
  protected:

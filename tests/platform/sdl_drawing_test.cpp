@@ -404,6 +404,133 @@ TEST_F(SdlDrawing, CutSpriteIsCutToTheSourceAndDrawsAsAQuad) {
   EXPECT_FALSE(platform::hasSprite(102));
 }
 
+TEST_F(SdlDrawing, ASecondScreenshotReplacesTheFirstWhole) {
+  loadFilled(dir_, 120, 9, 9, kRed);
+  loadFilled(dir_, 121, 2, 2, kBlue);
+  ASSERT_TRUE(platform::saveSprite(120, "BILD.jpg"));
+  ASSERT_TRUE(platform::saveSprite(121, "BILD.jpg"));
+  std::string file = dir_.read("BILD.jpg");
+  EXPECT_EQ(file.size(), 54u + 2u * 8u) << "nothing of the larger first file is left";
+  ASSERT_TRUE(platform::loadSprite(122, "BILD.jpg"));
+  EXPECT_EQ(platform::spriteWidth(122), 2);
+}
+
+// The window at another size than the picture: the picture is drawn into it
+// scaled, between black bars, while grabs still see the picture's own pixels.
+TEST_F(SdlDrawing, AScaledWindowShowsThePictureBetweenBarsAndGrabsKeepItsOwnSize) {
+  SDL_Window* window = platform::sdl::backend().window;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, 1280, 1024);
+  platform::pollInput();
+  platform::clearScreen();
+  loadPicture(dir_, 130, 40, 40, [](int x, int) { return x < 20 ? kRed : kGreen; });
+  platform::copySprite(130, 100, 200);
+  platform::makeQuad(130);
+  platform::drawQuad(130, 1000, 700, 255);  // partly off the picture
+
+  int w = 0;
+  int h = 0;
+  std::vector<std::uint32_t> shown = platform::sdl::readWindow(&w, &h);
+  auto windowAt = [&](int x, int y) {
+    return shown[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF;
+  };
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 1024);
+  // 1.25 times larger, 32 rows of bar above and below.
+  EXPECT_EQ(windowAt(100 * 5 / 4 + 5, 32 + 200 * 5 / 4 + 5), kRed);
+  EXPECT_EQ(windowAt(120 * 5 / 4 + 20, 32 + 200 * 5 / 4 + 20), kGreen);
+  EXPECT_EQ(windowAt(100 * 5 / 4 - 2, 32 + 200 * 5 / 4 + 5), kBlack);
+  EXPECT_TRUE(near(windowAt(1000 * 5 / 4 + 10, 32 + 700 * 5 / 4 + 10), kRed));
+  int barPixels = 0;
+  for (int y : {0, 31, 992, 1023}) {
+    for (int x = 0; x < w; ++x) barPixels += windowAt(x, y) != kBlack;
+  }
+  EXPECT_EQ(barPixels, 0) << "the quad running off the picture must not reach the bars";
+
+  platform::grabScreen(6544, 100, 200, 40, 40);
+  auto grabbed = platform::sdl::readPicture(100, 200, 40, 40);
+  ASSERT_EQ(grabbed.size(), 1600u);
+  EXPECT_EQ(grabbed[19] & 0xFFFFFF, kRed);
+  EXPECT_EQ(grabbed[20] & 0xFFFFFF, kGreen);
+  EXPECT_EQ(platform::spriteWidth(6544), 40);
+
+  SDL_SetWindowSize(window, 1024, 768);
+  platform::pollInput();
+  platform::clearScreen();
+}
+
+// A big quad of a one-colour picture, as the menu's dimmer is: the window
+// gets its inside as a plain fill, and must show what the whole textured
+// quad gives (which is what a grab draws).
+TEST_F(SdlDrawing, AFlatQuadLooksAsTheWholeTexturedQuad) {
+  loadFilled(dir_, 140, 16, 16, 0x020203);
+  loadPicture(dir_, 141, 64, 64,
+              [](int x, int y) { return 0x10000u * (x * 4) + 0x100u * (y * 4) + 90; });
+  platform::makeQuad(140);
+  platform::setQuadQuality(1);
+  struct Case {
+    const char* name;
+    int x, y, w, h, opacity;
+    platform::Blend blend;
+  };
+  const Case cases[] = {
+      {"the dimmer", 0, 0, 1024, 768, 128, platform::Blend::Normal},
+      {"off the edges", -200, 300, 900, 700, 77, platform::Blend::Normal},
+      {"additive", 100, 50, 600, 500, 200, platform::Blend::Additive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::clearScreen();
+    for (int y = 0; y < 768; y += 64) {
+      for (int x = 0; x < 1024; x += 64) platform::copySprite(141, x, y);
+    }
+    const auto fillsBefore = platform::sdl::backend().plainFills;
+    platform::beginBatch();
+    platform::setBlend(c.blend);
+    platform::zoomQuad(140, c.w, c.h);
+    platform::drawQuad(140, c.x, c.y, c.opacity);
+    platform::endBatch();
+    EXPECT_EQ(platform::sdl::backend().plainFills, fillsBefore + 1);
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> shown = platform::sdl::readWindow(&w, &h);
+    std::vector<std::uint32_t> whole = platform::sdl::readPicture(0, 0, 1024, 768);
+    ASSERT_EQ(w * h, 1024 * 768);
+    ASSERT_EQ(whole.size(), shown.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      differing += (whole[i] ^ shown[i]) & 0xFFFFFF ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_F(SdlDrawing, TheAtlasGrowsWithWhatIsLoadedAndKeepsWhatWasDrawn) {
+  loadFilled(dir_, 150, 8, 8, kRed);
+  platform::makeQuad(150);
+  platform::drawQuad(150, 10, 10, 255);
+  const auto& pages = platform::sdl::backend().pages;
+  ASSERT_FALSE(pages.empty());
+  const int heightBefore = pages[0].height;
+  // Tall enough that the first page's texture has to grow.
+  loadFilled(dir_, 151, 300, heightBefore + 10, kBlue);
+  platform::makeQuad(151);
+  platform::drawQuad(150, 30, 10, 255);
+  platform::zoomQuad(151, 20, 20);
+  platform::drawQuad(151, 50, 10, 255);
+  EXPECT_TRUE(near(rgbAt(12, 12), kRed, 0)) << "drawn from the texture before it grew";
+  EXPECT_TRUE(near(rgbAt(32, 12), kRed, 0)) << "the same picture from the grown texture";
+  EXPECT_TRUE(near(rgbAt(60, 20), kBlue, 0));
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.width);
+    EXPECT_EQ(page.width & (page.width - 1), 0) << "powers of two keep texture coordinates exact";
+    EXPECT_EQ(page.height & (page.height - 1), 0);
+    EXPECT_GE(page.width, page.usedWidth);
+    EXPECT_GE(page.height, page.usedHeight);
+    EXPECT_LT(page.height, 2 * page.usedHeight) << "no more texture than the pictures need";
+  }
+  EXPECT_GT(pages[0].height, heightBefore);
+}
+
 TEST_F(SdlDrawing, MissingOrDamagedPicturesLoadNothing) {
   EXPECT_FALSE(platform::loadSprite(110, "BMP\\missing.bmp"));
   dir_.write("BMP\\broken.bmp", "BM\x10\x00\x00\x00garbage");

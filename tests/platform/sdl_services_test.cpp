@@ -148,6 +148,32 @@ TEST(SdlScreen, AStallStartsAFreshScheduleInsteadOfRushing) {
   EXPECT_EQ(platform::sdl::nextDeadline(pace, 5010), 5100u) << "and pace from there";
 }
 
+TEST(SdlScreen, PausesOnlySpendTheTimeLeftBeforeTheFlip) {
+  platform::sdl::Pace pace;
+  pace.frequency = 6000;  // 100 ticks a frame, 6 a millisecond
+  EXPECT_EQ(platform::sdl::pauseEnd(pace, 40, 2), 52u) << "no schedule yet: the whole pause";
+  platform::sdl::nextDeadline(pace, 0);  // the coming flip is due at 100
+  struct Case {
+    const char* name;
+    std::uint64_t now;
+    int ms;
+    std::uint64_t end;
+  };
+  const Case cases[] = {
+      {"on time: the whole pause", 10, 2, 22},
+      {"only up to the deadline", 95, 2, 100},
+      {"at the deadline: none", 100, 5, 100},
+      {"late: none", 180, 5, 180},
+      {"nothing asked", 10, 0, 10},
+      {"negative is nothing", 10, -3, 10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::pauseEnd(pace, c.now, c.ms), c.end) << c.name;
+  }
+  platform::sdl::nextDeadline(pace, 100);
+  EXPECT_EQ(platform::sdl::pauseEnd(pace, 195, 5), 200u) << "the next frame's deadline";
+}
+
 TEST(SdlScreen, ExecutablePathIsThisProgram) {
   std::string path = platform::executablePath();
   ASSERT_FALSE(path.empty());

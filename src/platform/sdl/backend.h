@@ -19,19 +19,26 @@ namespace platform::sdl {
 // colours of opaque texels are spread into it: linear filtering reads one
 // texel beyond the edge, so two keep neighbours from bleeding into each other.
 constexpr int kAtlasPadding = 2;
+// Sprites are packed into a width this wide, as deep as a texture may be;
+// the texture behind a page only covers the part in use, rounded up to
+// powers of two, and grows with it.
+constexpr int kAtlasPackWidth = 1024;
 constexpr int kAtlasPageSize = 4096;
 
-struct AtlasShelf {
-  int y = 0;
-  int height = 0;
-  int usedWidth = 0;
+struct AtlasSkyline {
+  int x = 0;
+  int y = 0;  // height in use from x to x + width
+  int width = 0;
 };
 
 struct AtlasPage {
   SDL_Texture* texture = nullptr;
-  int width = 0;
+  int width = 0;  // of the texture, which texture coordinates are relative to
   int height = 0;
-  std::vector<AtlasShelf> shelves;
+  int limitW = 0;  // what the packing may use
+  int limitH = 0;
+  std::vector<AtlasSkyline> skyline;
+  int usedWidth = 0;
   int usedHeight = 0;
 };
 
@@ -41,6 +48,9 @@ struct Sprite {
   SDL_Rect slot{};                 // the picture inside its page, padding excluded
   SDL_Rect source{};
   SDL_Texture* opaque = nullptr;  // made on the first opaque copy
+  // One colour throughout, never black: magnified, its quad is that colour
+  // everywhere but where the filter reaches the transparent border.
+  bool flat = false;
 };
 
 // Quad numbers index a flat table: quads are looked up several times per
@@ -56,11 +66,35 @@ struct Quad {
 };
 
 struct QuadBatch {
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::size_t first = 0;  // the run of the frame's vertices not yet drawn
   int page = -1;
+  const Sprite* flat = nullptr;  // the run is one quad of this flat sprite
   Blend blend = Blend::Normal;
   bool open = false;
+};
+
+// Everything drawn since the last clear, in picture coordinates. The window
+// shows the picture scaled, so a grab draws the frame again at the picture's
+// own size instead of reading the window.
+struct DrawCommand {
+  SDL_Texture* texture = nullptr;  // none: a clear to `colour`
+  SDL_Color colour{0, 0, 0, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  std::size_t firstVertex = 0;  // geometry: four vertices a quad
+  std::size_t vertexCount = 0;
+  const Sprite* flat = nullptr;  // one unrotated quad of a flat sprite
+  SDL_Rect source{};             // a copy when vertexCount is 0
+  SDL_Rect target{};
+};
+
+struct FrameRecord {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<DrawCommand> commands;
+  bool cleared = false;  // since the last flip
+  // Textures the record may still name; destroyed when the record is reset.
+  std::vector<SDL_Texture*> retired;
+  SDL_Texture* replay = nullptr;  // the picture drawn again, while the frame lasts
+  std::size_t replayed = 0;       // commands it holds
 };
 
 // One flip every 1/60 s, kept as a count of frames since a start time so the
@@ -75,9 +109,12 @@ struct Pace {
 struct Backend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* target = nullptr;
+  bool screenOpen = false;
   int pictureW = 1024;
   int pictureH = 768;
+  SDL_Rect shown{};  // the picture's place in the window's pixels
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
   bool noDisplay = false;  // dummy or offscreen video driver: never wait
   int refreshRate = 0;
   bool vsync = false;  // the renderer syncs and its presents really wait
@@ -95,7 +132,12 @@ struct Backend {
   std::unordered_map<int, Sprite> sprites;
   std::vector<Quad> quads;  // by quad number; grown as quads are made
   QuadBatch batch;
+  FrameRecord frame;
+  std::vector<int> quadIndices;     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+  std::vector<SDL_Vertex> scaled;   // a run of vertices in window pixels
   std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
+  std::uint64_t clears = 0;         // of the window
+  std::uint64_t plainFills = 0;     // flat quads filled without their texture
 
   KeyState keys;
   bool swallowEnter = false;
@@ -133,7 +175,21 @@ void reportTimedemo();
 // Shared between the backend's files.
 void pumpEvents();
 void flushBatch();
+// The window's side of a flat sprite's quad: a plain fill where the picture
+// is one colour, the textured quad only along its edges. False when the
+// quad is too small for that to pay.
+bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, float scaleY);
+// Quads' vertices (four each) drawn from a texture, positions scaled on the way.
+void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                  std::size_t count, float scaleX, float scaleY);
 bool placeInAtlas(Sprite& sprite);
+// A 2D copy into the frame, in picture pixels, recorded for grabs.
+void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst);
+// A texture the frame may have drawn from goes once the frame is over.
+void retireTexture(SDL_Texture* texture);
+void resetFrameRecord();
+// Starts a frame on one colour: the clear of the window, bars included.
+void clearFrame(SDL_Color colour);
 void releaseSprites();
 void releaseSound();
 // The ship's picture as the window's icon; nothing when it cannot be read.
@@ -161,6 +217,14 @@ SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH);
 // schedule; after a stall of more than a frame it starts afresh instead of
 // rushing frames out to catch up.
 std::uint64_t nextDeadline(Pace& pace, std::uint64_t now);
+// The counter value the coming flip is due at, without moving the schedule;
+// 0 while no schedule runs.
+std::uint64_t comingDeadline(const Pace& pace);
+// Where a pause of ms milliseconds begun at `now` ends. While the flip is
+// paced it only takes time the frame has left before its deadline, which
+// the flip would spend waiting anyway: a frame on time looks and feels as
+// with the whole pause, a late one loses nothing more.
+std::uint64_t pauseEnd(const Pace& pace, std::uint64_t now, int ms);
 // Gives each transparent texel (alpha 0) within `passes` texels of an opaque
 // one the average colour of its coloured neighbours, keeping alpha 0, so a
 // filtered edge fades out in the sprite's own colour instead of black.
@@ -175,6 +239,8 @@ int set1FromScancode(SDL_Scancode code);  // 0 for keys the game has no code for
 int channelOfClip(int n);                 // -1 when clip n was never loaded
 // ARGB8888 pixels of a rectangle of the picture, after drawing what is pending.
 std::vector<std::uint32_t> readPicture(int x, int y, int w, int h);
+// ARGB8888 pixels of the whole window as the coming flip shows it.
+std::vector<std::uint32_t> readWindow(int* w, int* h);
 // Where sprite n sits in the atlas (placing it now if needed); false if it
 // cannot be drawn.
 bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot);

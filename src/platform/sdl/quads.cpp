@@ -2,6 +2,7 @@
 // endBatch becomes four vertices in one buffer; the buffer goes to the GPU in
 // one SDL_RenderGeometry call whenever something would otherwise draw out of
 // order (a blend change, a 2D copy, a grab, the flip) or the batch ends.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/backend.h"
@@ -19,8 +20,8 @@ Quad* findQuad(int n) {
   return q->sprite ? q : nullptr;
 }
 
-void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const AtlasPage& page, int x,
-                int y, Uint8 alpha) {
+void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect& slot,
+                const AtlasPage& page, int x, int y, Uint8 alpha) {
   const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
   const float v0 = static_cast<float>(slot.y) / static_cast<float>(page.height);
   const float u1 = static_cast<float>(slot.x + slot.w) / static_cast<float>(page.width);
@@ -40,9 +41,9 @@ void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const Atl
     c = std::cos(turn);
     s = std::sin(turn);
   }
-  const std::size_t base = batch.vertices.size();
-  batch.vertices.resize(base + 4);
-  SDL_Vertex* v = &batch.vertices[base];
+  const std::size_t base = vertices.size();
+  vertices.resize(base + 4);
+  SDL_Vertex* v = &vertices[base];
   for (const auto& k : corners) {
     v->position.x = cx + k[0] * c - k[1] * s;
     v->position.y = cy + k[0] * s + k[1] * c;
@@ -50,36 +51,118 @@ void appendQuad(QuadBatch& batch, const Quad& q, const SDL_Rect& slot, const Atl
     v->tex_coord = {k[2], k[3]};
     ++v;
   }
-  const std::size_t at = batch.indices.size();
-  batch.indices.resize(at + 6);
-  const int first = static_cast<int>(base);
-  int* i = &batch.indices[at];
-  i[0] = first;
-  i[1] = first + 1;
-  i[2] = first + 2;
-  i[3] = first;
-  i[4] = first + 2;
-  i[5] = first + 3;
+}
+
+// Every quad is the same two triangles of its own four vertices.
+const int* indicesFor(std::size_t vertexCount) {
+  auto& indices = backend().quadIndices;
+  const std::size_t quads = vertexCount / 4;
+  for (std::size_t q = indices.size() / 6; q < quads; ++q) {
+    const int first = static_cast<int>(4 * q);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+  }
+  return indices.data();
+}
+
+// Window pixel edges, clamped to the viewport while still floats so that a
+// huge zoom cannot overflow the conversion.
+int floorWithin(float v, int limit) {
+  return static_cast<int>(std::floor(std::clamp(v, 0.0f, static_cast<float>(limit))));
+}
+
+int ceilWithin(float v, int limit) {
+  return static_cast<int>(std::ceil(std::clamp(v, 0.0f, static_cast<float>(limit))));
 }
 
 }  // namespace
 
+void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
+                  std::size_t count, float scaleX, float scaleY) {
+  Backend& b = backend();
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureAlphaMod(texture, 255);
+  // The window shows the picture scaled; SDL's own scale would do the same
+  // but also moves the viewport, which must stay in window pixels.
+  if (scaleX != 1.0f || scaleY != 1.0f) {
+    b.scaled.assign(vertices, vertices + count);
+    for (SDL_Vertex& v : b.scaled) {
+      v.position.x *= scaleX;
+      v.position.y *= scaleY;
+    }
+    vertices = b.scaled.data();
+  }
+  SDL_RenderGeometry(b.renderer, texture, vertices, static_cast<int>(count), indicesFor(count),
+                     static_cast<int>(count / 4 * 6));
+}
+
+bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, float scaleY) {
+  Backend& b = backend();
+  const SDL_Vertex* v = &b.frame.vertices[c.firstVertex];
+  const float x0 = v[0].position.x;
+  const float y0 = v[0].position.y;
+  const float x1 = v[2].position.x;
+  const float y1 = v[2].position.y;
+  // Half a texel in from each edge the filter reads only the picture itself;
+  // two window pixels more keep rounding on the safe side.
+  const float halfW = (x1 - x0) / static_cast<float>(c.flat->surface->w) / 2.0f;
+  const float halfH = (y1 - y0) / static_cast<float>(c.flat->surface->h) / 2.0f;
+  const int outL = floorWithin(x0 * scaleX, view.w);
+  const int outT = floorWithin(y0 * scaleY, view.h);
+  const int outR = ceilWithin(x1 * scaleX, view.w);
+  const int outB = ceilWithin(y1 * scaleY, view.h);
+  const int inL = std::max(outL, floorWithin((x0 + halfW) * scaleX, view.w) + 2);
+  const int inT = std::max(outT, floorWithin((y0 + halfH) * scaleY, view.h) + 2);
+  const int inR = std::min(outR, ceilWithin((x1 - halfW) * scaleX, view.w) - 2);
+  const int inB = std::min(outB, ceilWithin((y1 - halfH) * scaleY, view.h) - 2);
+  if (inR - inL < 64 || inB - inT < 64 || (inR - inL) * (inB - inT) < 256 * 256) return false;
+  // The edges: the very same quad, each time cut to one strip, so every
+  // pixel there comes out exactly as from the whole quad.
+  const SDL_Rect strips[4] = {{outL, outT, outR - outL, inT - outT},
+                              {outL, inB, outR - outL, outB - inB},
+                              {outL, inT, inL - outL, inB - inT},
+                              {inR, inT, outR - inR, inB - inT}};
+  for (const SDL_Rect& strip : strips) {
+    if (strip.w <= 0 || strip.h <= 0) continue;
+    SDL_RenderSetClipRect(b.renderer, &strip);
+    drawGeometry(c.texture, c.blend, v, 4, scaleX, scaleY);
+  }
+  SDL_RenderSetClipRect(b.renderer, nullptr);
+  // Inside, texel times vertex colour is the picture's colour at the
+  // quad's opacity: the same fragment a plain fill gives, without a texture.
+  const std::uint32_t rgb = static_cast<const std::uint32_t*>(c.flat->surface->pixels)[0];
+  SDL_SetRenderDrawBlendMode(b.renderer, c.blend);
+  SDL_SetRenderDrawColor(b.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
+                         v[0].color.a);
+  const SDL_Rect inside{inL, inT, inR - inL, inB - inT};
+  SDL_RenderFillRect(b.renderer, &inside);
+  ++b.plainFills;
+  SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+  return true;
+}
+
 void flushBatch() {
   Backend& b = backend();
   QuadBatch& batch = b.batch;
-  if (batch.vertices.empty()) return;
-  if (b.renderer && batch.page >= 0 && static_cast<std::size_t>(batch.page) < b.pages.size()) {
-    SDL_Texture* t = b.pages[static_cast<std::size_t>(batch.page)].texture;
-    SDL_SetTextureBlendMode(
-        t, batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(t, 255);
-    ++b.geometryCalls;
-    SDL_RenderGeometry(b.renderer, t, batch.vertices.data(),
-                       static_cast<int>(batch.vertices.size()), batch.indices.data(),
-                       static_cast<int>(batch.indices.size()));
+  auto& vertices = b.frame.vertices;
+  if (batch.first >= vertices.size()) return;
+  const std::size_t first = batch.first;
+  batch.first = vertices.size();
+  if (!b.renderer || batch.page < 0 || static_cast<std::size_t>(batch.page) >= b.pages.size()) {
+    vertices.resize(first);
+    batch.first = first;
+    return;
   }
-  batch.vertices.clear();
-  batch.indices.clear();
+  DrawCommand c;
+  c.texture = b.pages[static_cast<std::size_t>(batch.page)].texture;
+  c.blend = batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  c.firstVertex = first;
+  c.vertexCount = vertices.size() - first;
+  if (c.vertexCount == 4 && batch.flat) c.flat = batch.flat;
+  batch.flat = nullptr;
+  b.frame.commands.push_back(c);
+  ++b.geometryCalls;
+  if (c.flat && drawFlatQuad(c, b.shown, b.scaleX, b.scaleY)) return;
+  drawGeometry(c.texture, c.blend, &vertices[first], c.vertexCount, b.scaleX, b.scaleY);
 }
 
 }  // namespace platform::sdl
@@ -92,7 +175,9 @@ void setQuadQuality(int quality) {
   auto& b = backend();
   b.quadScale = quality == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
   sdl::flushBatch();
-  for (auto& page : b.pages) SDL_SetTextureScaleMode(page.texture, b.quadScale);
+  for (auto& page : b.pages) {
+    if (page.texture) SDL_SetTextureScaleMode(page.texture, b.quadScale);
+  }
 }
 
 void makeQuad(int n) {
@@ -137,8 +222,16 @@ void drawQuad(int n, int x, int y, int opacity) {
     sdl::flushBatch();
     batch.page = sprite.page;
   }
-  sdl::appendQuad(batch, *q, sprite.slot, b.pages[static_cast<std::size_t>(batch.page)], x, y,
-                  alpha);
+  // A large quad of one colour goes on its own, so that its inside can be
+  // filled plainly.
+  const bool flat = sprite.flat && !q->rotated && std::int64_t{q->w} * q->h >= 256 * 256;
+  if (flat) sdl::flushBatch();
+  sdl::appendQuad(b.frame.vertices, *q, sprite.slot, b.pages[static_cast<std::size_t>(batch.page)],
+                  x, y, alpha);
+  if (flat) {
+    batch.flat = &sprite;
+    sdl::flushBatch();
+  }
   // Outside a batch a quad is drawn on its own, in order with the rest.
   if (!batch.open) sdl::flushBatch();
 }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -68,12 +69,76 @@ bool rendererCanDrawQuads(SDL_Renderer* r) {
 }
 
 void destroyWindow(Backend& b) {
-  if (b.target) SDL_DestroyTexture(b.target);
+  resetFrameRecord();
   if (b.renderer) SDL_DestroyRenderer(b.renderer);
   if (b.window) SDL_DestroyWindow(b.window);
-  b.target = nullptr;
   b.renderer = nullptr;
   b.window = nullptr;
+  b.screenOpen = false;
+}
+
+// The picture as large as the window allows, aspect kept, centred. Frames
+// are drawn straight into the window through this viewport, scaled to it.
+void placePicture(Backend& b) {
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+  SDL_Rect shown = letterbox(outW, outH, b.pictureW, b.pictureH);
+  if (shown.w <= 0 || shown.h <= 0) return;  // minimised: keep the last place
+  b.shown = shown;
+  b.scaleX = static_cast<float>(shown.w) / static_cast<float>(b.pictureW);
+  b.scaleY = static_cast<float>(shown.h) / static_cast<float>(b.pictureH);
+  // With a scale of 1 the viewport is taken in window pixels.
+  SDL_RenderSetScale(b.renderer, 1.0f, 1.0f);
+  SDL_RenderSetViewport(b.renderer, &b.shown);
+}
+
+void drawCommand(const DrawCommand& c, float scaleX, float scaleY) {
+  Backend& b = backend();
+  if (c.texture == nullptr) {
+    SDL_SetRenderDrawColor(b.renderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+    SDL_RenderClear(b.renderer);
+    return;
+  }
+  if (c.vertexCount > 0) {
+    drawGeometry(c.texture, c.blend, &b.frame.vertices[c.firstVertex], c.vertexCount, scaleX,
+                 scaleY);
+    return;
+  }
+  SDL_SetTextureBlendMode(c.texture, c.blend);
+  SDL_SetTextureAlphaMod(c.texture, 255);
+  const SDL_FRect dst{
+      static_cast<float>(c.target.x) * scaleX, static_cast<float>(c.target.y) * scaleY,
+      static_cast<float>(c.target.w) * scaleX, static_cast<float>(c.target.h) * scaleY};
+  SDL_RenderCopyF(b.renderer, c.texture, &c.source, &dst);
+}
+
+// Draws the frame again into a texture of the picture's own size, exactly
+// as it would have been drawn there in the first place, and leaves that
+// texture as the render target. Only what was drawn since the last replay
+// is added.
+bool replayFrame() {
+  Backend& b = backend();
+  flushBatch();
+  FrameRecord& f = b.frame;
+  if (f.replay == nullptr) {
+    f.replay = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 b.pictureW, b.pictureH);
+    if (f.replay == nullptr) return false;
+    f.replayed = 0;
+  }
+  if (SDL_SetRenderTarget(b.renderer, f.replay) != 0) return false;
+  if (f.replayed == 0) {
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+  }
+  for (; f.replayed < f.commands.size(); ++f.replayed) drawCommand(f.commands[f.replayed], 1, 1);
+  return true;
+}
+
+void backToWindow(Backend& b) {
+  SDL_SetRenderTarget(b.renderer, nullptr);
+  placePicture(b);
 }
 
 // An X server without a window manager ignores the full-screen request, yet
@@ -149,6 +214,28 @@ SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH) {
           static_cast<int>(h)};
 }
 
+namespace {
+
+// Split so that neither product can overflow in any lifetime of a run.
+std::uint64_t dueAt(const Pace& pace, std::uint64_t frames) {
+  return pace.start + frames / 60 * pace.frequency + frames % 60 * pace.frequency / 60;
+}
+
+}  // namespace
+
+std::uint64_t comingDeadline(const Pace& pace) {
+  return pace.started ? dueAt(pace, pace.frames + 1) : 0;
+}
+
+std::uint64_t pauseEnd(const Pace& pace, std::uint64_t now, int ms) {
+  const std::uint64_t end =
+      now + static_cast<std::uint64_t>(std::max(ms, 0)) * pace.frequency / 1000;
+  if (!pace.started) return end;
+  const std::uint64_t due = comingDeadline(pace);
+  if (now >= due) return now;
+  return end < due ? end : due;
+}
+
 std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
   if (!pace.started) {
     pace.started = true;
@@ -157,9 +244,7 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
     return now;
   }
   ++pace.frames;
-  // Split so that neither product can overflow in any lifetime of a run.
-  std::uint64_t due =
-      pace.start + pace.frames / 60 * pace.frequency + pace.frames % 60 * pace.frequency / 60;
+  std::uint64_t due = dueAt(pace, pace.frames);
   if (now > due + pace.frequency / 60) {
     pace.start = now;
     pace.frames = 0;
@@ -169,6 +254,86 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
 }
 
 void setUnpaced(bool on) { backend().unpaced = on; }
+
+void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst) {
+  Backend& b = backend();
+  flushBatch();
+  DrawCommand c;
+  c.texture = texture;
+  c.blend = blend;
+  c.source = src;
+  c.target = dst;
+  b.frame.commands.push_back(c);
+  drawCommand(c, b.scaleX, b.scaleY);
+}
+
+void retireTexture(SDL_Texture* texture) {
+  if (texture != nullptr) backend().frame.retired.push_back(texture);
+}
+
+void resetFrameRecord() {
+  Backend& b = backend();
+  FrameRecord& f = b.frame;
+  f.vertices.clear();
+  f.commands.clear();
+  b.batch.first = 0;
+  for (SDL_Texture* t : f.retired) SDL_DestroyTexture(t);
+  f.retired.clear();
+  // The replay costs a picture's worth of memory; only frames that are
+  // grabbed need one.
+  if (f.replay) SDL_DestroyTexture(f.replay);
+  f.replay = nullptr;
+  f.replayed = 0;
+}
+
+void clearFrame(SDL_Color colour) {
+  Backend& b = backend();
+  if (!b.renderer || !b.screenOpen) return;
+  flushBatch();
+  resetFrameRecord();
+  placePicture(b);
+  DrawCommand c;
+  c.colour = colour;
+  b.frame.commands.push_back(c);
+  drawCommand(c, 1, 1);
+  ++b.clears;
+  b.frame.cleared = true;
+}
+
+std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
+  Backend& b = backend();
+  std::vector<std::uint32_t> pixels;
+  if (!b.renderer || !b.screenOpen || w <= 0 || h <= 0) return pixels;
+  if (replayFrame()) {
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    SDL_Rect r{x, y, w, h};
+    if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+      pixels.clear();
+    }
+  }
+  backToWindow(b);
+  return pixels;
+}
+
+std::vector<std::uint32_t> readWindow(int* w, int* h) {
+  Backend& b = backend();
+  std::vector<std::uint32_t> pixels;
+  *w = 0;
+  *h = 0;
+  if (!b.renderer || !b.screenOpen) return pixels;
+  flushBatch();
+  SDL_GetRendererOutputSize(b.renderer, w, h);
+  if (*w <= 0 || *h <= 0) return pixels;
+  pixels.resize(static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h));
+  // Pixels are read within the viewport: open it to the whole window.
+  SDL_RenderSetViewport(b.renderer, nullptr);
+  if (SDL_RenderReadPixels(b.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *w * 4) !=
+      0) {
+    pixels.clear();
+  }
+  placePicture(b);
+  return pixels;
+}
 
 void pumpEvents() {
   Backend& b = backend();
@@ -227,8 +392,16 @@ bool checkQuads() {
   Backend& b = backend();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (b.renderer) return true;
-  b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, b.pictureW,
-                              b.pictureH, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  // As large as the desktop it will fill: a window that first drew at
+  // another size keeps that size's buffers around in some drivers.
+  SDL_Rect desktop{0, 0, b.pictureW, b.pictureH};
+  if (SDL_GetDisplayBounds(0, &desktop) != 0) desktop = {0, 0, b.pictureW, b.pictureH};
+  // Everything is drawn in call order: a depth or stencil buffer would only
+  // take memory the size of the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  b.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desktop.w,
+                              desktop.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (b.window == nullptr) return false;
   bool sixty = b.refreshRate >= 59 && b.refreshRate <= 61;
   b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay && !b.unpaced);
@@ -299,19 +472,14 @@ bool openScreen(int width, int height) {
   b.pictureW = width;
   b.pictureH = height;
   if (!b.renderer && !checkQuads()) return false;
-  if (b.target) SDL_DestroyTexture(b.target);
-  b.target = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                               width, height);
-  if (b.target == nullptr) return false;
-  SDL_SetTextureBlendMode(b.target, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(b.target, SDL_ScaleModeLinear);
   SDL_SetWindowTitle(b.window, "KELDORAX");
   sdl::setWindowIcon(b.window);
   SDL_SetWindowMinimumSize(b.window, 320, 240);
   if (!b.startWindowed) sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
-  if (SDL_SetRenderTarget(b.renderer, b.target) != 0) return false;
+  SDL_SetRenderTarget(b.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
+  b.screenOpen = true;
   clearScreen();
   if (SDL_GetWindowFlags(b.window) & SDL_WINDOW_INPUT_FOCUS) SDL_SetRelativeMouseMode(SDL_TRUE);
   b.pace = sdl::Pace{};
@@ -331,45 +499,41 @@ void releaseServices() {
   b = Backend{};
 }
 
-void clearScreen() {
-  Backend& b = backend();
-  if (!b.renderer) return;
-  sdl::flushBatch();
-  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(b.renderer);
-}
+// The one clear of a frame: bars and picture at once, as the window is the
+// only thing drawn into.
+void clearScreen() { sdl::clearFrame({0, 0, 0, 255}); }
 
 void flip() {
   Backend& b = backend();
-  if (!b.renderer || !b.target) {
+  if (!b.renderer || !b.screenOpen) {
     sdl::pumpEvents();
     return;
   }
   sdl::flushBatch();
-  SDL_SetRenderTarget(b.renderer, nullptr);
-  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(b.renderer);
-  int outW = 0;
-  int outH = 0;
-  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
-  SDL_Rect dst = sdl::letterbox(outW, outH, b.pictureW, b.pictureH);
-  SDL_RenderCopy(b.renderer, b.target, nullptr, &dst);
   if (!b.noDisplay && !b.unpaced) {
     std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
     if (!b.vsync) sdl::waitUntil(due);
   }
   SDL_RenderPresent(b.renderer);
   if (b.vsync) sdl::notePresent(b);
-  // Drawing goes on into the picture, which still holds this frame, so a
-  // grab before the next flip saves exactly what is on screen now.
-  SDL_SetRenderTarget(b.renderer, b.target);
+  // The record still describes what is on screen now, so a grab before the
+  // next clear saves exactly that. Drawn over without a clear, it would
+  // only grow: then it starts afresh.
+  if (!b.frame.cleared) sdl::resetFrameRecord();
+  b.frame.cleared = false;
   sdl::pumpEvents();
 }
 
 bool quitRequested() { return sdl::seamQuit(backend().quit || sdl::g_terminated != 0); }
 
 void pause(int ms) {
-  if (ms > 0 && !backend().unpaced) SDL_Delay(static_cast<Uint32>(ms));
+  Backend& b = backend();
+  if (ms <= 0 || b.unpaced) return;
+  if (!b.pace.started) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  sdl::waitUntil(sdl::pauseEnd(b.pace, SDL_GetPerformanceCounter(), ms));
 }
 
 std::uint32_t ticks() { return sdl::seamTicks(SDL_GetTicks()); }

@@ -30,9 +30,22 @@ void makeOpaque(SDL_Surface* s) {
   }
 }
 
+bool isFlat(SDL_Surface* s) {
+  const std::uint32_t first = row(s, 0)[0];
+  if ((first & 0xFFFFFFu) == 0) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const std::uint32_t* p = row(s, y);
+    for (int x = 0; x < s->w; ++x) {
+      if (p[x] != first) return false;
+    }
+  }
+  return true;
+}
+
 void freeSprite(Sprite& s) {
   if (s.surface) SDL_FreeSurface(s.surface);
-  if (s.opaque) SDL_DestroyTexture(s.opaque);
+  // This frame may have drawn from it, and a grab would draw it again.
+  retireTexture(s.opaque);
   s = Sprite{};
 }
 
@@ -48,6 +61,7 @@ void adoptSprite(int n, SDL_Surface* surface, bool place) {
   freeSprite(s);
   s.surface = surface;
   s.source = {0, 0, surface->w, surface->h};
+  s.flat = isFlat(surface);
   if (place && b.renderer) placeInAtlas(s);
 }
 
@@ -57,33 +71,117 @@ Sprite* findSprite(int n) {
   return it == sprites.end() || it->second.surface == nullptr ? nullptr : &it->second;
 }
 
+// Bottom-left on a skyline: each picture goes where its top edge ends up
+// lowest, leftmost among equals. The skyline holds the height in use from
+// each x on, as segments from left to right.
 bool findRoom(AtlasPage& page, int w, int h, SDL_Rect& where) {
-  for (AtlasShelf& shelf : page.shelves) {
-    if (h <= shelf.height && shelf.usedWidth + w <= page.width) {
-      where = {shelf.usedWidth, shelf.y, w, h};
-      shelf.usedWidth += w;
-      return true;
+  if (w > page.limitW || h > page.limitH) return false;
+  auto& line = page.skyline;
+  if (line.empty()) line.push_back({0, 0, page.limitW});
+  int bestY = page.limitH + 1;
+  int bestX = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const int x = line[i].x;
+    if (x + w > page.limitW) break;
+    int y = 0;
+    for (std::size_t j = i; j < line.size() && line[j].x < x + w; ++j) y = std::max(y, line[j].y);
+    if (y + h <= page.limitH && y < bestY) {
+      bestY = y;
+      bestX = x;
     }
   }
-  if (page.usedHeight + h > page.height || w > page.width) return false;
-  page.shelves.push_back({page.usedHeight, h, w});
-  where = {0, page.usedHeight, w, h};
-  page.usedHeight += h;
+  if (bestY > page.limitH) return false;
+  // The new segment replaces whatever the picture covers; a segment it only
+  // partly covers keeps its right end.
+  std::vector<AtlasSkyline> next;
+  next.reserve(line.size() + 2);
+  for (const AtlasSkyline& seg : line) {
+    const int end = seg.x + seg.width;
+    if (end <= bestX || seg.x >= bestX + w) {
+      next.push_back(seg);
+      continue;
+    }
+    if (seg.x < bestX) next.push_back({seg.x, seg.y, bestX - seg.x});
+    if (seg.x <= bestX) next.push_back({bestX, bestY + h, w});
+    if (end > bestX + w) next.push_back({bestX + w, seg.y, end - bestX - w});
+  }
+  line.clear();
+  for (const AtlasSkyline& seg : next) {
+    if (!line.empty() && line.back().y == seg.y) {
+      line.back().width += seg.width;
+    } else {
+      line.push_back(seg);
+    }
+  }
+  where = {bestX, bestY, w, h};
+  page.usedWidth = std::max(page.usedWidth, bestX + w);
+  page.usedHeight = std::max(page.usedHeight, bestY + h);
   return true;
 }
 
-bool addPage(int w, int h) {
+int powerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// The texels a sprite has in the atlas: black is transparent, and the
+// colours next to the picture's edges are spread into the black around
+// them so filtering fades to the edge colour.
+std::vector<std::uint32_t> atlasTexels(const SDL_Surface* surface) {
+  const int w = surface->w + 2 * kAtlasPadding;
+  const int h = surface->h + 2 * kAtlasPadding;
+  std::vector<std::uint32_t> texels(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < surface->h; ++y) {
+    const std::uint32_t* src = row(const_cast<SDL_Surface*>(surface), y);
+    std::uint32_t* dst = &texels[static_cast<std::size_t>(y + kAtlasPadding) * w + kAtlasPadding];
+    for (int x = 0; x < surface->w; ++x) {
+      std::uint32_t rgb = src[x] & 0x00FFFFFFu;
+      dst[x] = rgb == 0 ? 0u : rgb | 0xFF000000u;
+    }
+  }
+  spreadEdgeColours(texels.data(), w, h, kAtlasPadding);
+  return texels;
+}
+
+bool upload(SDL_Texture* texture, const Sprite& s) {
+  const SDL_Rect where{s.slot.x - kAtlasPadding, s.slot.y - kAtlasPadding,
+                       s.surface->w + 2 * kAtlasPadding, s.surface->h + 2 * kAtlasPadding};
+  std::vector<std::uint32_t> texels = atlasTexels(s.surface);
+  return SDL_UpdateTexture(texture, &where, texels.data(), where.w * 4) == 0;
+}
+
+// The texture only covers what the page uses, in powers of two so that the
+// texture coordinates of a texel keep their exact value through growth.
+// Growing it draws the page's pictures into a larger texture; the old one
+// goes once the frame is over, as queued draws may still point at it.
+bool coverUsedPart(int index) {
   Backend& b = backend();
+  AtlasPage& page = b.pages[static_cast<std::size_t>(index)];
+  const int w = std::min(page.limitW, powerOfTwoAtLeast(page.usedWidth));
+  const int h = std::min(page.limitH, powerOfTwoAtLeast(page.usedHeight));
+  if (page.texture != nullptr && w <= page.width && h <= page.height) return true;
+  if (b.batch.page == index) flushBatch();
   SDL_Texture* t =
       SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (t == nullptr) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, b.quadScale);
-  AtlasPage page;
+  // Static textures start out undefined; the padding between pictures must
+  // be transparent. A band at a time keeps the buffer for it small.
+  const int band = std::max(1, std::min(h, (256 * 1024) / w));
+  std::vector<std::uint32_t> clear(static_cast<std::size_t>(w) * band, 0);
+  for (int y = 0; y < h; y += band) {
+    const SDL_Rect rows{0, y, w, std::min(band, h - y)};
+    SDL_UpdateTexture(t, &rows, clear.data(), w * 4);
+  }
+  retireTexture(page.texture);
   page.texture = t;
   page.width = w;
   page.height = h;
-  b.pages.push_back(std::move(page));
+  for (auto& [n, s] : b.sprites) {
+    if (s.page == index && s.surface != nullptr) upload(t, s);
+  }
   return true;
 }
 
@@ -154,35 +252,25 @@ bool placeInAtlas(Sprite& sprite) {
     if (findRoom(b.pages[i], w, h, where)) page = static_cast<int>(i);
   }
   if (page < 0) {
-    // A second page breaks batches between the two, so pages are as large as
-    // the renderer allows; a picture larger than a page gets one of its own.
-    int pw = std::max(std::min(kAtlasPageSize, b.maxTextureW), w);
-    int ph = std::max(std::min(kAtlasPageSize, b.maxTextureH), h);
-    if (!addPage(pw, ph)) return false;
+    // A second page breaks batches between the two, so pages may grow as
+    // large as the renderer allows; a picture larger than that gets a page
+    // of its own.
+    AtlasPage fresh;
+    fresh.limitW = std::max(std::min(kAtlasPackWidth, b.maxTextureW), w);
+    fresh.limitH = std::max(std::min(kAtlasPageSize, b.maxTextureH), h);
+    b.pages.push_back(std::move(fresh));
     page = static_cast<int>(b.pages.size()) - 1;
     if (!findRoom(b.pages.back(), w, h, where)) return false;
-  }
-
-  // Black is transparent; the colours next to the picture's edges are spread
-  // into the black around them so filtering fades to the edge colour.
-  std::vector<std::uint32_t> texels(static_cast<std::size_t>(w) * h, 0);
-  for (int y = 0; y < sprite.surface->h; ++y) {
-    const std::uint32_t* src = row(sprite.surface, y);
-    std::uint32_t* dst = &texels[static_cast<std::size_t>(y + kAtlasPadding) * w + kAtlasPadding];
-    for (int x = 0; x < sprite.surface->w; ++x) {
-      std::uint32_t rgb = src[x] & 0x00FFFFFFu;
-      dst[x] = rgb == 0 ? 0u : rgb | 0xFF000000u;
-    }
-  }
-  spreadEdgeColours(texels.data(), w, h, kAtlasPadding);
-  if (SDL_UpdateTexture(b.pages[static_cast<std::size_t>(page)].texture, &where, texels.data(),
-                        w * 4) != 0) {
-    return false;
   }
   sprite.page = page;
   sprite.slot = {where.x + kAtlasPadding, where.y + kAtlasPadding, sprite.surface->w,
                  sprite.surface->h};
-  return true;
+  AtlasPage& p = b.pages[static_cast<std::size_t>(page)];
+  const SDL_Texture* before = p.texture;
+  // A grown texture already holds every picture of the page, this one too.
+  if (coverUsedPart(page) && (p.texture != before || upload(p.texture, sprite))) return true;
+  sprite.page = -1;
+  return false;
 }
 
 bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot) {
@@ -197,21 +285,9 @@ void releaseSprites() {
   Backend& b = backend();
   for (auto& [n, s] : b.sprites) freeSprite(s);
   b.sprites.clear();
-  for (AtlasPage& p : b.pages) SDL_DestroyTexture(p.texture);
+  for (AtlasPage& p : b.pages) retireTexture(p.texture);
   b.pages.clear();
-}
-
-std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
-  Backend& b = backend();
-  std::vector<std::uint32_t> pixels;
-  if (!b.renderer || w <= 0 || h <= 0) return pixels;
-  flushBatch();
-  pixels.resize(static_cast<std::size_t>(w) * h);
-  SDL_Rect r{x, y, w, h};
-  if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
-    pixels.clear();
-  }
-  return pixels;
+  resetFrameRecord();
 }
 
 }  // namespace platform::sdl
@@ -266,9 +342,11 @@ void copySprite(int n, int x, int y) {
   if (s->opaque == nullptr) {
     s->opaque = SDL_CreateTextureFromSurface(b.renderer, s->surface);
     if (s->opaque == nullptr) return;
-    SDL_SetTextureBlendMode(s->opaque, SDL_BLENDMODE_NONE);
+    // Linear, so that in a window scaled from the picture it looks as
+    // smooth as the rest; at the picture's own size it samples exactly.
+    SDL_SetTextureScaleMode(s->opaque, SDL_ScaleModeLinear);
   }
-  SDL_RenderCopy(b.renderer, s->opaque, &src, &dst);
+  sdl::drawCopy(s->opaque, SDL_BLENDMODE_NONE, src, dst);
 }
 
 void copySpriteKeyed(int n, int x, int y) {
@@ -278,13 +356,9 @@ void copySpriteKeyed(int n, int x, int y) {
   SDL_Rect src = s->source;
   SDL_Rect dst{x, y, src.w, src.h};
   if (!sdl::clipToPicture(src, dst)) return;
-  sdl::flushBatch();
   src.x += s->slot.x;
   src.y += s->slot.y;
-  SDL_Texture* page = b.pages[static_cast<std::size_t>(s->page)].texture;
-  SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(page, 255);
-  SDL_RenderCopy(b.renderer, page, &src, &dst);
+  sdl::drawCopy(b.pages[static_cast<std::size_t>(s->page)].texture, SDL_BLENDMODE_BLEND, src, dst);
 }
 
 void cutSprite(int from, int to, int x, int y, int w, int h) {
@@ -305,17 +379,18 @@ void cutSprite(int from, int to, int x, int y, int w, int h) {
 
 void grabScreen(int n, int x, int y, int w, int h) {
   auto& b = backend();
-  if (!b.renderer || !b.target) return;
   SDL_Rect wanted{x, y, w, h};
   SDL_Rect screen{0, 0, b.pictureW, b.pictureH};
   SDL_Rect r;
   if (!SDL_IntersectRect(&wanted, &screen, &r)) return;
-  sdl::flushBatch();
+  // The picture at its own size, not the window's scaled copy of it.
+  std::vector<std::uint32_t> pixels = sdl::readPicture(r.x, r.y, r.w, r.h);
+  if (pixels.empty()) return;
   SDL_Surface* s = sdl::newSurface(r.w, r.h);
   if (s == nullptr) return;
-  if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
-    SDL_FreeSurface(s);
-    return;
+  for (int y = 0; y < r.h; ++y) {
+    std::memcpy(sdl::row(s, y), &pixels[static_cast<std::size_t>(y) * r.w],
+                static_cast<std::size_t>(r.w) * 4);
   }
   sdl::adoptSprite(n, s, false);
 }
@@ -323,14 +398,15 @@ void grabScreen(int n, int x, int y, int w, int h) {
 bool saveSprite(int n, const std::string& name) {
   Sprite* s = sdl::findSprite(n);
   if (s == nullptr) return false;
-  // SDL writes 32 bits for a surface with a colour key or alpha; a keyless
-  // BGR24 surface goes out as the plain 24-bit bottom-up file.
-  SDL_Surface* out = SDL_ConvertSurfaceFormat(s->surface, SDL_PIXELFORMAT_BGR24, 0);
-  if (out == nullptr) return false;
-  SDL_SetColorKey(out, SDL_FALSE, 0);
-  bool ok = SDL_SaveBMP(out, nativePath(name).c_str()) == 0;
-  SDL_FreeSurface(out);
-  return ok;
+  const int w = s->surface->w;
+  const int h = s->surface->h;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* src = sdl::row(s->surface, y);
+    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = src[x] & 0xFFFFFF;
+  }
+  // A new screenshot replaces the last one whole or not at all.
+  return replaceFile(name, encodeBmp24(w, h, pixels));
 }
 
 }  // namespace platform

@@ -1,0 +1,209 @@
+// Whole frames of the game on the real SDL renderer, uncapped: the menu over
+// the attract mode and a busy game (level 5, the ship circling, firing the
+// widest volley of the top weapon, its shield kept up so the game goes on). Start-up is what
+// main does, without the intro. Each scene runs once; the frame rates and
+// the process's resident memory are printed after the benchmark table.
+//
+// Run it on a display, one scene per process so that the memory figures
+// are the scene's own:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_sdl_scenes --benchmark_filter=busyGame
+// KX_SHOTS=DIR and KX_SHOT_FRAME=N (default 600) write, at frame N, the
+// picture as F2 saves it (DIR/<scene>.bmp) and the whole window as the
+// flip shows it (DIR/<scene>-window.bmp); the scenes are the same frame for
+// frame in every run. KX_NO_FIRE=1 leaves the guns quiet. KX_FRAMES=N runs
+// N frames instead of 3000.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/catalogue.h"
+#include "core/game_state.h"
+#include "core/ids.h"
+#include "core/rules.h"
+#include "core/spawn.h"
+#include "files/config.h"
+#include "files/level_script.h"
+#include "platform/common/bmp.h"
+#include "platform/platform.h"
+#include "platform/sdl/backend.h"
+#include "shell/frame.h"
+#include "shell/startup.h"
+#include "support/frame_runner.h"
+#include "support/program_dir.h"
+#include "world/level.h"
+
+namespace {
+
+std::vector<std::string> g_lines;
+
+// Kilobytes of a /proc/self/status line ("VmRSS:", "VmHWM:").
+double statusMegabytes(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
+  }
+  return 0;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[i];
+}
+
+void writeBmp(const std::string& path, int w, int h, const std::vector<std::uint32_t>& argb) {
+  std::vector<std::uint32_t> rgb(argb.size());
+  for (std::size_t i = 0; i < argb.size(); ++i) rgb[i] = argb[i] & 0xFFFFFF;
+  std::ofstream(path, std::ios::binary) << platform::encodeBmp24(w, h, rgb);
+}
+
+// The start-up main runs, minus the intro, in a program folder of its own.
+struct Game {
+  TempProgramDir dir;
+  std::unique_ptr<GameState> g = std::make_unique<GameState>();
+  bool started = false;
+
+  Game() {
+    dir.write("TXT\\konfig.txt",
+              frame_runner::readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
+    dir.write("TXT\\LEVEL.txt",
+              frame_runner::readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt"));
+    frame_runner::copyAssets(KX_GAME_DIR, dir.path());
+    platform::sdl::setUnpaced(true);
+    GameState& s = *g;
+    s.programDir = dir.path() + "/";
+    platform::setProgramDir(s.programDir);
+    const bool stages = std::getenv("KX_STAGES") != nullptr;
+    auto stage = [&](const char* what) {
+      if (stages) std::printf("after %s: VmRSS %.1f MB\n", what, statusMegabytes("VmRSS:"));
+    };
+    stage("nothing");
+    if (!platform::checkDisplay()) return;
+    stage("checkDisplay");
+    if (!platform::checkQuads()) return;
+    stage("checkQuads");
+    if (!platform::checkSound()) return;
+    stage("checkSound");
+    if (!platform::openScreen(1024, 768)) return;
+    stage("openScreen");
+    readConfig(s);
+    platform::setQuadQuality(1);
+    loadCatalogue(s);
+    stage("loadCatalogue");
+    readLevelScript(s);
+    setInitialState(s);
+    platform::seedRandom(1);
+    started = true;
+  }
+  ~Game() { platform::releaseServices(); }
+};
+
+void runScene(benchmark::State& state, const std::string& name, bool inGame) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Game game;
+  if (!game.started) {
+    state.SkipWithError("start-up failed");
+    return;
+  }
+  GameState& g = *game.g;
+  const bool fire = std::getenv("KX_NO_FIRE") == nullptr;
+  if (inGame) {
+    // What "NEUES SPIEL" does before the game's first frame.
+    startAtLevel(g, 5);
+    g.inGame = 1;
+    g.objectList.clear();
+    g.shotList.clear();
+    g.starList.clear();
+    g.particleList.clear();
+  }
+  const char* shots = std::getenv("KX_SHOTS");
+  const char* shotFrame = std::getenv("KX_SHOT_FRAME");
+  const int shotAt = shotFrame ? std::atoi(shotFrame) : 600;
+  const char* framesWanted = std::getenv("KX_FRAMES");
+  const int frames = framesWanted ? std::max(100, std::atoi(framesWanted)) : 3000;
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> fps;
+  fps.reserve(frames);
+  for (auto _ : state) {
+    Clock::time_point last = Clock::now();
+    for (int i = 0; i < frames && !g.quitRequested; ++i) {
+      if (inGame) {
+        g.cursorX = 300 + static_cast<int>(std::lround(std::cos(i * 0.03) * 150));
+        g.cursorY = 384 + static_cast<int>(std::lround(std::sin(i * 0.03) * 250));
+        g.shield = 1;
+        // The widest volley of the top weapon, as often as the top rate
+        // fires it, from in front of the ship.
+        if (fire && i % 12 == 0) {
+          for (int k = -2; k <= 2; ++k) {
+            AddShot(g, wrapAdd(150, sprite::kPlayerShots), g.cursorX + 26 - 6 * (k * k),
+                    g.cursorY + 15 * k, 12, 0, 0, 5, 15, 0);
+          }
+        }
+      }
+      if (shots && i == shotAt) {
+        // Before the flip the frame drawn last is still whole: F2's moment.
+        platform::grabScreen(sprite::kScreenshot, 0, 0, 1024, 768);
+        platform::saveSprite(sprite::kScreenshot, "BILD.jpg");
+        std::ifstream in(game.dir.native("BILD.jpg"), std::ios::binary);
+        std::string stem = std::string(shots) + "/" + name;
+        std::replace(stem.begin() + static_cast<std::ptrdiff_t>(std::string(shots).size()),
+                     stem.end(), ' ', '-');
+        std::ofstream(stem + ".bmp", std::ios::binary) << in.rdbuf();
+        int w = 0;
+        int h = 0;
+        std::vector<std::uint32_t> window = platform::sdl::readWindow(&w, &h);
+        writeBmp(stem + "-window.bmp", w, h, window);
+      }
+      runFrame(g);
+      Clock::time_point now = Clock::now();
+      // The first frames fill caches and compile shaders.
+      if (i >= 60) fps.push_back(1.0 / std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+  }
+  const double median = percentile(fps, 0.5);
+  const double p5 = percentile(fps, 0.05);
+  const double rss = statusMegabytes("VmRSS:");
+  const double hwm = statusMegabytes("VmHWM:");
+  state.counters["median_fps"] = median;
+  state.counters["p5_fps"] = p5;
+  state.counters["rss_mb"] = rss;
+  state.counters["hwm_mb"] = hwm;
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(platform::sdl::backend().renderer, &w, &h);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "%s: window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
+                "VmRSS %.1f MB  VmHWM %.1f MB  objects %zu shots %zu particles %zu%s",
+                name.c_str(), w, h, fps.size(), median, p5, percentile(fps, 0.95), rss, hwm,
+                g.objectList.count(), g.shotList.count(), g.particleList.count(), "");
+  g_lines.push_back(line);
+}
+
+void menuScene(benchmark::State& state) { runScene(state, "menu", false); }
+void busyGame(benchmark::State& state) { runScene(state, "busy game", true); }
+
+}  // namespace
+
+BENCHMARK(menuScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(busyGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const std::string& line : g_lines) std::printf("%s\n", line.c_str());
+  return 0;
+}
