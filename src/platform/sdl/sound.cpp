@@ -50,7 +50,9 @@ bool checkSound() {
 
 bool loadClip(int n, const std::string& name) {
   Backend& b = backend();
-  if (!b.audioOpen) return false;
+  // A timedemo opens no audio; a clip that is there still counts as loaded,
+  // so start-up does not report every sound as broken.
+  if (!b.audioOpen) return session::kind() == Session::Timedemo && fileExists(name);
   Mix_Chunk* chunk = Mix_LoadWAV(nativePath(name).c_str());
   if (chunk == nullptr) return false;
   auto old = b.chunks.find(n);
