@@ -50,7 +50,7 @@ SkillTraits traitsOf(Skill s) {
   if (s == Skill::Novice) {
     // Sees 250 px around the ship, acts 150 ms late, never goes for a
     // letter and never lets go of the fire button.
-    return {9.0f, 2.0f, 12, 250.0f, 9, false, false, 300.0f};
+    return {10.0f, 3.0f, 12, 250.0f, 9, false, false, 300.0f};
   }
   return {16.0f, 6.0f, 20, 0.0f, 0, true, true, 170.0f};
 }
@@ -63,15 +63,23 @@ float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) con
   float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
   float box = kContact + t_.margin;
   int h = t_.horizon;
+  float sx[kMaxHorizon], sy[kMaxHorizon];
+  for (int t = 1; t <= h; ++t) {
+    float along = std::min(t_.maxStep * static_cast<float>(t), dist);
+    sx[t - 1] = cx + ux * along;
+    sy[t - 1] = cy + uy * along;
+  }
+  float loX = std::min(cx, p.tx) - box, hiX = std::max(cx, p.tx) + box;
+  float loY = std::min(cy, p.ty) - box, hiY = std::max(cy, p.ty) + box;
   float cost = 0;
+  int first = std::max(invulnerable, 1);
   for (int i = 0; i < tracks_; ++i) {
+    const Box& b = boxes_[static_cast<std::size_t>(i)];
+    if (b.hiX < loX || b.loX > hiX || b.hiY < loY || b.loY > hiY) continue;
     const float* X = &trackX_[static_cast<std::size_t>(i * h)];
     const float* Y = &trackY_[static_cast<std::size_t>(i * h)];
-    for (int t = 1; t <= h; ++t) {
-      if (t < invulnerable) continue;
-      float along = std::min(t_.maxStep * static_cast<float>(t), dist);
-      float sx = cx + ux * along, sy = cy + uy * along;
-      if (std::fabs(X[t - 1] - sx) < box && std::fabs(Y[t - 1] - sy) < box) {
+    for (int t = first; t <= h; ++t) {
+      if (std::fabs(X[t - 1] - sx[t - 1]) < box && std::fabs(Y[t - 1] - sy[t - 1]) < box) {
         float w = static_cast<float>(h + 1 - t);
         cost += w * w;
         break;
@@ -86,35 +94,44 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   float cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
 
   Seen now = look(g);
+  // A late player acts on the picture of some frames ago: it knows how
+  // things were moving then, but nothing fired or turned since.
   const Seen* seen = &now;
+  int age = 0;
   if (t_.lateFrames > 0) {
     memory_.push_back(std::move(now));
     if (static_cast<int>(memory_.size()) > t_.lateFrames + 1) memory_.pop_front();
     seen = &memory_.front();
+    age = static_cast<int>(memory_.size()) - 1;
   }
 
   // Tracks of what can reach the ship within the horizon.
   int h = t_.horizon;
   trackX_.clear();
   trackY_.clear();
+  boxes_.clear();
   tracks_ = 0;
   float view2 = t_.viewRadius * t_.viewRadius;
   for (const Threat& th : seen->threats) {
-    float ox = th.x - cx, oy = th.y - cy;
+    float fa = static_cast<float>(age);
+    float ox = th.x + th.vx * fa - cx, oy = th.y + th.vy * fa - cy;
     if (view2 > 0 && ox * ox + oy * oy > view2) continue;
     float reachX = (std::fabs(th.vx) + t_.maxStep) * static_cast<float>(h) + 40.0f;
     float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f + th.wobble;
     if (std::fabs(ox) > reachX || std::fabs(oy) > reachY) continue;
+    Box b{1e30f, -1e30f, 1e30f, -1e30f};
     for (int t = 1; t <= h; ++t) {
-      float ft = static_cast<float>(t);
+      float ft = static_cast<float>(t + age);
       float x = th.x + th.vx * ft, y = th.y + th.vy * ft;
       if (th.wobble != 0) {
-        int spin = (seen->spinAngle + 2 * t) % 360;
+        int spin = (seen->spinAngle + 2 * (t + age)) % 360;
         y += std::sin((static_cast<float>(spin) + y) * kDeg) * th.wobble;
       }
       trackX_.push_back(x);
       trackY_.push_back(y);
+      b = {std::min(b.loX, x), std::max(b.hiX, x), std::min(b.loY, y), std::max(b.hiY, y)};
     }
+    boxes_.push_back(b);
     ++tracks_;
   }
 

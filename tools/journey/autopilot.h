@@ -23,6 +23,8 @@ namespace journey {
 enum class Skill { Novice, Expert };
 const char* skillName(Skill s);
 
+inline constexpr int kMaxHorizon = 32;
+
 struct SkillTraits {
   float maxStep;     // pixels of pointer motion per frame
   float margin;      // pixels kept clear around the ship's contact box
@@ -63,6 +65,10 @@ class Autopilot {
   std::deque<Seen> memory_;  // novices act on an old picture
   // Predicted centres of the threats that can come near, frame by frame.
   std::vector<float> trackX_, trackY_;
+  struct Box {
+    float loX, hiX, loY, hiY;
+  };
+  std::vector<Box> boxes_;
   int tracks_ = 0;
   float lastTx_ = -1, lastTy_ = -1;
 };

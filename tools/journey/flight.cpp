@@ -1,5 +1,6 @@
 #include "journey/flight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -90,7 +91,7 @@ bool inContactBox(float x, float y, const GameState& g, float slack) {
 // contact left behind: a rammed object starts dying inside the contact box
 // in that frame; a shot that touched is removed, but the trail piece it
 // dropped in the same frame stays one step behind where it was.
-Cause findHit(const GameState& g, int lost) {
+Cause findHitIn(const GameState& g, int lost) {
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kDying || o.kind >= kind::kFirstBonus) continue;
     if ((o.size > 18) != (lost == 20)) continue;
@@ -131,7 +132,32 @@ Cause findHit(const GameState& g, int lost) {
   return Cause::Unknown;
 }
 
+bool fires(int k) {
+  switch (k) {
+    case kind::kSingleGun:
+    case kind::kTwinGun:
+    case kind::kEightWayGun:
+    case kind::kAimer:
+    case kind::kHomingShip:
+    case kind::kDodger:
+    case kind::kFanShooter:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int shootersOnScreen(const GameState& g) {
+  int n = 0;
+  for (const WorldObject& o : g.objectList)
+    if (o.alpha == kIntact && fires(o.kind) && o.x >= 0 && o.x <= static_cast<float>(g.screenW))
+      ++n;
+  return n;
+}
+
 }  // namespace
+
+Cause causeOfHit(const GameState& g, int weaponLost) { return findHitIn(g, weaponLost); }
 
 const char* causeName(Cause c) { return kCauseNames[static_cast<int>(c)]; }
 
@@ -177,6 +203,7 @@ FlightResult fly(const Lanes& lanes, const FlightSpec& spec) {
   FlightResult r;
   r.spec = spec;
   Cause lastHit = Cause::None;
+  double shooterFrames = 0;
   int stopKm = spec.stopAfterLevel >= 1 && spec.stopAfterLevel <= 4
                    ? kLevelFirstColumn[spec.stopAfterLevel]
                    : 1 << 30;
@@ -185,12 +212,16 @@ FlightResult fly(const Lanes& lanes, const FlightSpec& spec) {
     int weapon = g.weapon;
     runFrame(g);
     ++r.frames;
-    if (g.weapon < weapon) lastHit = findHit(g, weapon - g.weapon);
+    if (g.weapon < weapon) lastHit = causeOfHit(g, weapon - g.weapon);
+    int shooters = shootersOnScreen(g);
+    r.shootersPeak = std::max(r.shootersPeak, shooters);
+    shooterFrames += shooters;
     if (g.weapon > weapon) {
       ++r.weaponBonuses;
       if (r.firstWeaponBonusKm == 0) r.firstWeaponBonusKm = g.km;
     }
   }
+  r.shootersMean = r.frames > 0 ? static_cast<float>(shooterFrames / r.frames) : 0.0f;
   r.kmReached = g.km;
   r.score = g.points;
   r.finishedJourney = g.gameOverPhase != 0 && g.weapon >= 1;

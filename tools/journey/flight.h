@@ -8,6 +8,8 @@
 #include "journey/autopilot.h"
 #include "journey/level_file.h"
 
+struct GameState;
+
 namespace journey {
 
 struct FlightSpec {
@@ -62,6 +64,10 @@ struct FlightResult {
   Cause deathCause = Cause::None;
   int weaponBonuses = 0;       // times the weapon value went up
   int firstWeaponBonusKm = 0;  // 0: never
+  // Enemies that fire, intact and on the screen at once: the most, and the
+  // mean over the frames of the flight.
+  int shootersPeak = 0;
+  float shootersMean = 0;
   double seconds() const { return frames / 60.0; }
 };
 
@@ -69,6 +75,10 @@ struct FlightResult {
 inline constexpr int kMaxFrames = 60000;
 
 FlightResult fly(const Lanes& lanes, const FlightSpec& spec);
+
+// What dealt the hit that just cost the ship `weaponLost` points, read from
+// the state right after that frame.
+Cause causeOfHit(const GameState& g, int weaponLost);
 
 // The levels finished by a flight from startLevel that got to km (the
 // journey's end counts as finishing level 5).

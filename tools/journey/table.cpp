@@ -166,7 +166,8 @@ std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpe
 
 void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
   out << "start_level,difficulty,skill,seed,km_reached,levels_finished,finished_journey,score,"
-         "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km\n";
+         "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km,shooters_peak,"
+         "shooters_mean\n";
   for (const FlightResult& r : results) {
     out << r.spec.startLevel << ',' << r.spec.actionOdds << ',' << skillName(r.spec.skill) << ','
         << r.spec.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
@@ -201,6 +202,10 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
         r.weaponBonuses = std::stoi(f[11]);
         r.firstWeaponBonusKm = std::stoi(f[12]);
       }
+      if (f.size() > 14) {
+        r.shootersPeak = std::stoi(f[13]);
+        r.shootersMean = std::stof(f[14]);
+      }
       results.push_back(r);
     } catch (const std::exception&) {
       return false;
@@ -211,11 +216,11 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
 
 void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
   out << "start diff    skill   n   km q1/med/q3     L1   L2   L3   L4   L5  journey  score  "
-         "secs  wpn+ main causes of death                  most die at km\n";
+         "secs  wpn+ shoot main causes of death                  most die at km\n";
   for (const auto& [key, rs] : grouped(results)) {
     const FlightSpec& s = rs.front().spec;
     std::vector<int> kms;
-    std::vector<double> scores, secs, bonuses;
+    std::vector<double> scores, secs, bonuses, shooters;
     std::map<Cause, int> causes;
     std::vector<int> deathKms;
     for (const FlightResult& r : rs) {
@@ -223,6 +228,7 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
       scores.push_back(r.score);
       secs.push_back(r.seconds());
       bonuses.push_back(r.weaponBonuses);
+      shooters.push_back(r.shootersPeak);
       if (!r.finishedJourney) {
         ++causes[r.deathCause];
         deathKms.push_back(r.kmReached);
@@ -242,7 +248,8 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
     }
     line << std::setw(9) << percent(share(rs, finishedJourney, 0)) << std::setw(7)
          << static_cast<int>(median(scores)) << std::setw(6) << static_cast<int>(median(secs))
-         << std::setw(6) << std::setprecision(1) << std::fixed << median(bonuses) << "  ";
+         << std::setw(6) << std::setprecision(1) << std::fixed << median(bonuses) << std::setw(6)
+         << static_cast<int>(median(shooters)) << "  ";
     std::vector<std::pair<int, Cause>> ranked;
     for (const auto& [c, count] : causes) ranked.push_back({count, c});
     std::sort(ranked.rbegin(), ranked.rend());
