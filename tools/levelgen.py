@@ -2,8 +2,10 @@
 """Writes data/TXT/LEVEL.txt, the journey through the five levels.
 
 Run it by hand after changing a stage and commit its output; the build only
-copies the text file. The variation inside a stage comes from a fixed seed, so
-running it twice gives the same file.
+copies the text file. The variation inside a stage comes from fixed seeds, so
+running it twice gives the same file. Check a change with the journey
+statistics (kx_journey --seeds 30 --targets) and the level check
+(kx_journey --check), which the tests also run on the shipped file.
 
 One column is one kilometre (100 frames with the shipped konfig.txt). Lane 4
 holds the two-digit card codes; a card shows for 500 frames, so codes stand at
@@ -32,7 +34,8 @@ SKIES = [
 ]
 
 # Stages: card code, card column, first and last column of opponents, and
-# per lane a string of digits to draw from ("-" leaves the column blank).
+# per lane a string of digits to draw from ("-" leaves the column blank), or
+# such a string with the lane's own first and last column.
 # A digit d adds its object with chance 1 in (d * odds + 1) per frame, so at
 # 100 frames a km and MITTEL (odds 20) "3" is about 1.6 a km and "8" 0.6.
 #
@@ -53,7 +56,7 @@ STAGES = [
     # Level 3: the gas cloud.
     ("31", 195, 198, 228, {9: "456-", 12: "678-", 14: "678-", 11: "789-"}),
     ("32", 229, 232, 262, {16: "789-", 15: "678-", 10: "567-", 18: "89--"}),
-    ("33", 263, 266, 307, {17: "678-", 16: "789-", 12: "678-", 14: "89--"}),
+    ("33", 263, 266, 307, {17: "789-", 16: "789-", 12: "678-", 14: "89--"}),
     # Level 4: at the Andromeda nebula.
     ("41", 315, 318, 345, {20: "789-", 17: "678-", 13: "89--", 9: "567-"}),
     ("42", 346, 349, 376, {18: "678-", 12: "789-", 20: "89--", 22: "89--"}),
@@ -61,38 +64,48 @@ STAGES = [
     # Level 5: the darkness.
     ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
     ("52", 441, 444, 467, {15: "567-", 21: "89--", 22: "89--", 13: "89--"}),
-    ("53", 468, 471, 497, {11: "89--", 12: "89--", 14: "89--", 17: "89--",
-                           18: "89--", 19: "9----", 20: "89--", 21: "9---"}),
+    # The finale brings every named opponent once more, but in waves of a
+    # few kinds at a time (lane: digits, first and last column), through a
+    # field of drifting rocks and mines that only hurt what flies into them.
+    ("53", 468, 471, 497, {11: ("789-", 471, 481), 12: ("789-", 471, 481),
+                           14: ("789-", 476, 486), 17: ("789-", 476, 486),
+                           18: ("789-", 481, 491), 19: ("9---", 481, 491),
+                           20: ("789-", 486, 497), 21: ("89--", 486, 497),
+                           10: "5678-", 15: "6789-"}),
 ]
 END_CARD_COLUMN = 505
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
 # (points), 7 S (shield), 8 C (ring bomb). One letter gives one bonus.
-# Weapon letters come early in level 1, where a new ship has one hit left;
-# the turning card is rare, so a ship that came from level 1 does not
-# outgun everything. Points letters fill every stretch that would
-# otherwise go without a letter.
+# Weapon letters come early in level 1, where a new ship has one hit left,
+# and then about once a level: a ship that flies on from level 1 gets
+# through on what it has saved, and its armour runs out over the levels
+# rather than piling up to the top. The turning card is rare, so such a
+# ship does not outgun everything either. Points letters fill every
+# stretch that would otherwise go without a letter.
 BONUSES = {
-    5: {27: "F", 36: "F", 48: "F", 58: "O", 75: "F", 100: "F",
+    5: {27: "F", 48: "F", 58: "O", 100: "F",
         150: "F", 176: "O", 240: "F", 360: "F", 450: "F"},
     6: {},
     7: {70: "S", 160: "S", 270: "S", 372: "S", 466: "S"},
     8: {86: "C", 164: "C", 248: "C", 342: "C", 398: "C", 456: "C", 478: "C"},
 }
-MAX_GAP = 12
+MAX_GAP = 12  # the longest stretch without a letter, in km
 
 # How much denser each stage is than its table says: every digit is lowered
 # by this much (to no less than 1); a fraction lowers that share of the
-# digits by one more. Each level opens a little gentler than
-# it goes on, so a ship that starts there finds its feet first.
+# digits by one more. The first level stays as drawn, for players who are
+# still learning the mouse; from level 2 on the ship's armour is what runs
+# out, stage by stage.
 PRESSURE = {"11": 0, "12": 0, "13": 0, "14": 0,
             "21": 3, "22": 3, "23": 3,
             "31": 2, "32": 3, "33": 2,
             "41": 4, "42": 5, "43": 5.5,
-            "51": 4, "52": 6, "53": 5.5}
+            "51": 4, "52": 6, "53": 6.1}
 # The first stage of a level eases in over this many columns: its digits
-# start this much sparser and reach the table's values at the end of it.
-RAMP = 8  # the longest stretch without a letter, in km
+# start three sparser and reach the table's values at the end of it, so a
+# ship that starts there finds its feet first.
+RAMP = 8
 
 WARP_KMS = 5  # warp columns before each next level's first column
 
@@ -123,10 +136,13 @@ def build():
         put(4, card + 1, code[1])
         shift = PRESSURE[code]
         for lane, digits in opponents.items():
+            lane_first, lane_last = first, last
+            if isinstance(digits, tuple):
+                digits, lane_first, lane_last = digits
             # Each lane of each stage draws from its own generator, so a
             # change to one stage leaves every other column as it was.
             lane_rng = random.Random("%s-%d" % (code, lane))
-            for col in range(first, last + 1):
+            for col in range(lane_first, lane_last + 1):
                 d = lane_rng.choice(digits)
                 if d == "-":
                     put(lane, col, " ")

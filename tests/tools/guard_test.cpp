@@ -21,6 +21,7 @@ TEST(LevelGuard, AnExpertOnMittelFinishesLevelOne) {
   spec.skill = journey::Skill::Expert;
   spec.seed = kGuardSeed;
   spec.stopAfterLevel = 1;
+  spec.particleDensity = 0;  // debris only looks; without it the guard runs twice as fast
   journey::FlightResult r = journey::fly(lanes, spec);
   EXPECT_GE(r.levelsFinished, 1) << "died at km " << r.kmReached << " to "
                                  << journey::causeName(r.deathCause);
