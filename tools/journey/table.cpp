@@ -173,7 +173,8 @@ void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
         << r.spec.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
         << (r.finishedJourney ? 1 : 0) << ',' << r.score << ',' << std::fixed
         << std::setprecision(2) << r.seconds() << ',' << causeName(r.deathCause) << ',' << r.frames
-        << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << '\n';
+        << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << ',' << r.shootersPeak << ','
+        << r.shootersMean << '\n';
   }
 }
 
