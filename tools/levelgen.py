@@ -2,8 +2,10 @@
 """Writes data/TXT/LEVEL.txt, the journey through the five levels.
 
 Run it by hand after changing a stage and commit its output; the build only
-copies the text file. The variation inside a stage comes from a fixed seed, so
-running it twice gives the same file.
+copies the text file. The variation inside a stage comes from fixed seeds, so
+running it twice gives the same file. Check a change with the journey
+statistics (kx_journey --seeds 30 --targets) and the level check
+(kx_journey --check), which the tests also run on the shipped file.
 
 One column is one kilometre (100 frames with the shipped konfig.txt). Lane 4
 holds the two-digit card codes; a card shows for 500 frames, so codes stand at
@@ -32,47 +34,80 @@ SKIES = [
 ]
 
 # Stages: card code, card column, first and last column of opponents, and
-# per lane a string of digits to draw from ("-" leaves the column blank).
+# per lane a string of digits to draw from ("-" leaves the column blank), or
+# such a string with the lane's own first and last column.
+# A digit d adds its object with chance 1 in (d * odds + 1) per frame, so at
+# 100 frames a km and MITTEL (odds 20) "3" is about 1.6 a km and "8" 0.6.
+#
+# The journey climbs slowly: level 1 lets a new player learn the mouse among
+# drifting asteroids and a few guns; every later level brings its named
+# opponents, but few of them fire at once, and the ship's armour (its weapon
+# value) is what runs out over the levels.
 STAGES = [
     # Level 1: the first line of defence.
-    ("11", 21, 24, 44, {9: "12233-", 10: "2344-", 22: "6778--"}),
-    ("12", 45, 48, 68, {11: "2334-", 9: "456--", 10: "78---"}),
-    ("13", 69, 72, 92, {12: "3445-", 11: "56--", 9: "678-"}),
-    ("14", 93, 96, 112, {15: "2334-", 13: "5678-", 9: "78--"}),
+    ("11", 21, 25, 44, {9: "4567--", 10: "6789---", 22: ("8", 40, 44)}),
+    ("12", 45, 47, 68, {9: "4567-", 10: "6789--", 11: "789---"}),
+    ("13", 69, 71, 92, {9: "4567-", 11: "6789--", 10: "789--", 22: "9----",
+                        12: ("8", 86, 92)}),
+    ("14", 93, 95, 112, {9: "456-", 11: "678--", 15: "789--", 12: "89---"}),
     # Level 2: the second line.
-    ("21", 120, 123, 143, {14: "1223-", 11: "3445-", 9: "567-"}),
-    ("22", 144, 147, 166, {21: "4556-", 13: "3445-", 10: "56--"}),
-    ("23", 167, 170, 188, {15: "1223-", 13: "3445-", 12: "3445-", 22: "67--"}),
+    ("21", 120, 123, 143, {9: "456-", 11: "5678-", 14: "789--"}),
+    ("22", 144, 147, 166, {10: "567-", 12: "678-", 13: "89--", 21: "9----"}),
+    ("23", 167, 170, 188, {15: "678-", 12: "678-", 16: "789--", 22: "89---"}),
     # Level 3: the gas cloud.
-    ("31", 195, 198, 228, {9: "2334-", 12: "3445-", 14: "4556-", 11: "56--"}),
-    ("32", 229, 232, 262, {16: "2334-", 15: "3445-", 10: "56--"}),
-    ("33", 263, 266, 307, {17: "2334-", 16: "4556-", 12: "4566-", 14: "678-"}),
+    ("31", 195, 198, 228, {9: "456-", 12: "678-", 14: "678-", 11: "789-"}),
+    ("32", 229, 232, 262, {16: "789-", 15: "678-", 10: "567-", 18: "89--"}),
+    ("33", 263, 266, 307, {17: "789-", 16: "789-", 12: "678-", 14: "89--",
+                           9: "6789-"}),
     # Level 4: at the Andromeda nebula.
-    ("41", 315, 318, 345, {20: "1223-", 17: "2334-", 13: "3445-", 9: "45--"}),
-    ("42", 346, 349, 376, {18: "1223-", 12: "3445-", 20: "5667-", 22: "678-"}),
-    ("43", 377, 380, 406, {19: "4556", 14: "3445-", 18: "4556-", 16: "56--"}),
+    ("41", 315, 318, 345, {20: ("789-", 326, 345), 17: ("789-", 322, 345), 13: "89--", 9: "567-"}),
+    ("42", 346, 349, 376, {18: "678-", 12: "789-", 20: "89--", 22: "89--"}),
+    ("43", 377, 380, 406, {19: "9---", 14: "789-", 18: "789-", 16: "89---"}),
     # Level 5: the darkness.
-    ("51", 414, 417, 440, {16: "1223", 17: "2334-", 20: "2334-", 14: "45--"}),
-    ("52", 441, 444, 467, {15: "1122", 21: "3445-", 22: "3445-", 13: "445--"}),
-    ("53", 468, 471, 497, {11: "2334-", 12: "2334-", 14: "2334-", 17: "3445-",
-                           18: "3445-", 19: "4556-", 20: "3445-", 21: "4556-"}),
+    ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
+    ("52", 441, 444, 467, {15: "567-", 21: "89--", 22: "89--", 13: "89--"}),
+    # The finale brings every named opponent once more, but in waves of a
+    # few kinds at a time (lane: digits, first and last column), through a
+    # field of drifting rocks and mines that only hurt what flies into them.
+    ("53", 468, 471, 497, {11: ("789-", 471, 481), 12: ("789-", 471, 481),
+                           14: ("789-", 476, 486), 17: ("789-", 476, 486),
+                           18: ("789-", 481, 491), 19: ("9---", 481, 491),
+                           20: ("789-", 486, 497), 21: ("89--", 486, 497),
+                           10: "5678-", 15: "6789-"}),
 ]
 END_CARD_COLUMN = 505
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
 # (points), 7 S (shield), 8 C (ring bomb). One letter gives one bonus.
+# Weapon letters come early in level 1, where a new ship has one hit left,
+# and then about once a level: a ship that flies on from level 1 gets
+# through on what it has saved, and its armour runs out over the levels
+# rather than piling up to the top. The turning card is rare, so such a
+# ship does not outgun everything either. Points letters fill every
+# stretch that would otherwise go without a letter.
 BONUSES = {
-    5: {26: "F", 40: "F", 52: "O", 66: "F", 80: "F", 100: "O", 126: "F", 140: "O",
-        152: "F", 176: "O", 205: "F", 222: "O", 240: "F", 270: "O", 290: "F",
-        322: "F", 338: "O", 355: "F", 372: "O", 388: "F", 420: "F", 436: "O",
-        450: "F", 474: "O", 486: "F"},
-    6: {34: "G", 58: "G", 88: "G", 134: "G", 160: "G", 214: "G", 255: "G",
-        300: "G", 330: "G", 366: "G", 398: "G", 430: "G", 460: "G", 490: "G"},
-    7: {62: "S", 108: "S", 150: "S", 184: "S", 226: "S", 262: "S", 296: "S",
-        328: "S", 360: "S", 392: "S", 425: "S", 446: "S", 466: "S", 480: "S"},
-    8: {86: "C", 164: "C", 248: "C", 282: "C", 342: "C", 384: "C", 432: "C",
-        456: "C", 478: "C", 494: "C"},
+    5: {27: "F", 48: "F", 58: "O", 100: "F",
+        150: "F", 176: "O", 240: "F", 360: "F", 450: "F"},
+    6: {},
+    7: {70: "S", 160: "S", 270: "S", 372: "S", 466: "S"},
+    8: {86: "C", 164: "C", 248: "C", 342: "C", 398: "C", 456: "C", 478: "C"},
 }
+MAX_GAP = 12  # the longest stretch without a letter, in km
+
+# How much denser each stage is than its table says: every digit is lowered
+# by this much (to no less than 1); a fraction lowers that share of the
+# digits by one more. The first level stays as drawn, for players who are
+# still learning the mouse; from level 2 on the ship's armour is what runs
+# out, stage by stage.
+PRESSURE = {"11": 0, "12": 0, "13": 0, "14": 0,
+            "21": 3, "22": 3, "23": 3,
+            "31": 2, "32": 3, "33": 2,
+            "41": 4, "42": 5, "43": 5.5,
+            "51": 4.5, "52": 6, "53": 6}
+# The first stage of a level eases in over this many columns: its digits
+# start three sparser and reach the table's values at the end of it, so a
+# ship that starts there finds its feet first.
+RAMP = 8
 
 WARP_KMS = 5  # warp columns before each next level's first column
 
@@ -101,10 +136,24 @@ def build():
     for code, card, first, last, opponents in STAGES:
         put(4, card, code[0])
         put(4, card + 1, code[1])
-        for col in range(first, last + 1):
-            for lane, digits in opponents.items():
-                d = rng.choice(digits)
-                put(lane, col, " " if d == "-" else d)
+        shift = PRESSURE[code]
+        for lane, digits in opponents.items():
+            lane_first, lane_last = first, last
+            if isinstance(digits, tuple):
+                digits, lane_first, lane_last = digits
+            # Each lane of each stage draws from its own generator, so a
+            # change to one stage leaves every other column as it was.
+            lane_rng = random.Random("%s-%d" % (code, lane))
+            for col in range(lane_first, lane_last + 1):
+                d = lane_rng.choice(digits)
+                if d == "-":
+                    put(lane, col, " ")
+                    continue
+                ease = 0
+                if code[1] == "1" and col - first < RAMP:
+                    ease = round(3 * (1 - (col - first) / RAMP))
+                step = int(shift) + (1 if lane_rng.random() < shift - int(shift) else 0)
+                put(lane, col, str(min(9, max(1, int(d) - step) + ease)))
 
     put(4, END_CARD_COLUMN, "6")
     put(4, END_CARD_COLUMN + 1, "1")
@@ -112,6 +161,15 @@ def build():
     for lane, letters in BONUSES.items():
         for col, letter in letters.items():
             put(lane, col, letter)
+
+    # Points letters wherever a stretch would go too long without a letter.
+    last = LEVEL_FIRST[0] - 1
+    for col in range(LEVEL_FIRST[0], END_CARD_COLUMN + 1):
+        if any(lanes[lane][col - 1] != " " for lane in (5, 6, 7, 8)):
+            last = col
+        elif col - last >= MAX_GAP:
+            put(6, col, "G")
+            last = col
 
     return ["".join(lanes[n]) for n in range(1, LANES + 1)]
 

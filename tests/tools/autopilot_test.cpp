@@ -1,0 +1,141 @@
+// The autopilot against small fixtures of the real game: it keeps its hand
+// within bounds, gets out of the way, spares the letters it wants, and the
+// flight tells what dealt the last hit by looking at the state only.
+#include "journey/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/game_state.h"
+#include "core/ids.h"
+#include "journey/flight.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/frame.h"
+#include "support/play_state.h"
+#include "support/world_state.h"
+
+namespace {
+
+using journey::Autopilot;
+using journey::Skill;
+
+// A running game in an empty journey with the ship at (300, 384).
+GameState emptyGame() {
+  headless::reset();
+  headless::setLogging(false);
+  GameState g = playingState();
+  blankLanes(g, 600);
+  for (char& c : g.levelLanes[1]) c = '1';  // stars, no warp
+  g.km = 30;
+  g.cursorX = 300;
+  g.cursorY = 384;
+  platform::seedRandom(3);
+  return g;
+}
+
+WorldObject asteroid(float x, float y, float velocity) {
+  WorldObject o;
+  o.kind = kind::kAsteroid;
+  o.size = 40;
+  o.energy = 600;  // too tough to be shot away in the test
+  o.x = x;
+  o.y = y;
+  o.velocity = velocity;
+  o.heading = 180;
+  o.alpha = kIntact;
+  o.scoreValue = 2;
+  return o;
+}
+
+WorldObject bonus(float x, float y) {
+  WorldObject o = asteroid(x, y, 30);
+  o.kind = kind::kPointsBonus;
+  o.size = 32;
+  o.energy = 1;
+  o.scoreValue = 0;
+  return o;
+}
+
+// Flies n frames; false as soon as the hand moved further than it can.
+bool flyFrames(GameState& g, Autopilot& pilot, int n, float maxStep) {
+  for (int i = 0; i < n; ++i) {
+    headless::FrameInput in = pilot.decide(g);
+    if (std::abs(in.dx) > maxStep + 0.5f || std::abs(in.dy) > maxStep + 0.5f) return false;
+    headless::queueInput(in);
+    runFrame(g);
+  }
+  return true;
+}
+
+TEST(Autopilot, GetsOutOfTheWayOfWhatComesAtIt) {
+  for (Skill skill : {Skill::Novice, Skill::Expert}) {
+    GameState g = emptyGame();
+    // Straight at the ship, 4 px a frame, seen from 250 px away.
+    g.objectList.add(asteroid(550, 384, 40));
+    Autopilot pilot(skill);
+    EXPECT_TRUE(flyFrames(g, pilot, 150, journey::traitsOf(skill).maxStep)) << skillName(skill);
+    EXPECT_EQ(g.weapon, 20) << skillName(skill);
+    EXPECT_EQ(g.gameOverPhase, 0) << skillName(skill);
+  }
+}
+
+TEST(Autopilot, OnlyTheExpertLetsALetterInLinePass) {
+  for (Skill skill : {Skill::Novice, Skill::Expert}) {
+    GameState g = emptyGame();
+    g.objectList.add(bonus(600, 384));
+    Autopilot pilot(skill);
+    EXPECT_EQ(pilot.decide(g).left, skill == Skill::Novice) << skillName(skill);
+  }
+  GameState g = emptyGame();
+  g.objectList.add(bonus(600, 600));
+  Autopilot pilot(Skill::Expert);
+  EXPECT_TRUE(pilot.decide(g).left) << "a letter out of line is no reason to stop";
+}
+
+TEST(Autopilot, TheExpertFetchesALetterTheNoviceIgnores) {
+  for (Skill skill : {Skill::Novice, Skill::Expert}) {
+    GameState g = emptyGame();
+    g.objectList.add(bonus(700, 200));
+    Autopilot pilot(skill);
+    flyFrames(g, pilot, 200, journey::traitsOf(skill).maxStep);
+    EXPECT_EQ(g.points, skill == Skill::Expert ? 20 : 0) << skillName(skill);
+  }
+}
+
+TEST(FlightCause, TheLastHitIsReadFromWhatItLeftBehind) {
+  struct Case {
+    const char* name;
+    bool object;  // else a shot
+    int kindOrSprite;
+    float power;
+    journey::Cause expected;
+  };
+  const Case cases[] = {
+      {"rammed asteroid", true, kind::kAsteroid, 0, journey::Cause::Asteroid},
+      {"rammed fan shooter", true, kind::kFanShooter, 0, journey::Cause::FanShooter},
+      {"twin gun shot", false, sprite::kTwinGunShot, 3, journey::Cause::ShotTwin},
+      {"fan shot", false, sprite::kRingShot, 1, journey::Cause::ShotFan},
+      {"sphere ring shot", false, sprite::kRingShot, 6, journey::Cause::ShotRing},
+  };
+  for (const Case& c : cases) {
+    GameState g = emptyGame();
+    if (c.object) {
+      WorldObject o = asteroid(310, 384, 0);
+      o.kind = c.kindOrSprite;
+      o.size = 32;
+      g.objectList.add(o);
+    } else {
+      g.shotList.add(Shot{c.kindOrSprite, 330, 380, 8, 180, 0, 5, c.power, 1});
+    }
+    int before = g.weapon;
+    headless::queueInput(headless::FrameInput{});
+    runFrame(g);
+    ASSERT_LT(g.weapon, before) << c.name;
+    EXPECT_EQ(journey::causeOfHit(g, before - g.weapon), c.expected) << c.name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "journey/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_state.h"
+#include "core/ids.h"
+
+namespace journey {
+
+namespace {
+
+constexpr float kDeg = 0.017453292f;
+constexpr float kContact = 24.0f;  // the ship touches what lies within 24 px of its centre
+constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
+// Volley lines sit 24 to 30 px above and below the ship; an enemy this far
+// off the centre line is hit by one of them and its straight shots pass by.
+constexpr float kAimOffset = 26.0f;
+
+float wobbleYOf(const WorldObject& o, int spinAngle) {
+  return o.y +
+         std::sin((static_cast<float>(spinAngle) + o.y) * kDeg) * static_cast<float>(o.wobble);
+}
+
+bool isBonus(const WorldObject& o) { return o.kind >= kind::kFirstBonus; }
+
+Seen look(const GameState& g) {
+  Seen s;
+  s.spinAngle = g.spinAngle;
+  s.threats.reserve(g.objectList.count() + 16);
+  for (const WorldObject& o : g.objectList) {
+    if (o.alpha != kIntact || isBonus(o)) continue;
+    float v = o.velocity * g.speed / 10.0f;
+    s.threats.push_back({o.x, o.y, std::cos(o.heading * kDeg) * v, std::sin(o.heading * kDeg) * v,
+                         static_cast<float>(o.wobble)});
+  }
+  for (const Shot& sh : g.shotList) {
+    if (sh.hostile != 1 || sh.age != 0 || sh.power <= 0) continue;
+    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * kDeg) * sh.velocity,
+                         std::sin(sh.heading * kDeg) * sh.velocity, 0.0f});
+  }
+  return s;
+}
+
+}  // namespace
+
+const char* skillName(Skill s) { return s == Skill::Novice ? "novice" : "expert"; }
+
+SkillTraits traitsOf(Skill s) {
+  if (s == Skill::Novice) {
+    // Sees 250 px around the ship, acts 150 ms late, never goes for a
+    // letter and never lets go of the fire button.
+    return {10.0f, 3.0f, 12, 250.0f, 9, false, false, 300.0f};
+  }
+  return {16.0f, 6.0f, 20, 0.0f, 0, true, true, 170.0f};
+}
+
+Autopilot::Autopilot(Skill skill) : skill_(skill), t_(traitsOf(skill)) {}
+
+float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) const {
+  float dx = p.tx - cx, dy = p.ty - cy;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
+  float box = kContact + t_.margin;
+  int h = t_.horizon;
+  float sx[kMaxHorizon], sy[kMaxHorizon];
+  for (int t = 1; t <= h; ++t) {
+    float along = std::min(t_.maxStep * static_cast<float>(t), dist);
+    sx[t - 1] = cx + ux * along;
+    sy[t - 1] = cy + uy * along;
+  }
+  float loX = std::min(cx, p.tx) - box, hiX = std::max(cx, p.tx) + box;
+  float loY = std::min(cy, p.ty) - box, hiY = std::max(cy, p.ty) + box;
+  float cost = 0;
+  int first = std::max(invulnerable, 1);
+  for (int i = 0; i < tracks_; ++i) {
+    const Box& b = boxes_[static_cast<std::size_t>(i)];
+    if (b.hiX < loX || b.loX > hiX || b.hiY < loY || b.loY > hiY) continue;
+    const float* X = &trackX_[static_cast<std::size_t>(i * h)];
+    const float* Y = &trackY_[static_cast<std::size_t>(i * h)];
+    for (int t = first; t <= h; ++t) {
+      if (std::fabs(X[t - 1] - sx[t - 1]) < box && std::fabs(Y[t - 1] - sy[t - 1]) < box) {
+        float w = static_cast<float>(h + 1 - t);
+        cost += w * w;
+        break;
+      }
+    }
+  }
+  return cost;
+}
+
+headless::FrameInput Autopilot::decide(const GameState& g) {
+  headless::FrameInput in;
+  float cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
+
+  Seen now = look(g);
+  // A late player acts on the picture of some frames ago: it knows how
+  // things were moving then, but nothing fired or turned since.
+  const Seen* seen = &now;
+  int age = 0;
+  if (t_.lateFrames > 0) {
+    memory_.push_back(std::move(now));
+    if (static_cast<int>(memory_.size()) > t_.lateFrames + 1) memory_.pop_front();
+    seen = &memory_.front();
+    age = static_cast<int>(memory_.size()) - 1;
+  }
+
+  // Tracks of what can reach the ship within the horizon.
+  int h = t_.horizon;
+  trackX_.clear();
+  trackY_.clear();
+  boxes_.clear();
+  tracks_ = 0;
+  float view2 = t_.viewRadius * t_.viewRadius;
+  for (const Threat& th : seen->threats) {
+    float fa = static_cast<float>(age);
+    float ox = th.x + th.vx * fa - cx, oy = th.y + th.vy * fa - cy;
+    if (view2 > 0 && ox * ox + oy * oy > view2) continue;
+    float reachX = (std::fabs(th.vx) + t_.maxStep) * static_cast<float>(h) + 40.0f;
+    float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f + th.wobble;
+    if (std::fabs(ox) > reachX || std::fabs(oy) > reachY) continue;
+    Box b{1e30f, -1e30f, 1e30f, -1e30f};
+    for (int t = 1; t <= h; ++t) {
+      float ft = static_cast<float>(t + age);
+      float x = th.x + th.vx * ft, y = th.y + th.vy * ft;
+      if (th.wobble != 0) {
+        int spin = (seen->spinAngle + 2 * (t + age)) % 360;
+        y += std::sin((static_cast<float>(spin) + y) * kDeg) * th.wobble;
+      }
+      trackX_.push_back(x);
+      trackY_.push_back(y);
+      b = {std::min(b.loX, x), std::max(b.hiX, x), std::min(b.loY, y), std::max(b.hiY, y)};
+    }
+    boxes_.push_back(b);
+    ++tracks_;
+  }
+
+  // The goal: a letter worth having, else a line of fire on the nearest
+  // enemy ahead, else the resting place.
+  float gx = t_.restX, gy = cy, goalWeight = 1.0f;
+  bool bonusInLine = false;
+  const WorldObject* wanted = nullptr;
+  const WorldObject* target = nullptr;
+  for (const WorldObject& o : g.objectList) {
+    if (o.alpha != kIntact) continue;
+    float wy = wobbleYOf(o, g.spinAngle);
+    if (t_.viewRadius > 0) {
+      float ox = o.x - cx, oy = wy - cy;
+      if (ox * ox + oy * oy > view2) continue;
+    }
+    if (isBonus(o)) {
+      if (o.x > cx && o.x < kScreenW + 16 && std::fabs(wy - cy) < 60) bonusInLine = true;
+      if (t_.seeksBonuses && o.x > cx - 20 && o.x < kScreenW + 40 && (!wanted || o.x < wanted->x))
+        wanted = &o;
+      continue;
+    }
+    if (o.x > cx + 40 && o.x < kScreenW + 20 && (!target || o.x < target->x)) target = &o;
+  }
+  if (wanted) {
+    gx = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
+    gy = wobbleYOf(*wanted, g.spinAngle);
+    goalWeight = 3.0f;
+  } else if (target) {
+    float wy = wobbleYOf(*target, g.spinAngle);
+    float up = wy - kAimOffset, down = wy + kAimOffset;
+    gy = std::fabs(up - cy) < std::fabs(down - cy) ? up : down;
+    if (gy < 20) gy = down;
+    if (gy > kScreenH - 20) gy = up;
+  }
+
+  // Places to head for: the goal, staying, the last choice, and a ring of
+  // dodges at three reaches.
+  std::vector<Path> paths;
+  paths.reserve(32);
+  paths.push_back({gx, gy});
+  paths.push_back({cx, cy});
+  if (lastTx_ >= 0) paths.push_back({lastTx_, lastTy_});
+  for (float r : {30.0f, 90.0f, 180.0f})
+    for (int a = 0; a < 360; a += 45)
+      paths.push_back({cx + std::cos(static_cast<float>(a) * kDeg) * r,
+                       cy + std::sin(static_cast<float>(a) * kDeg) * r});
+
+  float best = 1e30f, bestDanger = 0;
+  Path chosen{cx, cy};
+  for (Path p : paths) {
+    p.tx = std::clamp(p.tx, 0.0f, kScreenW);
+    p.ty = std::clamp(p.ty, 0.0f, kScreenH);
+    float d = danger(p, cx, cy, g.invulnerability);
+    float ex = p.tx - gx, ey = p.ty - gy;
+    float cost = d * 1000.0f + std::sqrt(ex * ex + ey * ey) * goalWeight;
+    // Near the top or bottom edge there is no room left to dodge into.
+    if (p.ty < 40) cost += (40 - p.ty) * 2;
+    if (p.ty > kScreenH - 40) cost += (p.ty - (kScreenH - 40)) * 2;
+    if (cost < best) {
+      best = cost;
+      bestDanger = d;
+      chosen = p;
+    }
+  }
+  lastTx_ = chosen.tx;
+  lastTy_ = chosen.ty;
+
+  float dx = chosen.tx - cx, dy = chosen.ty - cy;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  if (dist > t_.maxStep) {
+    dx = dx / dist * t_.maxStep;
+    dy = dy / dist * t_.maxStep;
+  }
+  in.dx = static_cast<int>(std::lround(dx));
+  in.dy = static_cast<int>(std::lround(dy));
+
+  in.left = !(t_.spareBonuses && bonusInLine);
+  if (g.ringBomb == 1) {
+    int close = 0;
+    for (int i = 0; i < tracks_; ++i) {
+      float ox = trackX_[static_cast<std::size_t>(i * h)] - cx;
+      float oy = trackY_[static_cast<std::size_t>(i * h)] - cy;
+      if (ox * ox + oy * oy < 250.0f * 250.0f) ++close;
+    }
+    in.right = skill_ == Skill::Novice ? close > 0 : (bestDanger > 0 || close >= 6);
+  }
+  return in;
+}
+
+}  // namespace journey

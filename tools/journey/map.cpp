@@ -1,0 +1,119 @@
+#include "journey/map.h"
+
+#include <algorithm>
+#include <array>
+
+#include "journey/png.h"
+
+namespace journey {
+
+namespace {
+
+constexpr int kColumnPx = 3;
+constexpr int kLeft = 36;
+constexpr int kTop = 24;
+constexpr int kLaneH = 12;
+constexpr int kHistH = 160;
+
+// One colour per object lane 9..22, so a kind is recognisable along the way.
+constexpr std::array<std::uint32_t, 14> kObjectColours{
+    0x9a8060, 0xb09070, 0xe04040, 0xff7030, 0xffd040, 0xc060ff, 0x40c0ff,
+    0x4080ff, 0xff40c0, 0x40ff80, 0x80ffff, 0xff8080, 0xffffff, 0xc0a080};
+
+std::uint32_t bonusColour(char c) {
+  switch (c) {
+    case 'F':
+      return 0xff3030;
+    case 'O':
+      return 0xffa020;
+    case 'G':
+      return 0xffff40;
+    case 'S':
+      return 0x40ffff;
+    case 'C':
+      return 0x40ff40;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<FlightResult>& runs) {
+  int columns = 0;
+  for (int lane = 1; lane <= kLanes; ++lane)
+    columns = std::max(columns, static_cast<int>(lanes[lane].size()));
+  int lanesBottom = kTop + kLanes * kLaneH;
+  int histTop = lanesBottom + 16;
+  Picture pic(kLeft + columns * kColumnPx + 8, histTop + kHistH + 40, 0x101018);
+  auto colX = [](int col) { return kLeft + (col - 1) * kColumnPx; };
+
+  // Lane labels, warp stretches behind everything.
+  for (int lane = 1; lane <= kLanes; ++lane)
+    pic.text(4, kTop + (lane - 1) * kLaneH + 3, std::to_string(lane), 0x808080);
+  for (int col = 1; col <= columns; ++col)
+    if (laneChar(lanes, 1, col) == '0')
+      pic.fill(colX(col), kTop, kColumnPx, lanesBottom - kTop, 0x202060);
+
+  for (int col = 1; col <= columns; ++col) {
+    for (int lane = 2; lane <= 3; ++lane) {
+      char c = laneChar(lanes, lane, col);
+      if (c >= '0' && c <= '9') {
+        int v = 40 + (9 - (c - '0')) * 12;
+        pic.fill(colX(col), kTop + (lane - 1) * kLaneH + 2, kColumnPx, kLaneH - 4,
+                 static_cast<std::uint32_t>(v << 16 | v << 8 | v));
+      }
+    }
+    for (int lane = 5; lane <= 8; ++lane)
+      if (std::uint32_t c = bonusColour(laneChar(lanes, lane, col)))
+        pic.fill(colX(col) - 1, kTop + (lane - 1) * kLaneH + 1, kColumnPx + 2, kLaneH - 2, c);
+    for (int lane = 9; lane <= kLanes; ++lane) {
+      char c = laneChar(lanes, lane, col);
+      if (c < '0' || c > '9') continue;
+      // 0 is one object a frame, 9 the rarest: brighter for more.
+      int alpha = 255 - (c - '0') * 22;
+      pic.blend(colX(col), kTop + (lane - 1) * kLaneH + 1, kColumnPx, kLaneH - 2,
+                kObjectColours[static_cast<std::size_t>(lane - 9)], alpha);
+    }
+  }
+
+  // Cards, level starts and km ticks.
+  for (const Card& c : cards(lanes)) {
+    pic.fill(colX(c.column), kTop + 3 * kLaneH, 2 * kColumnPx, kLaneH, 0xffffff);
+    pic.text(colX(c.column), kTop - 8, std::to_string(c.code), 0xffff80);
+  }
+  for (int level = 1; level <= 5; ++level) {
+    int x = colX(kLevelFirstColumn[static_cast<std::size_t>(level - 1)]);
+    pic.fill(x, kTop - 20, 1, histTop + kHistH - kTop + 20, 0x80ff80);
+    pic.text(x + 3, 2, "L" + std::to_string(level), 0x80ff80, 2);
+  }
+  for (int km = 0; km <= columns; km += 10) {
+    int x = colX(km == 0 ? 1 : km);
+    pic.fill(x, histTop + kHistH + 2, 1, km % 50 == 0 ? 8 : 4, 0xa0a0a0);
+    if (km % 50 == 0) pic.text(x - 4, histTop + kHistH + 12, std::to_string(km), 0xc0c0c0, 2);
+  }
+
+  // Where flights ended, per km: the expert's in red, the novice's in blue,
+  // each scaled to its own busiest km.
+  std::vector<int> expert(static_cast<std::size_t>(columns + 2)),
+      novice(static_cast<std::size_t>(columns + 2));
+  for (const FlightResult& r : runs) {
+    if (r.finishedJourney || r.kmReached < 1 || r.kmReached > columns) continue;
+    (r.spec.skill == Skill::Expert ? expert : novice)[static_cast<std::size_t>(r.kmReached)]++;
+  }
+  pic.fill(kLeft, histTop, columns * kColumnPx, kHistH, 0x181820);
+  int maxE = std::max(1, *std::max_element(expert.begin(), expert.end()));
+  int maxN = std::max(1, *std::max_element(novice.begin(), novice.end()));
+  int half = kHistH / 2;
+  for (int col = 1; col <= columns; ++col) {
+    int he = expert[static_cast<std::size_t>(col)] * (half - 2) / maxE;
+    int hn = novice[static_cast<std::size_t>(col)] * (half - 2) / maxN;
+    pic.fill(colX(col), histTop + half - he, kColumnPx, he, 0xff5050);
+    pic.fill(colX(col), histTop + half, kColumnPx, hn, 0x5080ff);
+  }
+  pic.text(4, histTop + 4, "EXP", 0xff5050);
+  pic.text(4, histTop + half + 4, "NOV", 0x5080ff);
+  return writePng(path, pic);
+}
+
+}  // namespace journey

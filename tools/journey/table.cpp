@@ -1,0 +1,341 @@
+#include "journey/table.h"
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <iomanip>
+#include <istream>
+#include <map>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+
+namespace journey {
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<FlightResult>);
+
+const char* difficultyName(int odds) {
+  return odds == 30 ? "EINFACH" : odds == 20 ? "MITTEL" : odds == 14 ? "SCHWER" : "?";
+}
+
+template <class T>
+T quantile(std::vector<T> v, double q) {
+  if (v.empty()) return T{};
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+using Key = std::tuple<int, int, int>;  // start level, odds order, skill
+Key keyOf(const FlightSpec& s) {
+  int order = s.actionOdds == 30 ? 0 : s.actionOdds == 20 ? 1 : 2;
+  return {s.startLevel, order, static_cast<int>(s.skill)};
+}
+
+std::map<Key, std::vector<FlightResult>> grouped(const std::vector<FlightResult>& results) {
+  std::map<Key, std::vector<FlightResult>> groups;
+  for (const FlightResult& r : results) groups[keyOf(r.spec)].push_back(r);
+  return groups;
+}
+
+double share(const std::vector<FlightResult>& rs, bool (*pred)(const FlightResult&, int), int arg) {
+  if (rs.empty()) return 0;
+  int n = 0;
+  for (const FlightResult& r : rs) n += pred(r, arg) ? 1 : 0;
+  return 100.0 * n / static_cast<double>(rs.size());
+}
+
+bool finishedAtLeast(const FlightResult& r, int levels) { return r.levelsFinished >= levels; }
+bool finishedJourney(const FlightResult& r, int) { return r.finishedJourney; }
+
+double medianKm(const std::vector<FlightResult>& rs) {
+  std::vector<double> v;
+  for (const FlightResult& r : rs) v.push_back(r.kmReached);
+  return median(v);
+}
+
+std::string percent(double p) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(0) << p << "%";
+  return out.str();
+}
+
+// The 5-km stretch (by the kilometre where flights ended) holding the most
+// of these deaths: its first km and its share.
+std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
+  if (deathKms.empty()) return {0, 0};
+  std::map<int, int> perKm;
+  for (int km : deathKms) ++perKm[km];
+  int bestKm = 0, bestCount = -1;
+  for (const auto& [km, count] : perKm) {
+    (void)count;
+    int inWindow = 0;
+    for (int k = km; k < km + 5; ++k) {
+      auto it = perKm.find(k);
+      if (it != perKm.end()) inWindow += it->second;
+    }
+    if (inWindow > bestCount) {
+      bestCount = inWindow;
+      bestKm = km;
+    }
+  }
+  return {bestKm, 100.0 * bestCount / static_cast<double>(deathKms.size())};
+}
+
+}  // namespace
+
+std::vector<FlightSpec> flightsOf(const TableSpec& spec) {
+  std::vector<FlightSpec> out;
+  for (int level : spec.startLevels)
+    for (int odds : spec.difficulties)
+      for (Skill skill : spec.skills)
+        for (int i = 0; i < spec.seeds; ++i) {
+          FlightSpec f;
+          f.startLevel = level;
+          f.actionOdds = odds;
+          f.skill = skill;
+          f.seed = spec.seedBase + static_cast<std::uint32_t>(i);
+          f.stopAfterLevel = spec.stopAfterLevel;
+          out.push_back(f);
+        }
+  return out;
+}
+
+std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpec>& flights,
+                                 int jobs) {
+  std::size_t n = flights.size();
+  std::vector<FlightResult> results(n);
+  if (n == 0) return results;
+  if (jobs <= 0) jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  jobs = std::min<int>(jobs, static_cast<int>(n));
+
+  // Long flights first, so no worker is left with one at the end: the
+  // expert from level 1 flies longest.
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    auto weight = [&](const FlightSpec& f) {
+      return (6 - f.startLevel) * 4 + (f.skill == Skill::Expert ? 2 : 0) + (f.actionOdds == 30);
+    };
+    return weight(flights[a]) > weight(flights[b]);
+  });
+
+  std::size_t bytes = sizeof(std::atomic<std::size_t>) + n * sizeof(FlightResult);
+  void* shared = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    for (std::size_t i = 0; i < n; ++i) results[i] = fly(lanes, flights[i]);
+    return results;
+  }
+  auto* next = new (shared) std::atomic<std::size_t>(0);
+  auto* slots = reinterpret_cast<FlightResult*>(static_cast<char*>(shared) +
+                                                sizeof(std::atomic<std::size_t>));
+  std::vector<pid_t> workers;
+  for (int w = 0; w < jobs; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (std::size_t i; (i = next->fetch_add(1)) < n;)
+        slots[order[i]] = fly(lanes, flights[order[i]]);
+      _exit(0);
+    }
+    if (pid > 0) workers.push_back(pid);
+  }
+  if (workers.empty())
+    for (std::size_t i; (i = next->fetch_add(1)) < n;)
+      slots[order[i]] = fly(lanes, flights[order[i]]);
+  for (pid_t pid : workers) waitpid(pid, nullptr, 0);
+  std::copy(slots, slots + n, results.begin());
+  munmap(shared, bytes);
+  return results;
+}
+
+void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
+  out << "start_level,difficulty,skill,seed,km_reached,levels_finished,finished_journey,score,"
+         "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km,shooters_peak,"
+         "shooters_mean\n";
+  for (const FlightResult& r : results) {
+    out << r.spec.startLevel << ',' << r.spec.actionOdds << ',' << skillName(r.spec.skill) << ','
+        << r.spec.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
+        << (r.finishedJourney ? 1 : 0) << ',' << r.score << ',' << std::fixed
+        << std::setprecision(2) << r.seconds() << ',' << causeName(r.deathCause) << ',' << r.frames
+        << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << ',' << r.shootersPeak << ','
+        << r.shootersMean << '\n';
+  }
+}
+
+bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
+    if (f.size() < 10) return false;
+    try {
+      FlightResult r;
+      r.spec.startLevel = std::stoi(f[0]);
+      r.spec.actionOdds = std::stoi(f[1]);
+      r.spec.skill = f[2] == "novice" ? Skill::Novice : Skill::Expert;
+      r.spec.seed = static_cast<std::uint32_t>(std::stoul(f[3]));
+      r.kmReached = std::stoi(f[4]);
+      r.levelsFinished = std::stoi(f[5]);
+      r.finishedJourney = f[6] == "1";
+      r.score = std::stoi(f[7]);
+      r.frames = f.size() > 10 ? std::stoi(f[10]) : static_cast<int>(std::stod(f[8]) * 60 + 0.5);
+      r.deathCause = causeFromName(f[9]);
+      if (f.size() > 12) {
+        r.weaponBonuses = std::stoi(f[11]);
+        r.firstWeaponBonusKm = std::stoi(f[12]);
+      }
+      if (f.size() > 14) {
+        r.shootersPeak = std::stoi(f[13]);
+        r.shootersMean = std::stof(f[14]);
+      }
+      results.push_back(r);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
+  out << "start diff    skill   n   km q1/med/q3     L1   L2   L3   L4   L5  journey  score  "
+         "secs  wpn+ shoot main causes of death                  most die at km\n";
+  for (const auto& [key, rs] : grouped(results)) {
+    const FlightSpec& s = rs.front().spec;
+    std::vector<int> kms;
+    std::vector<double> scores, secs, bonuses, shooters;
+    std::map<Cause, int> causes;
+    std::vector<int> deathKms;
+    for (const FlightResult& r : rs) {
+      kms.push_back(r.kmReached);
+      scores.push_back(r.score);
+      secs.push_back(r.seconds());
+      bonuses.push_back(r.weaponBonuses);
+      shooters.push_back(r.shootersPeak);
+      if (!r.finishedJourney) {
+        ++causes[r.deathCause];
+        deathKms.push_back(r.kmReached);
+      }
+    }
+    std::ostringstream line;
+    line << std::left << std::setw(6) << s.startLevel << std::setw(8)
+         << difficultyName(s.actionOdds) << std::setw(8) << skillName(s.skill) << std::right
+         << std::setw(2) << rs.size() << "  " << std::setw(4) << quantile(kms, 0.25) << '/'
+         << std::setw(4) << static_cast<int>(medianKm(rs)) << '/' << std::setw(4)
+         << quantile(kms, 0.75) << "  ";
+    for (int level = 1; level <= 5; ++level) {
+      if (level < s.startLevel)
+        line << "    -";
+      else
+        line << std::setw(5) << percent(share(rs, finishedAtLeast, level - s.startLevel + 1));
+    }
+    line << std::setw(9) << percent(share(rs, finishedJourney, 0)) << std::setw(7)
+         << static_cast<int>(median(scores)) << std::setw(6) << static_cast<int>(median(secs))
+         << std::setw(6) << std::setprecision(1) << std::fixed << median(bonuses) << std::setw(6)
+         << static_cast<int>(median(shooters)) << "  ";
+    std::vector<std::pair<int, Cause>> ranked;
+    for (const auto& [c, count] : causes) ranked.push_back({count, c});
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::ostringstream causeText;
+    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
+      causeText << (i ? " " : "") << causeName(ranked[i].second) << ' ' << ranked[i].first;
+    line << std::left << std::setw(40) << causeText.str() << std::right;
+    auto [km, p] = worstStretch(deathKms);
+    if (!deathKms.empty()) line << ' ' << km << '-' << km + 4 << " (" << percent(p) << ")";
+    out << line.str() << '\n';
+  }
+}
+
+std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
+  std::vector<Target> out;
+  auto groups = grouped(results);
+  auto group = [&](int level, int odds, Skill skill) -> const std::vector<FlightResult>* {
+    FlightSpec f;
+    f.startLevel = level;
+    f.actionOdds = odds;
+    f.skill = skill;
+    auto it = groups.find(keyOf(f));
+    return it == groups.end() ? nullptr : &it->second;
+  };
+  auto add = [&](const std::string& text, bool met, const std::string& figure) {
+    out.push_back({text, met, figure});
+  };
+
+  if (const auto* e = group(1, 20, Skill::Expert)) {
+    double l1 = share(*e, finishedAtLeast, 1), l3 = share(*e, finishedAtLeast, 2);
+    double j = share(*e, finishedJourney, 0);
+    add("expert MITTEL from 1 finishes level 1 >= 90%", l1 >= 90, percent(l1));
+    add("expert MITTEL from 1 reaches level 3 >= 60%", l3 >= 60, percent(l3));
+    add("expert MITTEL from 1 finishes the journey 20-40%", j >= 20 && j <= 40, percent(j));
+  }
+  if (const auto* nv = group(1, 30, Skill::Novice)) {
+    std::vector<double> secs;
+    for (const FlightResult& r : *nv) secs.push_back(r.seconds());
+    double m = median(secs), l1 = share(*nv, finishedAtLeast, 1);
+    std::ostringstream fig;
+    fig << std::fixed << std::setprecision(0) << m << " s";
+    add("novice EINFACH from 1: median flight >= 120 s", m >= 120, fig.str());
+    add("novice EINFACH from 1 finishes level 1 >= 50%", l1 >= 50, percent(l1));
+  }
+  for (int level = 1; level <= 5; ++level)
+    if (const auto* e = group(level, 20, Skill::Expert)) {
+      double p = share(*e, finishedAtLeast, 1);
+      add("expert MITTEL from " + std::to_string(level) + " finishes its first level >= 70%",
+          p >= 70, percent(p));
+    }
+  for (int level = 1; level <= 5; ++level)
+    for (Skill skill : {Skill::Novice, Skill::Expert}) {
+      const auto *easy = group(level, 30, skill), *mid = group(level, 20, skill),
+                 *hard = group(level, 14, skill);
+      if (!easy || !mid || !hard) continue;
+      double je = share(*easy, finishedJourney, 0), jm = share(*mid, finishedJourney, 0),
+             jh = share(*hard, finishedJourney, 0);
+      // The journey share decides where flights get through, the median
+      // distance where none does.
+      auto falls = [](double a, double b, double ka, double kb) {
+        return (a > 0 || b > 0) ? a > b : ka > kb;
+      };
+      double ke = medianKm(*easy), km = medianKm(*mid), kh = medianKm(*hard);
+      bool met = falls(je, jm, ke, km) && falls(jm, jh, km, kh);
+      std::ostringstream fig;
+      fig << "journey " << percent(je) << "/" << percent(jm) << "/" << percent(jh) << ", median km "
+          << ke << "/" << km << "/" << kh;
+      add("harder by grade from " + std::to_string(level) + " for " + skillName(skill), met,
+          fig.str());
+    }
+  std::vector<int> expertDeaths;
+  for (const FlightResult& r : results)
+    if (r.spec.skill == Skill::Expert && !r.finishedJourney) expertDeaths.push_back(r.kmReached);
+  auto [km, p] = worstStretch(expertDeaths);
+  add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
+      std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));
+  if (const auto* e = group(1, 20, Skill::Expert)) {
+    std::vector<double> first;
+    for (const FlightResult& r : *e)
+      first.push_back(r.firstWeaponBonusKm == 0 ? 999 : r.firstWeaponBonusKm);
+    double m = median(first);
+    add("expert MITTEL from 1 picks up a weapon bonus in level 1 (median first km < 120)", m < 120,
+        "median first at km " + std::to_string(static_cast<int>(m)));
+  }
+  return out;
+}
+
+}  // namespace journey

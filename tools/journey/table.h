@@ -1,0 +1,48 @@
+// The statistics run: every start level, difficulty and skill over a range
+// of seeds, flown in worker processes (the game keeps one machine and one
+// random generator per process), then written as CSV and summed up.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "journey/flight.h"
+#include "journey/level_file.h"
+
+namespace journey {
+
+inline constexpr int kDifficulties[3] = {30, 20, 14};  // EINFACH, MITTEL, SCHWER
+
+struct TableSpec {
+  std::vector<int> startLevels{1, 2, 3, 4, 5};
+  std::vector<int> difficulties{30, 20, 14};
+  std::vector<Skill> skills{Skill::Novice, Skill::Expert};
+  std::uint32_t seedBase = 1;
+  int seeds = 30;
+  int jobs = 0;  // 0: every core
+  int stopAfterLevel = 0;
+};
+
+std::vector<FlightSpec> flightsOf(const TableSpec& spec);
+// Flies them all; results in the order of `flights`.
+std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpec>& flights,
+                                 int jobs);
+
+void writeCsv(std::ostream& out, const std::vector<FlightResult>& results);
+// Reads what writeCsv wrote; false on a malformed line.
+bool readCsv(std::istream& in, std::vector<FlightResult>& results);
+
+// The readable table: one row per start level, difficulty and skill.
+void printSummary(std::ostream& out, const std::vector<FlightResult>& results);
+
+// The shares the retune aims at, checked against a run of the whole table.
+struct Target {
+  std::string text;
+  bool met;
+  std::string figure;
+};
+std::vector<Target> checkTargets(const std::vector<FlightResult>& results);
+
+}  // namespace journey
