@@ -17,6 +17,8 @@
 //   fire N                 N frames with the left button held
 //   ring                   the right button for a frame, then let go for one
 //   until-name-entry MAX   idle frames until the name entry shows (at most MAX)
+//   autopilot SKILL MAX    the journey autopilot (novice or expert) flies until
+//                          the name entry shows (at most MAX frames)
 //   close                  the window is closed
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "journey/autopilot.h"
 #include "platform/common/session.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -126,6 +129,11 @@ int main(int argc, char** argv) {
     } else if (what == "until-name-entry") {
       for (int i = 0; i < number(1) && going && g->gameOverPhase != 1; ++i) going = p.play({});
       if (g->gameOverPhase != 1) return fail("the game did not end in time");
+    } else if (what == "autopilot" && c.size() == 3) {
+      journey::Autopilot pilot(c[1] == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
+      for (int i = 0; i < number(2) && going && g->gameOverPhase != 1; ++i)
+        going = p.play(pilot.decide(*g));
+      if (g->gameOverPhase != 1) return fail("the autopilot's game did not end in time");
     } else if (what == "close") {
       headless::requestQuit();
       going = p.play({});
