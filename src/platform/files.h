@@ -87,6 +87,9 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u <<
 // renames it over the target: a failure at any point leaves the old file as
 // it was. Returns false when the new content did not land.
 bool replaceFile(const std::string& name, const std::string& bytes);
+// The same for a native path outside the game's folders (a replay the
+// player named on the command line).
+bool replaceNativeFile(const std::string& nativePath, const std::string& bytes);
 
 // One line on standard error: the game file (as its native path) that was
 // not written, and why. replaceFile says it itself; callers that give up

@@ -130,8 +130,8 @@ TEST(ReplayFormat, BadTargetsAreToldBeforeAnythingRuns) {
   std::string reason;
   EXPECT_FALSE(w.open("/nonexistent-folder/x.kxr", reason));
   EXPECT_NE(reason.find("/nonexistent-folder/x.kxr"), std::string::npos) << reason;
-  EXPECT_FALSE(w.open("a\\b.kxr", reason));
-  EXPECT_NE(reason.find("backslash"), std::string::npos);
+  EXPECT_FALSE(w.open("/tmp/", reason));
+  EXPECT_NE(reason.find("not a file name"), std::string::npos) << reason;
 }
 
 // Every single damaged byte and every cut is caught and told in words;

@@ -382,7 +382,10 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
 }
 
 bool replaceFile(const std::string& name, const std::string& bytes) {
-  std::string target = writePath(name);
+  return replaceNativeFile(writePath(name), bytes);
+}
+
+bool replaceNativeFile(const std::string& target, const std::string& bytes) {
   std::string temp = folderOf(target) + "/" + kTempPrefix + std::string(kTempLetters, 'X');
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {

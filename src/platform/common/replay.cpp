@@ -472,12 +472,6 @@ bool Writer::open(const std::string& path, std::string& reason) {
     reason = "cannot record to " + path + ": not a file name";
     return false;
   }
-  // The final write goes through the game's file service, which reads a
-  // backslash as its folder separator.
-  if (base_.find('\\') != std::string::npos) {
-    reason = "cannot record to " + path + ": the name may not contain a backslash";
-    return false;
-  }
   char* real = ::realpath(folder.c_str(), nullptr);
   if (real == nullptr) {
     reason = "cannot record to " + path + ": " + std::strerror(errno);
@@ -527,10 +521,7 @@ bool Writer::finish(const Digest& end, std::string& reason) {
   out_ = nullptr;
   // The appended copy is complete now; writing it again through the atomic
   // service guards against a short write in the middle that nobody saw.
-  const std::string old = programDirectory();
-  setProgramDir(folder_);
-  bool ok = replaceFile(base_, all_);
-  setProgramDir(old);
+  bool ok = replaceNativeFile(folder_ + "/" + base_, all_);
   if (!ok) reason = "cannot write the recording " + folder_ + "/" + base_;
   return ok;
 }

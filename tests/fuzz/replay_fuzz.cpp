@@ -1,0 +1,31 @@
+// The replay reader: any bytes give a verdict with a reason and never more
+// than the file can hold; a file it accepts writes back to the same bytes
+// and reads back to the same recording, so nothing the verifier compares is
+// lost or invented between reading and writing.
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/common/replay.h"
+
+namespace replay = platform::replay;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(fuzz::bytesOf(data, size));
+  const replay::ReadResult r = replay::decode(bytes);
+  if (!r.ok && r.reason.empty()) fuzz::fail("a refused file without a reason", __FILE__, __LINE__);
+  if (r.ok && !r.playable) fuzz::fail("a sound file that does not play", __FILE__, __LINE__);
+  if (r.recording.frames.size() > replay::kMaxFrames)
+    fuzz::fail("more frames than any file may hold", __FILE__, __LINE__);
+  if (!r.ok) return 0;
+
+  const std::string again = replay::encode(r.recording);
+  const replay::ReadResult back = replay::decode(again);
+  if (!back.ok) fuzz::fail("a written recording does not read back", __FILE__, __LINE__);
+  if (back.recording.header != r.recording.header || back.recording.frames != r.recording.frames)
+    fuzz::fail("header or frames changed on the way back", __FILE__, __LINE__);
+  if (back.recording.checkpoints.size() != r.recording.checkpoints.size())
+    fuzz::fail("checkpoints lost on the way back", __FILE__, __LINE__);
+  if (replay::encode(back.recording) != again)
+    fuzz::fail("writing is not stable", __FILE__, __LINE__);
+  return 0;
+}
