@@ -136,9 +136,15 @@ void writeConfig(const GameState& g) {
     platform::closeFile(file);
     // Never replace a file we could not read in full: the player's
     // settings are worth more than the two values we came to write.
-    if (!readable) return;
+    if (!readable) {
+      platform::reportNotWritten(kConfigFile, "the old file cannot be read");
+      return;
+    }
     old = platform::readWholeFile(kConfigFile);
-    if (size < 0 || old.size() != static_cast<std::size_t>(size)) return;
+    if (size < 0 || old.size() != static_cast<std::size_t>(size)) {
+      platform::reportNotWritten(kConfigFile, "the old file cannot be read in full");
+      return;
+    }
   }
   platform::replaceFile(kConfigFile, rewrittenConfig(old, g.actionOdds, g.startLevel));
 }
