@@ -15,14 +15,14 @@ constexpr std::uint32_t kGuardSeed = 7;
 TEST(LevelGuard, AnExpertOnMittelFinishesLevelOne) {
   journey::Lanes lanes;
   ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", lanes));
-  journey::FlightSpec spec;
-  spec.startLevel = 1;
-  spec.actionOdds = 20;
-  spec.skill = journey::Skill::Expert;
-  spec.seed = kGuardSeed;
-  spec.stopAfterLevel = 1;
-  spec.particleDensity = 0;  // debris only looks; without it the guard runs twice as fast
-  journey::FlightResult r = journey::fly(lanes, spec);
+  journey::FlightPlan plan;
+  plan.startLevel = 1;
+  plan.actionOdds = 20;
+  plan.skill = journey::Skill::Expert;
+  plan.seed = kGuardSeed;
+  plan.stopAfterLevel = 1;
+  plan.particleDensity = 0;  // debris only looks; without it the guard runs twice as fast
+  journey::FlightResult r = journey::fly(lanes, plan);
   EXPECT_GE(r.levelsFinished, 1) << "died at km " << r.kmReached << " to "
                                  << journey::causeName(r.deathCause);
 }

@@ -175,37 +175,37 @@ int levelsFinished(int startLevel, int km, bool finishedJourney) {
   return done;
 }
 
-FlightResult fly(const Lanes& lanes, const FlightSpec& spec) {
+FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
   headless::reset();
   headless::setLogging(false);
 
   GameState g;
-  g.framesPerKm = spec.framesPerKm;
-  g.actionOdds = spec.actionOdds;
-  g.particleDensity = spec.particleDensity;
+  g.framesPerKm = plan.framesPerKm;
+  g.actionOdds = plan.actionOdds;
+  g.particleDensity = plan.particleDensity;
   g.soundOn = 1;
-  g.startLevel = spec.startLevel;
+  g.startLevel = plan.startLevel;
   setInitialState(g);
   for (int lane = 1; lane <= kLanes; ++lane) g.levelLanes[lane] = lanes[lane];
   // Where the pointer rests when the player clicks "NEUES SPIEL".
   g.cursorX = 160;
   g.cursorY = 384;
   g.menuCode = 11;
-  platform::seedRandom(spec.seed);
-  startAtLevel(g, spec.startLevel);
+  platform::seedRandom(plan.seed);
+  startAtLevel(g, plan.startLevel);
   g.inGame = 1;
   g.objectList.clear();
   g.shotList.clear();
   g.starList.clear();
   g.particleList.clear();
 
-  Autopilot pilot(spec.skill);
+  Autopilot pilot(plan.skill);
   FlightResult r;
-  r.spec = spec;
+  r.plan = plan;
   Cause lastHit = Cause::None;
   double shooterFrames = 0;
-  int stopKm = spec.stopAfterLevel >= 1 && spec.stopAfterLevel <= 4
-                   ? kLevelFirstColumn[spec.stopAfterLevel]
+  int stopKm = plan.stopAfterLevel >= 1 && plan.stopAfterLevel <= 4
+                   ? kLevelFirstColumn[plan.stopAfterLevel]
                    : 1 << 30;
   while (g.gameOverPhase == 0 && r.frames < kMaxFrames && g.km < stopKm) {
     headless::queueInput(pilot.decide(g));
@@ -225,7 +225,7 @@ FlightResult fly(const Lanes& lanes, const FlightSpec& spec) {
   r.kmReached = g.km;
   r.score = g.points;
   r.finishedJourney = g.gameOverPhase != 0 && g.weapon >= 1;
-  r.levelsFinished = levelsFinished(spec.startLevel, g.km, r.finishedJourney);
+  r.levelsFinished = levelsFinished(plan.startLevel, g.km, r.finishedJourney);
   r.deathCause = g.gameOverPhase != 0 && g.weapon < 1 ? lastHit : Cause::None;
   return r;
 }

@@ -12,7 +12,7 @@ struct GameState;
 
 namespace journey {
 
-struct FlightSpec {
+struct FlightPlan {
   int startLevel = 1;
   int actionOdds = 20;  // 30 EINFACH, 20 MITTEL, 14 SCHWER
   Skill skill = Skill::Expert;
@@ -55,7 +55,7 @@ const char* causeName(Cause c);
 Cause causeFromName(const std::string& name);
 
 struct FlightResult {
-  FlightSpec spec;
+  FlightPlan plan;
   int kmReached = 0;
   int levelsFinished = 0;
   bool finishedJourney = false;
@@ -74,7 +74,7 @@ struct FlightResult {
 // Flights beyond this many frames are cut off (a journey lasts about 49000).
 inline constexpr int kMaxFrames = 60000;
 
-FlightResult fly(const Lanes& lanes, const FlightSpec& spec);
+FlightResult fly(const Lanes& lanes, const FlightPlan& plan);
 
 // What dealt the hit that just cost the ship `weaponLost` points, read from
 // the state right after that frame.

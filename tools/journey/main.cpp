@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
   bool check = false, targets = false, run = false;
-  TableSpec spec;
+  TableSpec plan;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -76,13 +76,13 @@ int main(int argc, char** argv) {
       check = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') levelPath = value();
     } else if (a == "--seeds") {
-      spec.seeds = static_cast<int>(number(1, 100000));
+      plan.seeds = static_cast<int>(number(1, 100000));
       run = true;
     } else if (a == "--seed-base") {
-      spec.seedBase = static_cast<std::uint32_t>(number(0, 4000000000L));
+      plan.seedBase = static_cast<std::uint32_t>(number(0, 4000000000L));
       run = true;
     } else if (a == "--jobs") {
-      spec.jobs = static_cast<int>(number(1, 1024));
+      plan.jobs = static_cast<int>(number(1, 1024));
     } else if (a == "--csv") {
       csvPath = value();
       run = true;
@@ -93,15 +93,15 @@ int main(int argc, char** argv) {
     } else if (a == "--targets") {
       targets = true;
     } else if (a == "--stop-after-level") {
-      spec.stopAfterLevel = static_cast<int>(number(0, 4));
+      plan.stopAfterLevel = static_cast<int>(number(0, 4));
     } else if (a == "--start" || a == "--difficulty" || a == "--skill") {
       std::vector<std::string> items = splitList(value());
       if (a == "--skill") {
-        spec.skills.clear();
+        plan.skills.clear();
         for (const std::string& s : items)
-          spec.skills.push_back(s == "novice" ? Skill::Novice : Skill::Expert);
+          plan.skills.push_back(s == "novice" ? Skill::Novice : Skill::Expert);
       } else {
-        std::vector<int>& list = a == "--start" ? spec.startLevels : spec.difficulties;
+        std::vector<int>& list = a == "--start" ? plan.startLevels : plan.difficulties;
         list.clear();
         for (const std::string& s : items) {
           long n = 0;
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
     }
   } else if (run || mapPath.empty()) {
     auto start = std::chrono::steady_clock::now();
-    std::vector<FlightSpec> flights = flightsOf(spec);
-    results = flyAll(lanes, flights, spec.jobs);
+    std::vector<FlightPlan> flights = flightsOf(plan);
+    results = flyAll(lanes, flights, plan.jobs);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long frames = 0;
     for (const FlightResult& r : results) frames += r.frames;

@@ -99,7 +99,7 @@ bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<Fli
       novice(static_cast<std::size_t>(columns + 2));
   for (const FlightResult& r : runs) {
     if (r.finishedJourney || r.kmReached < 1 || r.kmReached > columns) continue;
-    (r.spec.skill == Skill::Expert ? expert : novice)[static_cast<std::size_t>(r.kmReached)]++;
+    (r.plan.skill == Skill::Expert ? expert : novice)[static_cast<std::size_t>(r.kmReached)]++;
   }
   pic.fill(kLeft, histTop, columns * kColumnPx, kHistH, 0x181820);
   int maxE = std::max(1, *std::max_element(expert.begin(), expert.end()));

@@ -43,14 +43,14 @@ double median(std::vector<double> v) {
 }
 
 using Key = std::tuple<int, int, int>;  // start level, odds order, skill
-Key keyOf(const FlightSpec& s) {
+Key keyOf(const FlightPlan& s) {
   int order = s.actionOdds == 30 ? 0 : s.actionOdds == 20 ? 1 : 2;
   return {s.startLevel, order, static_cast<int>(s.skill)};
 }
 
 std::map<Key, std::vector<FlightResult>> grouped(const std::vector<FlightResult>& results) {
   std::map<Key, std::vector<FlightResult>> groups;
-  for (const FlightResult& r : results) groups[keyOf(r.spec)].push_back(r);
+  for (const FlightResult& r : results) groups[keyOf(r.plan)].push_back(r);
   return groups;
 }
 
@@ -100,24 +100,24 @@ std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
 
 }  // namespace
 
-std::vector<FlightSpec> flightsOf(const TableSpec& spec) {
-  std::vector<FlightSpec> out;
-  for (int level : spec.startLevels)
-    for (int odds : spec.difficulties)
-      for (Skill skill : spec.skills)
-        for (int i = 0; i < spec.seeds; ++i) {
-          FlightSpec f;
+std::vector<FlightPlan> flightsOf(const TableSpec& plan) {
+  std::vector<FlightPlan> out;
+  for (int level : plan.startLevels)
+    for (int odds : plan.difficulties)
+      for (Skill skill : plan.skills)
+        for (int i = 0; i < plan.seeds; ++i) {
+          FlightPlan f;
           f.startLevel = level;
           f.actionOdds = odds;
           f.skill = skill;
-          f.seed = spec.seedBase + static_cast<std::uint32_t>(i);
-          f.stopAfterLevel = spec.stopAfterLevel;
+          f.seed = plan.seedBase + static_cast<std::uint32_t>(i);
+          f.stopAfterLevel = plan.stopAfterLevel;
           out.push_back(f);
         }
   return out;
 }
 
-std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpec>& flights,
+std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
                                  int jobs) {
   std::size_t n = flights.size();
   std::vector<FlightResult> results(n);
@@ -130,7 +130,7 @@ std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpe
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    auto weight = [&](const FlightSpec& f) {
+    auto weight = [&](const FlightPlan& f) {
       return (6 - f.startLevel) * 4 + (f.skill == Skill::Expert ? 2 : 0) + (f.actionOdds == 30);
     };
     return weight(flights[a]) > weight(flights[b]);
@@ -169,8 +169,8 @@ void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
          "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km,shooters_peak,"
          "shooters_mean\n";
   for (const FlightResult& r : results) {
-    out << r.spec.startLevel << ',' << r.spec.actionOdds << ',' << skillName(r.spec.skill) << ','
-        << r.spec.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
+    out << r.plan.startLevel << ',' << r.plan.actionOdds << ',' << skillName(r.plan.skill) << ','
+        << r.plan.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
         << (r.finishedJourney ? 1 : 0) << ',' << r.score << ',' << std::fixed
         << std::setprecision(2) << r.seconds() << ',' << causeName(r.deathCause) << ',' << r.frames
         << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << ',' << r.shootersPeak << ','
@@ -189,10 +189,10 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
     if (f.size() < 10) return false;
     try {
       FlightResult r;
-      r.spec.startLevel = std::stoi(f[0]);
-      r.spec.actionOdds = std::stoi(f[1]);
-      r.spec.skill = f[2] == "novice" ? Skill::Novice : Skill::Expert;
-      r.spec.seed = static_cast<std::uint32_t>(std::stoul(f[3]));
+      r.plan.startLevel = std::stoi(f[0]);
+      r.plan.actionOdds = std::stoi(f[1]);
+      r.plan.skill = f[2] == "novice" ? Skill::Novice : Skill::Expert;
+      r.plan.seed = static_cast<std::uint32_t>(std::stoul(f[3]));
       r.kmReached = std::stoi(f[4]);
       r.levelsFinished = std::stoi(f[5]);
       r.finishedJourney = f[6] == "1";
@@ -219,7 +219,7 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
   out << "start diff    skill   n   km q1/med/q3     L1   L2   L3   L4   L5  journey  score  "
          "secs  wpn+ shoot main causes of death                  most die at km\n";
   for (const auto& [key, rs] : grouped(results)) {
-    const FlightSpec& s = rs.front().spec;
+    const FlightPlan& s = rs.front().plan;
     std::vector<int> kms;
     std::vector<double> scores, secs, bonuses, shooters;
     std::map<Cause, int> causes;
@@ -268,7 +268,7 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
   std::vector<Target> out;
   auto groups = grouped(results);
   auto group = [&](int level, int odds, Skill skill) -> const std::vector<FlightResult>* {
-    FlightSpec f;
+    FlightPlan f;
     f.startLevel = level;
     f.actionOdds = odds;
     f.skill = skill;
@@ -323,7 +323,7 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
     }
   std::vector<int> expertDeaths;
   for (const FlightResult& r : results)
-    if (r.spec.skill == Skill::Expert && !r.finishedJourney) expertDeaths.push_back(r.kmReached);
+    if (r.plan.skill == Skill::Expert && !r.finishedJourney) expertDeaths.push_back(r.kmReached);
   auto [km, p] = worstStretch(expertDeaths);
   add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
       std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));

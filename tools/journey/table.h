@@ -25,9 +25,9 @@ struct TableSpec {
   int stopAfterLevel = 0;
 };
 
-std::vector<FlightSpec> flightsOf(const TableSpec& spec);
+std::vector<FlightPlan> flightsOf(const TableSpec& plan);
 // Flies them all; results in the order of `flights`.
-std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightSpec>& flights,
+std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
                                  int jobs);
 
 void writeCsv(std::ostream& out, const std::vector<FlightResult>& results);
