@@ -81,21 +81,25 @@ void Canvas::darken(const Inside& inside, float factor) {
   });
 }
 
+void Canvas::boxSamples(int x, int y, Color& sum, float& cover) const {
+  const int sw = w_ * s_;
+  for (int j = 0; j < s_; ++j) {
+    for (int i = 0; i < s_; ++i) {
+      const size_t k = static_cast<size_t>((y * s_ + j) * sw + x * s_ + i);
+      sum = sum + Color{clamp01(c_[k].r), clamp01(c_[k].g), clamp01(c_[k].b)};
+      cover += cover_[k];
+    }
+  }
+}
+
 Image Canvas::resolve() const {
   Image img(w_, h_);
-  const int sw = w_ * s_;
   const float n = static_cast<float>(s_ * s_);
   for (int y = 0; y < h_; ++y) {
     for (int x = 0; x < w_; ++x) {
       Color sum;
       float cover = 0;
-      for (int j = 0; j < s_; ++j) {
-        for (int i = 0; i < s_; ++i) {
-          const size_t k = static_cast<size_t>((y * s_ + j) * sw + x * s_ + i);
-          sum = sum + Color{clamp01(c_[k].r), clamp01(c_[k].g), clamp01(c_[k].b)};
-          cover += cover_[k];
-        }
-      }
+      boxSamples(x, y, sum, cover);
       auto q = [&](float v) {
         return static_cast<std::uint32_t>(std::lround(std::clamp(v / n, 0.f, 1.f) * 255.f));
       };
@@ -115,19 +119,12 @@ Image Canvas::resolve() const {
 
 RgbaImage Canvas::resolveWithAlpha() const {
   RgbaImage img{w_, h_, std::vector<std::uint8_t>(static_cast<size_t>(w_ * h_ * 4))};
-  const int sw = w_ * s_;
   const float n = static_cast<float>(s_ * s_);
   for (int y = 0; y < h_; ++y) {
     for (int x = 0; x < w_; ++x) {
       Color sum;
       float cover = 0;
-      for (int j = 0; j < s_; ++j) {
-        for (int i = 0; i < s_; ++i) {
-          const size_t k = static_cast<size_t>((y * s_ + j) * sw + x * s_ + i);
-          sum = sum + Color{clamp01(c_[k].r), clamp01(c_[k].g), clamp01(c_[k].b)};
-          cover += cover_[k];
-        }
-      }
+      boxSamples(x, y, sum, cover);
       const Color mean = sum * (1.f / n);
       const float alpha = std::max({cover / n, mean.r, mean.g, mean.b});
       auto q = [](float v) {

@@ -76,6 +76,9 @@ class Canvas {
  private:
   template <class F>
   void each(F&& f);
+  // The summed colour (each sample clamped) and coverage of output pixel
+  // (x, y)'s samples.
+  void boxSamples(int x, int y, Color& sum, float& cover) const;
   int w_, h_, s_;
   float scale_;  // canvas units per output pixel
   std::vector<Color> c_;
