@@ -11,7 +11,8 @@
 // picture as F2 saves it (DIR/<scene>.bmp) and the whole window as the
 // flip shows it (DIR/<scene>-window.bmp); the scenes are the same frame for
 // frame in every run. KX_NO_FIRE=1 leaves the guns quiet. KX_FRAMES=N runs
-// N frames instead of 3000.
+// N frames instead of 3000. KX_SMAPS=FILE copies /proc/self/smaps there at
+// the end, to see which mappings the resident memory is made of.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -174,6 +175,10 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   const double median = percentile(fps, 0.5);
   const double p5 = percentile(fps, 0.05);
   const double rss = statusMegabytes("VmRSS:");
+  if (const char* maps = std::getenv("KX_SMAPS")) {
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream(maps) << in.rdbuf();
+  }
   const double hwm = statusMegabytes("VmHWM:");
   state.counters["median_fps"] = median;
   state.counters["p5_fps"] = p5;

@@ -174,7 +174,31 @@ TEST_F(SdlDrawing, ConsecutiveQuadsStayInOneBatch) {
   platform::copySpriteKeyed(21, 0, 0);
   platform::drawQuad(20, 0, 0, 255);
   platform::endBatch();
-  EXPECT_EQ(calls - before, 3u) << "a blend change and a 2D copy each end a run of quads";
+  EXPECT_EQ(calls - before, 4u)
+      << "a blend change and a 2D copy each end a run of quads; the copy is a run of its own";
+
+  // A line of text: keyed copies in a row are one draw, until a quad.
+  before = calls;
+  for (int i = 0; i < 20; ++i) platform::copySpriteKeyed(20 + i % 2, i * 10, 20);
+  platform::drawQuad(20, 0, 40, 255);
+  for (int i = 0; i < 5; ++i) platform::copySpriteKeyed(21, i * 10, 50);
+  platform::flip();
+  EXPECT_EQ(calls - before, 3u) << "keyed copies, the quad, the copies after it";
+}
+
+TEST_F(SdlDrawing, KeyedCopiesBlendNormallyInsideAnAdditiveBatch) {
+  background(kRed);
+  loadFilled(dir_, 22, 8, 8, kGreen);
+  platform::makeQuad(22);
+  platform::beginBatch();
+  platform::setBlend(platform::Blend::Additive);
+  platform::drawQuad(22, 20, 0, 255);
+  platform::copySpriteKeyed(22, 0, 0);
+  platform::drawQuad(22, 30, 0, 255);
+  platform::endBatch();
+  EXPECT_TRUE(near(rgbAt(4, 4), kGreen)) << "the copy covers, it does not add";
+  EXPECT_TRUE(near(rgbAt(24, 4), kRed | kGreen)) << "the quads before and after it add";
+  EXPECT_TRUE(near(rgbAt(34, 4), kRed | kGreen));
 }
 
 TEST_F(SdlDrawing, RotationTurnsTheTopOfThePictureTowardsTheAngle) {

@@ -69,6 +69,9 @@ struct QuadBatch {
   std::size_t first = 0;  // the run of the frame's vertices not yet drawn
   int page = -1;
   const Sprite* flat = nullptr;  // the run is one quad of this flat sprite
+  // The run is keyed 2D copies: they blend normally whatever the batch's
+  // mode, and neither joins a run of quads nor lets quads join theirs.
+  bool copies = false;
   Blend blend = Blend::Normal;
   bool open = false;
 };
@@ -183,6 +186,11 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
 void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
                   std::size_t count, float scaleX, float scaleY);
 bool placeInAtlas(Sprite& sprite);
+// A keyed copy of an atlas rectangle into the frame, in picture pixels. It
+// joins the copies queued just before it from the same page, so a line of
+// text is one draw instead of one per letter; anything else drawn next
+// draws the queued ones first.
+void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst);
 // A 2D copy into the frame, in picture pixels, recorded for grabs.
 void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst);
 // A texture the frame may have drawn from goes once the frame is over.

@@ -140,10 +140,39 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
   return true;
 }
 
+void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst) {
+  Backend& b = backend();
+  QuadBatch& batch = b.batch;
+  if (!batch.copies || batch.page != page) {
+    flushBatch();
+    batch.page = page;
+    batch.copies = true;
+  }
+  const AtlasPage& p = b.pages[static_cast<std::size_t>(page)];
+  // Texture coordinates as SDL computes them for a copy, so the texels
+  // sampled are the same as copying the rectangle on its own.
+  const float u0 = static_cast<float>(src.x) / static_cast<float>(p.width);
+  const float v0 = static_cast<float>(src.y) / static_cast<float>(p.height);
+  const float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(p.width);
+  const float v1 = static_cast<float>(src.y + src.h) / static_cast<float>(p.height);
+  const float x0 = static_cast<float>(dst.x);
+  const float y0 = static_cast<float>(dst.y);
+  const float x1 = static_cast<float>(dst.x + dst.w);
+  const float y1 = static_cast<float>(dst.y + dst.h);
+  const SDL_Color white{255, 255, 255, 255};
+  auto& vertices = b.frame.vertices;
+  vertices.push_back({{x0, y0}, white, {u0, v0}});
+  vertices.push_back({{x1, y0}, white, {u1, v0}});
+  vertices.push_back({{x1, y1}, white, {u1, v1}});
+  vertices.push_back({{x0, y1}, white, {u0, v1}});
+}
+
 void flushBatch() {
   Backend& b = backend();
   QuadBatch& batch = b.batch;
   auto& vertices = b.frame.vertices;
+  const bool copies = batch.copies;
+  batch.copies = false;
   if (batch.first >= vertices.size()) return;
   const std::size_t first = batch.first;
   batch.first = vertices.size();
@@ -154,7 +183,7 @@ void flushBatch() {
   }
   DrawCommand c;
   c.texture = b.pages[static_cast<std::size_t>(batch.page)].texture;
-  c.blend = batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  c.blend = batch.blend == Blend::Additive && !copies ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   c.firstVertex = first;
   c.vertexCount = vertices.size() - first;
   if (c.vertexCount == 4 && batch.flat) c.flat = batch.flat;
@@ -218,7 +247,7 @@ void drawQuad(int n, int x, int y, int opacity) {
   sdl::Sprite& sprite = *q->sprite;
   if (sprite.surface == nullptr || !sdl::placeInAtlas(sprite)) return;
   sdl::QuadBatch& batch = b.batch;
-  if (batch.page != sprite.page) {
+  if (batch.page != sprite.page || batch.copies) {
     sdl::flushBatch();
     batch.page = sprite.page;
   }

@@ -358,7 +358,7 @@ void copySpriteKeyed(int n, int x, int y) {
   if (!sdl::clipToPicture(src, dst)) return;
   src.x += s->slot.x;
   src.y += s->slot.y;
-  sdl::drawCopy(b.pages[static_cast<std::size_t>(s->page)].texture, SDL_BLENDMODE_BLEND, src, dst);
+  sdl::queueKeyedCopy(s->page, src, dst);
 }
 
 void cutSprite(int from, int to, int x, int y, int w, int h) {
