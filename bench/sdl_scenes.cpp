@@ -8,11 +8,13 @@
 // are the scene's own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_sdl_scenes --benchmark_filter=busyGame
 // KX_SHOTS=DIR and KX_SHOT_FRAME=N (default 600) write, at frame N, the
-// picture as F2 saves it (DIR/<scene>.bmp) and the whole window as the
-// flip shows it (DIR/<scene>-window.bmp); the scenes are the same frame for
-// frame in every run. KX_NO_FIRE=1 leaves the guns quiet. KX_FRAMES=N runs
-// N frames instead of 3000. KX_SMAPS=FILE copies /proc/self/smaps there at
-// the end, to see which mappings the resident memory is made of.
+// picture as F2 saves it (DIR/<scene>.bmp), the whole window as the flip
+// shows it (DIR/<scene>-window.bmp) and the window as a renderer scaling a
+// finished 1024 x 768 picture would show it (DIR/<scene>-scaled.bmp); the
+// scenes are the same frame for frame in every run. KX_NO_FIRE=1 leaves the
+// guns quiet. KX_FRAMES=N runs N frames instead of 3000. KX_SMAPS=FILE
+// copies /proc/self/smaps there at the end, to see which mappings the
+// resident memory is made of.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +68,34 @@ void writeBmp(const std::string& path, int w, int h, const std::vector<std::uint
   std::vector<std::uint32_t> rgb(argb.size());
   for (std::size_t i = 0; i < argb.size(); ++i) rgb[i] = argb[i] & 0xFFFFFF;
   std::ofstream(path, std::ios::binary) << platform::encodeBmp24(w, h, rgb);
+}
+
+// The window as a renderer that draws the picture at 1024 x 768 and then
+// scales it into the window with linear filtering would show it: the
+// picture is drawn again at its own size, then copied scaled into the
+// letterbox. It draws over this frame in the window, so it comes last.
+std::vector<std::uint32_t> scaledPicture(int w, int h) {
+  platform::sdl::Backend& b = platform::sdl::backend();
+  std::vector<std::uint32_t> picture = platform::sdl::readPicture(0, 0, b.pictureW, b.pictureH);
+  std::vector<std::uint32_t> window;
+  SDL_Texture* t = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STATIC, b.pictureW, b.pictureH);
+  if (picture.empty() || t == nullptr) return window;
+  SDL_UpdateTexture(t, nullptr, picture.data(), b.pictureW * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_RenderSetViewport(b.renderer, nullptr);
+  SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(b.renderer);
+  SDL_RenderCopy(b.renderer, t, nullptr, &b.shown);
+  window.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (SDL_RenderReadPixels(b.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), w * 4) !=
+      0) {
+    window.clear();
+  }
+  SDL_RenderSetViewport(b.renderer, &b.shown);
+  SDL_DestroyTexture(t);
+  return window;
 }
 
 // The start-up main runs, minus the intro, in a program folder of its own.
@@ -164,6 +194,8 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
         int h = 0;
         std::vector<std::uint32_t> window = platform::sdl::readWindow(&w, &h);
         writeBmp(stem + "-window.bmp", w, h, window);
+        std::vector<std::uint32_t> scaled = scaledPicture(w, h);
+        if (!scaled.empty()) writeBmp(stem + "-scaled.bmp", w, h, scaled);
       }
       runFrame(g);
       Clock::time_point now = Clock::now();
