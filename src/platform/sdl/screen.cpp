@@ -304,6 +304,19 @@ std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
   Backend& b = backend();
   std::vector<std::uint32_t> pixels;
   if (!b.renderer || !b.screenOpen || w <= 0 || h <= 0) return pixels;
+  // A window showing the picture at its own size holds it pixel for pixel
+  // until the flip: read it there, exactly as it is shown. Drawing it again
+  // into a texture can differ in a pixel or two, as SDL draws into
+  // textures upside down and triangle edges round the other way there.
+  if (b.frame.cleared && b.shown.w == b.pictureW && b.shown.h == b.pictureH) {
+    flushBatch();
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    SDL_Rect r{x, y, w, h};
+    if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+      pixels.clear();
+    }
+    return pixels;
+  }
   if (replayFrame()) {
     pixels.resize(static_cast<std::size_t>(w) * h);
     SDL_Rect r{x, y, w, h};
