@@ -308,23 +308,16 @@ std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
   // until the flip: read it there, exactly as it is shown. Drawing it again
   // into a texture can differ in a pixel or two, as SDL draws into
   // textures upside down and triangle edges round the other way there.
-  if (b.frame.cleared && b.shown.w == b.pictureW && b.shown.h == b.pictureH) {
-    flushBatch();
-    pixels.resize(static_cast<std::size_t>(w) * h);
-    SDL_Rect r{x, y, w, h};
-    if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
-      pixels.clear();
-    }
-    return pixels;
-  }
-  if (replayFrame()) {
+  const bool inWindow = b.frame.cleared && b.shown.w == b.pictureW && b.shown.h == b.pictureH;
+  if (inWindow) flushBatch();
+  if (inWindow || replayFrame()) {
     pixels.resize(static_cast<std::size_t>(w) * h);
     SDL_Rect r{x, y, w, h};
     if (SDL_RenderReadPixels(b.renderer, &r, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
       pixels.clear();
     }
   }
-  backToWindow(b);
+  if (!inWindow) backToWindow(b);
   return pixels;
 }
 
