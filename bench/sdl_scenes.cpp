@@ -219,11 +219,13 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(platform::sdl::backend().renderer, &w, &h);
-  char line[256];
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(platform::sdl::backend().renderer, &info);
+  char line[320];
   std::snprintf(line, sizeof line,
-                "%s: window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
+                "%s: %s, window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
                 "VmRSS %.1f MB  VmHWM %.1f MB  objects %zu shots %zu particles %zu%s",
-                name.c_str(), w, h, fps.size(), median, p5, percentile(fps, 0.95), rss, hwm,
+                name.c_str(), info.name ? info.name : "?", w, h, fps.size(), median, p5, percentile(fps, 0.95), rss, hwm,
                 g.objectList.count(), g.shotList.count(), g.particleList.count(), "");
   g_lines.push_back(line);
 }

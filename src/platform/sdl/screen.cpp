@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/common/cp1252.h"
 #include "platform/sdl/backend.h"
@@ -39,14 +40,13 @@ bool noDisplayDriver() {
   return isHeadlessDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER));
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
-  Uint32 sync = wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync,
-                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
-  for (Uint32 flags : tries) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+// Where SDL has a render driver of this name, its index; -1 otherwise.
+int renderDriverIndex(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
   }
-  return nullptr;
+  return -1;
 }
 
 // The game needs both render targets and SDL_RenderGeometry; a renderer
@@ -66,6 +66,33 @@ bool rendererCanDrawQuads(SDL_Renderer* r) {
   SDL_SetRenderTarget(r, nullptr);
   SDL_DestroyTexture(probe);
   return ok;
+}
+
+// The first renderer that can draw the game. OpenGL ES 2 comes first:
+// under Mesa's software rasteriser it draws as fast as desktop OpenGL, and
+// its lighter context keeps about 3.5 MB less resident. Then whatever SDL
+// prefers (the driver a player names in SDL_RENDER_DRIVER, if any), then
+// SDL's own software renderer.
+SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
+  const Uint32 accelerated =
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+      (wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  struct Try {
+    int driver;  // -1: SDL's choice for the flags
+    Uint32 flags;
+  };
+  std::vector<Try> tries;
+  const int gles = SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? -1 : renderDriverIndex("opengles2");
+  if (gles >= 0) tries.push_back({gles, accelerated});
+  tries.push_back({-1, accelerated});
+  tries.push_back({-1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE});
+  for (const Try& t : tries) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, t.driver, t.flags);
+    if (r == nullptr) continue;
+    if (rendererCanDrawQuads(r)) return r;
+    SDL_DestroyRenderer(r);
+  }
+  return nullptr;
 }
 
 void destroyWindow(Backend& b) {
@@ -411,7 +438,7 @@ bool checkQuads() {
   if (b.window == nullptr) return false;
   bool sixty = b.refreshRate >= 59 && b.refreshRate <= 61;
   b.renderer = sdl::createRenderer(b.window, sixty && !b.noDisplay && !b.unpaced);
-  if (b.renderer == nullptr || !sdl::rendererCanDrawQuads(b.renderer)) {
+  if (b.renderer == nullptr) {
     sdl::destroyWindow(b);
     return false;
   }
