@@ -78,8 +78,8 @@ std::vector<std::uint32_t> scaledPicture(int w, int h) {
   platform::sdl::Backend& b = platform::sdl::backend();
   std::vector<std::uint32_t> picture = platform::sdl::readPicture(0, 0, b.pictureW, b.pictureH);
   std::vector<std::uint32_t> window;
-  SDL_Texture* t = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STATIC, b.pictureW, b.pictureH);
+  SDL_Texture* t = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     b.pictureW, b.pictureH);
   if (picture.empty() || t == nullptr) return window;
   SDL_UpdateTexture(t, nullptr, picture.data(), b.pictureW * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -225,8 +225,9 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   std::snprintf(line, sizeof line,
                 "%s: %s, window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
                 "VmRSS %.1f MB  VmHWM %.1f MB  objects %zu shots %zu particles %zu%s",
-                name.c_str(), info.name ? info.name : "?", w, h, fps.size(), median, p5, percentile(fps, 0.95), rss, hwm,
-                g.objectList.count(), g.shotList.count(), g.particleList.count(), "");
+                name.c_str(), info.name ? info.name : "?", w, h, fps.size(), median, p5,
+                percentile(fps, 0.95), rss, hwm, g.objectList.count(), g.shotList.count(),
+                g.particleList.count(), "");
   g_lines.push_back(line);
 }
 

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  libpng-dev desktop-file-utils file dpkg-dev
+  libpng-dev desktop-file-utils file dpkg-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

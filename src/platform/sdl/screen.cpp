@@ -74,9 +74,8 @@ bool rendererCanDrawQuads(SDL_Renderer* r) {
 // prefers (the driver a player names in SDL_RENDER_DRIVER, if any), then
 // SDL's own software renderer.
 SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
-  const Uint32 accelerated =
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-      (wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  const Uint32 accelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                             (wantVsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   struct Try {
     int driver;  // -1: SDL's choice for the flags
     Uint32 flags;
