@@ -11,6 +11,12 @@ float wobbleY(const GameState& g, const WorldObject& o) {
                    static_cast<float>(o.wobble);
 }
 
+bool touchesShip(const GameState& g, float x, float y) {
+  const auto cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
+  return cx - kContactReach < x && x < cx + kContactReach && cy - kContactReach < y &&
+         y < cy + kContactReach;
+}
+
 int journeyKm(const GameState& g) { return wrapAdd(g.km, -20); }
 
 void playSound(const GameState& g, int clip) {

@@ -9,6 +9,12 @@ struct WorldObject;
 // its wobble amplitude along the shared rotation phase.
 float wobbleY(const GameState& g, const WorldObject& o);
 
+// The ship touches whatever lies within this many pixels of its centre, on
+// both axes (a square, not a circle).
+inline constexpr float kContactReach = 24.0f;
+// True when the point (x, y) is inside the ship's contact square.
+bool touchesShip(const GameState& g, float x, float y);
+
 // The kilometres shown to the player (heads-up display, name entry, the
 // high-score table): counted from the first level's start, whatever level
 // the game began at.

@@ -104,3 +104,12 @@ inline constexpr int kOptionsBack = 23;
 inline constexpr int kHelpBack = 31;
 
 }  // namespace menu
+
+// The picture the game draws, whatever the window: everything is placed in
+// these coordinates and letterboxed onto the screen.
+namespace picture {
+
+inline constexpr int kWidth = 1024;
+inline constexpr int kHeight = 768;
+
+}  // namespace picture

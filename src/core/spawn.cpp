@@ -1,10 +1,13 @@
 #include "core/spawn.h"
 
 #include "core/game_state.h"
+#include "core/rules.h"
 
 namespace {
 float f(int v) { return static_cast<float>(v); }
 }  // namespace
+
+int spawnX(const GameState& g) { return g.screenW + 50 + R(200); }
 
 Star& AddStar(GameState& g, int sprite, int x, int y, int depth) {
   return g.starList.add(Star{sprite, f(x), f(y), f(depth)});

@@ -10,6 +10,10 @@ struct Shot;
 struct ScorePopup;
 struct Particle;
 
+// Where something new enters: just past the right edge, spread over 200 px
+// so that a wave does not arrive as a wall. Draws one R(200).
+int spawnX(const GameState& g);
+
 Star& AddStar(GameState& g, int sprite, int x, int y, int depth);
 WorldObject& AddObject(GameState& g, int kind, int size, int energy, int x, int y, int velocity,
                        int heading, int rotation, int spin, int wobble, int alpha, int scoreValue);

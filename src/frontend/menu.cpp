@@ -8,6 +8,7 @@
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/level_layout.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "files/autosave.h"
@@ -33,14 +34,6 @@ void clearWorld(GameState& g) {
   g.shotList.clear();
   g.starList.clear();
   g.particleList.clear();
-}
-
-void startNewGame(GameState& g) {
-  // A hand-edited configuration can name a level the start table lacks.
-  int level = g.startLevel >= 1 && g.startLevel <= 5 ? g.startLevel : 1;
-  startAtLevel(g, level);
-  g.inGame = 1;
-  clearWorld(g);
 }
 
 void continueGame(GameState& g) {
@@ -83,7 +76,7 @@ void runAction(GameState& g) {
       g.quitRequested = true;
       break;
     case menu::kNewGame:
-      startNewGame(g);
+      startNewGame(g, g.startLevel);
       break;
     case menu::kContinue:
       continueGame(g);
@@ -181,6 +174,13 @@ void spawnSparkles(GameState& g) {
 bool menuShown(const GameState& g) { return g.inGame == 0 && g.gameOverPhase != 1; }
 
 }  // namespace
+
+void startNewGame(GameState& g, int level) {
+  // A hand-edited configuration can name a level the start table lacks.
+  startAtLevel(g, level >= 1 && level <= kLevelCount ? level : 1);
+  g.inGame = 1;
+  clearWorld(g);
+}
 
 void hoverMenu(GameState& g) {
   g.menuClicked = 0;

@@ -1,7 +1,6 @@
 #pragma once
-#include <array>
+#include "core/level_layout.h"
 struct GameState;
-inline constexpr std::array<int, 5> levelStartKm{20, 119, 194, 314, 413};
 void advanceKm(GameState& g);
 void spawnStep(GameState& g);  // lane pass in a game, menu background otherwise
 void rampSpeed(GameState& g);
