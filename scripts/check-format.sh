@@ -3,7 +3,7 @@
 # under the repository's .clang-format; lists the files and how to fix them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
 bad=()
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
