@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -78,9 +79,29 @@ bool readInt(File& f, std::int32_t& value);
 void writeInt(File& f, std::int32_t value);
 void closeFile(File& f);
 
+// One line of file bytes from `pos` on, by the game's line rule (the rule
+// readLine follows): the text is bytes[begin, end) and the next line starts
+// at `next`.
+struct LineSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+  bool terminated = false;    // ended by LF, NUL or CR rather than the end of the bytes
+  bool skipsPastEnd = false;  // a CR as the last byte: the byte it skips is missing
+};
+LineSpan lineAt(std::string_view bytes, std::size_t pos);
+
 bool fileExists(const std::string& name);
 bool copyFile(const std::string& from, const std::string& to);  // overwrites
-bool deleteFile(const std::string& name);
+
+// What a deletion did. True only when a file was there and is gone.
+struct Deletion {
+  enum class Outcome { Deleted, Missing, Failed };
+  Outcome outcome = Outcome::Missing;
+  std::string reason;  // why it failed, for the player
+  explicit operator bool() const { return outcome == Outcome::Deleted; }
+};
+Deletion deleteFile(const std::string& name);
 // The whole file, or "" when missing; never more than maxBytes.
 std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u << 20);
 // Writes the bytes to a temporary file beside the target, flushes it, then
@@ -95,6 +116,11 @@ bool replaceNativeFile(const std::string& nativePath, const std::string& bytes);
 // not written, and why. replaceFile says it itself; callers that give up
 // before writing say it with their own reason.
 void reportNotWritten(const std::string& name, const std::string& reason);
+// The same for a picture or a sound the game goes on without: missing, or
+// there but not a file the game can use.
+void reportNotLoaded(const std::string& name);
+// The same for a file that should have gone and is still there.
+void reportNotDeleted(const std::string& name, const std::string& reason);
 
 // Removes the temporary files an interrupted replaceFile left behind: only
 // names of its own pattern, only in the folders the game writes. Run once at

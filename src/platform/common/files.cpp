@@ -362,7 +362,34 @@ bool copyNative(const std::string& src, const std::string& dst) {
 }  // namespace
 
 // Only the write folder: shipped files are never the game's to remove.
-bool deleteFile(const std::string& name) { return std::remove(writePath(name).c_str()) == 0; }
+Deletion deleteFile(const std::string& name) {
+  if (std::remove(writePath(name).c_str()) == 0) return {Deletion::Outcome::Deleted, ""};
+  if (errno == ENOENT) return {Deletion::Outcome::Missing, ""};
+  return {Deletion::Outcome::Failed, std::strerror(errno)};
+}
+
+LineSpan lineAt(std::string_view bytes, std::size_t pos) {
+  LineSpan span{pos, pos, pos, false, false};
+  std::size_t at = pos;
+  while (at < bytes.size()) {
+    char c = bytes[at++];
+    if (c == '\n' || c == '\0') {
+      span.terminated = true;
+      break;
+    }
+    if (c == '\r') {
+      span.terminated = true;
+      if (at < bytes.size())
+        ++at;  // the LF of CR LF, or whatever byte stands there
+      else
+        span.skipsPastEnd = true;
+      break;
+    }
+    span.end = at;
+  }
+  span.next = at;
+  return span;
+}
 
 std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
   std::string bytes;
@@ -409,6 +436,15 @@ bool replaceNativeFile(const std::string& target, const std::string& bytes) {
 
 void reportNotWritten(const std::string& name, const std::string& reason) {
   sayNotWritten(nativePath(name), reason);
+}
+
+void reportNotLoaded(const std::string& name) {
+  const char* why = fileExists(name) ? "not a file the game can use" : "missing";
+  std::fprintf(stderr, "keldorax: %s not loaded: %s\n", nativePath(name).c_str(), why);
+}
+
+void reportNotDeleted(const std::string& name, const std::string& reason) {
+  std::fprintf(stderr, "keldorax: %s not deleted: %s\n", nativePath(name).c_str(), reason.c_str());
 }
 
 void removeWriterLeftovers() {
