@@ -78,3 +78,14 @@ struct GameState {
   // ends after the step that set it and the loop hands over to shutdown.
   bool quitRequested = false;
 };
+
+// What the frame runs, named: the menu over the attract mode, a game in
+// play, the name entry after a game, and the frame that commits its result.
+// A finished game keeps `inGame` at 1 through name entry and commit.
+enum class Mode { Menu, Playing, NameEntry, Commit };
+
+inline Mode modeOf(const GameState& g) {
+  if (g.gameOverPhase == 1) return Mode::NameEntry;
+  if (g.gameOverPhase == 2) return Mode::Commit;
+  return g.inGame == 1 ? Mode::Playing : Mode::Menu;
+}
