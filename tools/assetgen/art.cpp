@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "assets/asset_files.h"
@@ -1054,7 +1056,8 @@ Image pictureArt(int n) {
   }
   if (n >= sprite::kFirstStar && n <= sprite::kLastStar)
     return star(kStarTint[n - sprite::kFirstStar]);
-  for (int k = 0; k < 4; ++k)
+  // The last spark picture is the menu's sparkle, drawn above.
+  for (std::size_t k = 0; k < std::size(kSparkTint); ++k)
     if (n == assets::kSparkSprites[k]) return spark(kSparkTint[k]);
   for (int level = 1; level <= assets::kWeaponLevels; ++level) {
     if (n != assets::fireStrip(level)) continue;

@@ -123,11 +123,10 @@ const Picture* find(const std::vector<Picture>& all, int n) {
   return nullptr;
 }
 
-void scene(Image& sheet, const std::vector<Picture>& all, int top) {
-  const Image& font = find(all, sprite::kFont)->img;
+// Stars, nebulae, every kind, the ship's volley, enemy shots and a
+// dying enemy's sparks with its score.
+void sceneWorld(Image& sheet, const std::vector<Picture>& all, int top) {
   auto pic = [&](int n) -> const Image& { return find(all, n)->img; };
-  for (int y = top; y < top + picture::kHeight; ++y)
-    for (int x = 0; x < picture::kWidth; ++x) sheet.set(x, y, 0);
   Rng rng(77);
   blit(sheet, pic(sprite::kNebula), 560, top + 60, 240, 240, 0, 0.5f);
   blit(sheet, pic(sprite::kNebula), 80, top + 420, 160, 160, 0, 0.45f);
@@ -187,7 +186,12 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
     }
   blit(sheet, body, 745, top + 170, 20, 16);
   blit(sheet, layer, 745, top + 170, 20, 16, 0, 0.7f);
-  // The heads-up display and every text style over the playfield.
+}
+
+// The heads-up display and every text style over the playfield.
+void sceneFront(Image& sheet, const std::vector<Picture>& all, int top) {
+  const Image& font = find(all, sprite::kFont)->img;
+  const Image& strip = find(all, assets::fireStrip(7))->img;
   for (int k = 0; k < 5; ++k) {
     Image f(32, 32);
     for (int y = 0; y < 32; ++y)
@@ -211,6 +215,13 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
   text(sheet, font, "STIL 3: BLINKT", 512, top + 560, true);
   text(sheet, font, "STIL 4: ZENTRIERT", 512, top + 620, true);
   text(sheet, font, "NAME: J\xD6RG#\xDF 0123456789 .,:;-+?()/", 512, top + 700, true);
+}
+
+void scene(Image& sheet, const std::vector<Picture>& all, int top) {
+  for (int y = top; y < top + picture::kHeight; ++y)
+    for (int x = 0; x < picture::kWidth; ++x) sheet.set(x, y, 0);
+  sceneWorld(sheet, all, top);
+  sceneFront(sheet, all, top);
 }
 
 }  // namespace
