@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/kinds.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
@@ -22,10 +24,17 @@ constexpr int kMaxDebrisPerFrame = 4096;
 float sinDeg(const GameState& g, float a) { return std::sin(a * g.degToRad); }
 float cosDeg(const GameState& g, float a) { return std::cos(a * g.degToRad); }
 
-void fire(GameState& g, int sprite, float x, float y, float heading, int power, int clip) {
-  AddShot(g, sprite, roundi(x), roundi(y), 8, roundi(heading), 0, 5, power, 1);
-  playSound(g, clip);
+// How far ahead of its centre a gun's shot appears.
+constexpr float kMuzzle = 26.0f;
+
+// A shot of the kind's own, fired along `heading`.
+void fire(GameState& g, const KindRow& r, float x, float y, float heading) {
+  AddShot(g, r.shot, roundi(x), roundi(y), 8, roundi(heading), 0, 5, r.shotPower, 1);
+  playSound(g, r.fireClip);
 }
+
+// One draw of the kind's odds: true one time in fireOdds + 1.
+bool fires(const KindRow& r) { return R(r.fireOdds) == 0; }
 
 // Direction from the object to the ship folded to the left half-plane, as
 // the aimer and the large asteroid use it: atan of the slope plus 180.
@@ -34,53 +43,14 @@ float aimAngle(const GameState& g, const WorldObject& o) {
   return std::atan(slope) / g.degToRad + 180.0f;
 }
 
-// What sets the kinds apart outside their weapons: the sparks one sheds
-// while it fades out, and how hard one turns after the ship. The mine
-// bursts into shrapnel instead of shedding, and bonuses just fade, so those
-// kinds have no row.
-struct KindTraits {
-  int kind;
-  int debris;      // particle sprite; kNoDebris sheds nothing
-  float turnRate;  // kNoHoming keeps the course the object has
-};
-
-constexpr int kNoDebris = 0;
-constexpr float kNoHoming = 0.0f;
-
-constexpr KindTraits kKindTraits[] = {
-    {kind::kAsteroid, sprite::kOrangeSparks, kNoHoming},
-    {kind::kAsteroidB, sprite::kOrangeSparks, kNoHoming},
-    {kind::kSingleGun, sprite::kRedSparks, kNoHoming},
-    {kind::kTwinGun, sprite::kRedSparks, kNoHoming},
-    {kind::kEightWayGun, sprite::kBlueSparks, kNoHoming},
-    {kind::kAimer, sprite::kBlueSparks, kNoHoming},
-    {kind::kHomingMine, sprite::kVioletSparks, 1.0f},
-    {kind::kHomingShip, sprite::kVioletSparks, 2.0f},
-    {kind::kDodger, sprite::kRedSparks, kNoHoming},
-    {kind::kCarrier, sprite::kRedSparks, kNoHoming},
-    {kind::kFanShooter, sprite::kBlueSparks, 2.0f},
-    {kind::kSphere, sprite::kRedSparks, kNoHoming},
-    // Sheds asteroid dust like the small ones, so it does not vanish silently.
-    {kind::kLargeAsteroid, sprite::kOrangeSparks, kNoHoming},
-    {kind::kSmallAsteroid, sprite::kVioletSparks, kNoHoming},
-};
-
-constexpr KindTraits kPlainKind{0, kNoDebris, kNoHoming};
-
-const KindTraits& traitsOf(int kind) {
-  for (const KindTraits& t : kKindTraits)
-    if (t.kind == kind) return t;
-  return kPlainKind;
-}
-
 void launchFromCarrier(GameState& g, const WorldObject& carrier) {
   int x = roundi(carrier.x);
   int y = roundi(carrier.y);
   int velocity = 20 + R(30);
   int heading = R(359);
   WorldObject ship{kind::kHomingShip,
-                   24.0f,
-                   8,
+                   static_cast<float>(kLaunchedShipSize),
+                   kLaunchedShipEnergy,
                    static_cast<float>(x),
                    static_cast<float>(y),
                    static_cast<float>(velocity),
@@ -89,7 +59,7 @@ void launchFromCarrier(GameState& g, const WorldObject& carrier) {
                    0.0f,
                    0,
                    kIntact,
-                   10};
+                   kLaunchedShipScore};
   // Visited next in this pass, so the new ship already moves off the carrier.
   g.objectList.addVisitNext(ship);
 }
@@ -120,80 +90,100 @@ void dodge(const GameState& g, WorldObject& o, PlayerShots& shots) {
   if (sum < 0) o.y -= 3;
 }
 
+// The fire steps, one per pattern. Each draws R(fireOdds) once per barrel
+// and frame, whether or not the shot then goes off.
+
+void fireAhead(GameState& g, const KindRow& r, const WorldObject& o) {
+  if (fires(r)) fire(g, r, o.x - kMuzzle, wobbleY(g, o), 180);
+}
+
+void fireTwin(GameState& g, const KindRow& r, const WorldObject& o) {
+  for (float dy : {-16.0f, 16.0f})
+    if (fires(r)) fire(g, r, o.x - kMuzzle, wobbleY(g, o) + dy, 180);
+}
+
+void fireEightWay(GameState& g, const KindRow& r, const WorldObject& o) {
+  struct Barrel {
+    int heading, dx, dy;
+  };
+  static constexpr Barrel kBarrels[8] = {{0, 20, 0},     {45, 16, 16},  {90, 0, 20},
+                                         {135, -16, 16}, {180, -20, 0}, {225, -16, -16},
+                                         {270, 0, -20},  {315, 16, -16}};
+  for (const Barrel& b : kBarrels)
+    if (fires(r))
+      fire(g, r, o.x + static_cast<float>(b.dx), wobbleY(g, o) + static_cast<float>(b.dy),
+           static_cast<float>(b.heading));
+}
+
+void fireAtShip(GameState& g, const KindRow& r, const WorldObject& o) {
+  // Only at a ship to the left: the folded aim would point away otherwise.
+  if (fires(r) && g.cursorX < roundi(o.x)) {
+    float a = aimAngle(g, o);
+    fire(g, r, o.x + cosDeg(g, a) * kMuzzle, wobbleY(g, o) + sinDeg(g, a) * kMuzzle, a);
+  }
+}
+
+// These kinds face where they fly and fire from their nose, on their plain y.
+void fireAlongCourse(GameState& g, const KindRow& r, WorldObject& o, std::span<const float> turns) {
+  o.rotation = o.heading;
+  if (!fires(r)) return;
+  float x = o.x + cosDeg(g, o.heading) * kMuzzle;
+  float y = o.y + sinDeg(g, o.heading) * kMuzzle;
+  for (float turn : turns) fire(g, r, x, y, o.heading + turn);
+}
+
+// A large asteroid throws a chip at the ship and is the smaller for it.
+void shedChip(GameState& g, const KindRow& r, WorldObject& o) {
+  if (!fires(r)) return;
+  // With the ship right on the asteroid there is no direction to flee
+  // from; the small one then follows the big one's own course.
+  bool onTop = static_cast<float>(g.cursorX) == o.x && static_cast<float>(g.cursorY) == o.y;
+  float a = onTop ? o.heading : aimAngle(g, o);
+  o.size -= 2;
+  if (o.size <= kSmallRockSize) o.kind = kind::kSmallAsteroid;
+  int x = roundi(o.x);
+  int y = roundi(o.y);
+  int velocity = 40 + R(10);
+  int rotation = R(359);
+  int spin = 2 + R(8);
+  AddObject(g, kind::kSmallAsteroid, kChipSize, kChipEnergy, x, y, velocity, roundi(a), rotation,
+            spin, 0, kIntact, kChipScore);
+}
+
 void fireWeapons(GameState& g, WorldObject& o) {
-  switch (o.kind) {
-    case kind::kSingleGun:
-      if (R(100) == 0) fire(g, sprite::kGunShot, o.x - 26, wobbleY(g, o), 180, 2, clip::kGunFire);
+  static constexpr float kStraight[] = {0.0f};
+  static constexpr float kFan[] = {-10.0f, 0.0f, 10.0f};
+  const KindRow& r = kindRow(o.kind);
+  switch (r.fire) {
+    case FirePattern::None:
       break;
-    case kind::kTwinGun:
-    case kind::kDodger:
-      if (R(200) == 0)
-        fire(g, sprite::kTwinGunShot, o.x - 26, wobbleY(g, o) - 16, 180, 3, clip::kTwinGunFire);
-      if (R(200) == 0)
-        fire(g, sprite::kTwinGunShot, o.x - 26, wobbleY(g, o) + 16, 180, 3, clip::kTwinGunFire);
+    case FirePattern::Ahead:
+      fireAhead(g, r, o);
       break;
-    case kind::kEightWayGun: {
-      struct Barrel {
-        int heading, dx, dy;
-      };
-      static constexpr Barrel kBarrels[8] = {{0, 20, 0},     {45, 16, 16},  {90, 0, 20},
-                                             {135, -16, 16}, {180, -20, 0}, {225, -16, -16},
-                                             {270, 0, -20},  {315, 16, -16}};
-      for (const Barrel& b : kBarrels)
-        if (R(400) == 0)
-          fire(g, sprite::kEightWayShot, o.x + static_cast<float>(b.dx),
-               wobbleY(g, o) + static_cast<float>(b.dy), static_cast<float>(b.heading), 6,
-               clip::kEightWayGun);
+    case FirePattern::Twin:
+      fireTwin(g, r, o);
       break;
-    }
-    case kind::kAimer:
-      // Only at a ship to the left: the folded aim would point away otherwise.
-      if (R(200) == 0 && g.cursorX < roundi(o.x)) {
-        float a = aimAngle(g, o);
-        fire(g, sprite::kGunShot, o.x + cosDeg(g, a) * 26, wobbleY(g, o) + sinDeg(g, a) * 26, a, 2,
-             clip::kGunFire);
-      }
+    case FirePattern::EightWay:
+      fireEightWay(g, r, o);
       break;
-    case kind::kHomingShip:
-      o.rotation = o.heading;
-      if (R(100) == 0)
-        fire(g, sprite::kHomingShipShot, o.x + cosDeg(g, o.heading) * 26,
-             o.y + sinDeg(g, o.heading) * 26, o.heading, 1, clip::kGunFire);
+    case FirePattern::AtShip:
+      fireAtShip(g, r, o);
       break;
-    case kind::kFanShooter:
-      o.rotation = o.heading;
-      if (R(300) == 0) {
-        float x = o.x + cosDeg(g, o.heading) * 26;
-        float y = o.y + sinDeg(g, o.heading) * 26;
-        for (float turn : {-10.0f, 0.0f, 10.0f})
-          fire(g, sprite::kRingShot, x, y, o.heading + turn, 1, clip::kGunFire);
-      }
+    case FirePattern::AlongCourse:
+      fireAlongCourse(g, r, o, kStraight);
       break;
-    case kind::kLargeAsteroid:
-      if (R(300) == 0) {
-        // With the ship right on the asteroid there is no direction to flee
-        // from; the small one then follows the big one's own course.
-        bool onTop = static_cast<float>(g.cursorX) == o.x && static_cast<float>(g.cursorY) == o.y;
-        float a = onTop ? o.heading : aimAngle(g, o);
-        o.size -= 2;
-        if (o.size <= 18) o.kind = kind::kSmallAsteroid;
-        int x = roundi(o.x);
-        int y = roundi(o.y);
-        int velocity = 40 + R(10);
-        int rotation = R(359);
-        int spin = 2 + R(8);
-        AddObject(g, kind::kSmallAsteroid, 18, 6, x, y, velocity, roundi(a), rotation, spin, 0,
-                  kIntact, 2);
-      }
+    case FirePattern::Fan:
+      fireAlongCourse(g, r, o, kFan);
       break;
-    default:
+    case FirePattern::Chips:
+      shedChip(g, r, o);
       break;
   }
 }
 
 void shedDebris(GameState& g, const WorldObject& o) {
-  int debris = traitsOf(o.kind).debris;
-  if (debris == kNoDebris) return;
+  int debris = kindRow(o.kind).debris;
+  if (debris == 0) return;
   // A density of 30 gives one spark per pixel of size; lower densities thin
   // the sparks out in proportion rather than in steps of 30.
   float wanted = std::floor(static_cast<float>(g.particleDensity) / 30 * o.size);
@@ -250,9 +240,10 @@ void updateObjects(GameState& g) {
     o->x += cosDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
     o->rotation += o->spin / 2 * g.speed * step;
 
-    if (o->kind == kind::kCarrier && (g.spinAngle == 0 || g.spinAngle == 180))
+    // Twice a turn of the shared rotation phase.
+    if (kindRow(o->kind).launches && (g.spinAngle == 0 || g.spinAngle == 180))
       launchFromCarrier(g, *o);
-    if (o->kind == kind::kDodger) dodge(g, *o, playerShots);
+    if (kindRow(o->kind).dodges) dodge(g, *o, playerShots);
 
     if (o->heading < 0) o->heading += 360;
     if (o->heading >= 360) o->heading -= 360;
@@ -260,8 +251,8 @@ void updateObjects(GameState& g) {
     if (o->alpha == kIntact) fireWeapons(g, *o);
     if (o->alpha != kIntact && o->alpha > 100) shedDebris(g, *o);
 
-    float turnRate = traitsOf(o->kind).turnRate;
-    if (turnRate != kNoHoming) home(g, *o, turnRate);
+    float turnRate = kindRow(o->kind).turnRate;
+    if (turnRate != 0) home(g, *o, turnRate);
     // Saturating, so a hand-edited opacity near the bottom of the range still fades out.
     if (o->alpha < kIntact)
       o->alpha = std::max(o->alpha, std::numeric_limits<int>::min() + 10) - 10;

@@ -72,8 +72,8 @@ void movePlayer(GameState& g) {
   g.cursorY += platform::mouseMoveY();
   if (g.cursorX < 0) g.cursorX = 0;
   if (g.cursorY < 0) g.cursorY = 0;
-  if (g.cursorX > 1024) g.cursorX = 1024;
-  if (g.cursorY > 768) g.cursorY = 768;
+  if (g.cursorX > picture::kWidth) g.cursorX = picture::kWidth;
+  if (g.cursorY > picture::kHeight) g.cursorY = picture::kHeight;
 
   bool left = platform::mouseButton(1);
   bool right = platform::mouseButton(2);

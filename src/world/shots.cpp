@@ -5,6 +5,7 @@
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/kinds.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
@@ -19,11 +20,6 @@ constexpr int kMaxShrapnel = 360;
 bool insideSquare(const WorldObject& o, float oy, float x, float y) {
   float half = o.size / 2.0f;
   return o.x - half < x && x < o.x + half && oy - half < y && y < oy + half;
-}
-
-bool nearShip(const GameState& g, float x, float y) {
-  return static_cast<float>(g.cursorX - 24) < x && x < static_cast<float>(g.cursorX + 24) &&
-         static_cast<float>(g.cursorY - 24) < y && y < static_cast<float>(g.cursorY + 24);
 }
 
 // Burst shots start just outside the body they came from, on its plain y.
@@ -57,7 +53,7 @@ void splitAsteroid(GameState& g, const WorldObject& rock) {
     int spin = 2 + R(8);
     WorldObject& half = AddObject(g, kind::kLargeAsteroid, s, s / 2, x, y, velocity, heading,
                                   rotation, spin, 0, kIntact, s / 4);
-    if (s <= 18) half.kind = kind::kSmallAsteroid;
+    if (static_cast<float>(s) <= kSmallRockSize) half.kind = kind::kSmallAsteroid;
   }
 }
 
@@ -66,9 +62,20 @@ void destroy(GameState& g, WorldObject& o, float oy) {
   AddPopup(g, o.scoreValue, roundi(o.x - 20.0f), roundi(oy), kDying);
   g.points = wrapAdd(g.points, o.scoreValue);
   playSound(g, clip::kExplosion);
-  if (o.kind == kind::kMine) burstMine(g, o);
-  if (o.kind == kind::kSphere) burstSphere(g, o);
-  if (o.kind == kind::kLargeAsteroid && o.size > 18.0f) splitAsteroid(g, o);
+  switch (kindRow(o.kind).death) {
+    case DeathEffect::None:
+      break;
+    case DeathEffect::Shrapnel:
+      burstMine(g, o);
+      break;
+    case DeathEffect::RingBurst:
+      burstSphere(g, o);
+      break;
+    case DeathEffect::Split:
+      // A rock already down to the small size only crumbles.
+      if (o.size > kSmallRockSize) splitAsteroid(g, o);
+      break;
+  }
 }
 
 // One shot damages every intact object it lies in, not just the first.
@@ -177,18 +184,17 @@ void drawShots(const GameState& g) {
 }
 
 void checkShipContacts(GameState& g) {
-  if (g.gameOverPhase != 0 || g.inGame != 1) return;
-
   for (WorldObject& o : g.objectList) {
-    if (o.alpha != kIntact || g.invulnerability != 0 || !nearShip(g, o.x, wobbleY(g, o))) continue;
+    if (o.alpha != kIntact || g.invulnerability != 0 || !touchesShip(g, o.x, wobbleY(g, o)))
+      continue;
     o.alpha = kDying;
-    if (o.kind < kind::kFirstBonus) hurtShip(g, o.size > 18.0f ? 20 : 10);
+    if (!isBonusKind(o.kind)) hurtShip(g, o.size > kSmallRockSize ? 20 : 10);
     if (g.weapon < 1) g.gameOverPhase = 1;
     collectBonus(g, o);
   }
 
   for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
-    if (s->hostile == 1 && s->age == 0 && g.invulnerability == 0 && nearShip(g, s->x, s->y) &&
+    if (s->hostile == 1 && s->age == 0 && g.invulnerability == 0 && touchesShip(g, s->x, s->y) &&
         s->power > 0.0f) {
       hurtShip(g, 10);
       w.remove();

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -282,11 +284,15 @@ TEST_F(KeyTable, KeysReleasedTogetherAreTypedInTheWholeTablesOrder) {
   }
 }
 
-TEST_F(KeyTable, AddKeyAppends) {
-  addKey(g, 99, "Q");
-  EXPECT_EQ(g.keyTable.size(), 47u);
-  EXPECT_EQ(g.keyTable.back().scanCode, 99);
-  EXPECT_EQ(g.keyTable.back().character, "Q");
+// Every key the game reads for something else stays out of the name, and no
+// two keys type the same character, which would leave one of them useless.
+TEST_F(KeyTable, LeavesTheGamesOtherKeysAloneAndTypesEachCharacterOnce) {
+  for (int other : {key::kEscape, key::kBack, key::kEnter, key::kLeftShift, key::kRightShift,
+                    key::kF2, key::kUp, key::kRight, key::kDown})
+    EXPECT_EQ(indexOf(other), -1) << "scan code " << other;
+  std::set<std::string> typed;
+  for (const KeyEntry& k : g.keyTable)
+    EXPECT_TRUE(typed.insert(k.character).second) << "two keys type " << k.character;
 }
 
 }  // namespace

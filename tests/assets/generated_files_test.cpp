@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -64,18 +66,8 @@ Bmp readBmp(const std::string& gameName) {
 }
 
 std::vector<std::string> catalogueBitmaps() {
-  std::vector<std::string> names = {"BMP\\schwarz.bmp",   "BMP\\_Schiff.bmp",  "BMP\\Schrift2.bmp",
-                                    "BMP\\Zahlen.bmp",    "BMP\\Maus.bmp",     "BMP\\Nebel.bmp",
-                                    "BMP\\Objekt1a.bmp",  "BMP\\Objekt1b.bmp", "BMP\\Objekt13a.bmp",
-                                    "BMP\\Objekt13b.bmp", "BMP\\Bonus5a.bmp",  "BMP\\Bonus5b.bmp"};
-  for (int n = 1; n <= 5; ++n) names.push_back("BMP\\Explosion_" + std::to_string(n) + ".bmp");
-  for (int n = 1; n <= 9; ++n) names.push_back("BMP\\Stern" + std::to_string(n) + ".bmp");
-  for (int n = 2; n <= 12; ++n) names.push_back("BMP\\Objekt" + std::to_string(n) + "a.bmp");
-  for (int n = 1; n <= 15; ++n) names.push_back("BMP\\Feuer" + std::to_string(n) + ".bmp");
-  for (int n = 1; n <= 4; ++n) names.push_back("BMP\\Bonus" + std::to_string(n) + ".bmp");
-  for (int k : {2, 3, 6, 11})
-    for (char f = 'a'; f <= 'e'; ++f)
-      names.push_back("BMP\\ObjektFeuer" + std::to_string(k) + f + ".bmp");
+  std::vector<std::string> names;
+  for (const assets::AssetFile& f : assets::pictureFiles()) names.push_back(f.name);
   return names;
 }
 
@@ -213,10 +205,8 @@ TEST(GeneratedFiles, PicturesTurnedToAHeadingPointUp) {
 }
 
 TEST(GeneratedFiles, SoundsAreShortLoud16BitPcmThatNeverClips) {
-  std::vector<std::string> names = {"WAV\\O_3.wav", "WAV\\O_5.wav", "WAV\\Explo.wav",
-                                    "WAV\\druck.wav"};
-  for (int n = 1; n <= 15; ++n) names.push_back("WAV\\" + std::to_string(n) + ".wav");
-  for (const std::string& name : names) {
+  for (const assets::AssetFile& f : assets::soundFiles()) {
+    const std::string& name = f.name;
     std::string path = std::string(KX_GAME_DIR) + "/" + name;
     std::replace(path.begin(), path.end(), '\\', '/');
     const std::string w = readFile(path);

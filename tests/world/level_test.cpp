@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/frame_runner.h"
 #include "support/world_state.h"
 
 namespace {
@@ -640,17 +642,15 @@ TEST(LevelSkipChord, UpAndDownStepTheWeaponWithinItsLevels) {
   EXPECT_EQ(g.weapon, 10);
 }
 
-TEST(LevelSkipChord, NeedsBothShiftKeysAndNoGameOver) {
+TEST(LevelSkipChord, NeedsBothShiftKeys) {
   struct Case {
     std::vector<int> held;
-    int gameOverPhase;
   };
-  const Case cases[] = {{{42}, 0}, {{54}, 0}, {{}, 0}, {{42, 54}, 1}};
+  const Case cases[] = {{{42}}, {{54}}, {{}}};
   for (const Case& c : cases) {
     GameState g = worldState();
     g.km = 77;
     g.weapon = 50;
-    g.gameOverPhase = c.gameOverPhase;
     std::vector<int> held = c.held;
     held.push_back(205);
     held.push_back(200);
@@ -661,6 +661,33 @@ TEST(LevelSkipChord, NeedsBothShiftKeysAndNoGameOver) {
     }
     EXPECT_EQ(g.km, 77);
     EXPECT_EQ(g.weapon, 50);
+  }
+}
+
+// The frame reads the chord only outside name entry; in a game it skips to
+// the next level and raises the weapon.
+TEST(LevelSkipChord, TheFrameIgnoresItDuringNameEntry) {
+  struct Case {
+    const char* mode;
+    int gameOverPhase;
+    bool skips;
+  };
+  for (const Case c : {Case{"playing", 0, true}, Case{"name entry", 1, false}}) {
+    SCOPED_TRACE(c.mode);
+    frame_runner::Scene scene;
+    scene.input = {headless::FrameInput{{key::kLeftShift, key::kRightShift, key::kRight, key::kUp}},
+                   headless::FrameInput{{key::kLeftShift, key::kRightShift}}};
+    frame_runner::Runner runner(scene);
+    GameState& g = runner.g;
+    g.inGame = 1;
+    g.gameOverPhase = c.gameOverPhase;
+    g.km = 77;
+    g.levelCursor = 1;
+    g.weapon = 50;
+    g.maxWeapon = 10;
+    runner.run(2);
+    EXPECT_EQ(g.km == levelStartKm[1], c.skips) << g.km;
+    EXPECT_EQ(g.weapon == 60, c.skips) << g.weapon;
   }
 }
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "support/frame_runner.h"
 #include "support/play_state.h"
 
 namespace {
@@ -502,15 +504,33 @@ TEST_F(ContactTest, BonusPassesThroughAProtectedShip) {
   EXPECT_EQ(g.weapon, 20);
 }
 
-TEST_F(ContactTest, NothingTouchesOutsideAPlayingGame) {
-  for (auto [inGame, phase] : {std::pair{0, 0}, std::pair{1, 1}}) {
-    g.inGame = inGame;
-    g.gameOverPhase = phase;
+// The frame asks for the ship's contacts only while a game is being played:
+// behind the menu and during name entry a rock on the ship touches nothing.
+TEST(ShipContactsInTheFrame, OnlyAPlayingGameIsTouched) {
+  struct Case {
+    const char* mode;
+    int inGame, gameOverPhase;
+    int weaponAfter, alphaAfter;
+  };
+  const Case cases[] = {
+      {"playing", 1, 0, 0, kDying},
+      {"menu", 0, 0, 20, kIntact},
+      {"name entry", 1, 1, 20, kIntact},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    frame_runner::Runner runner(frame_runner::Scene{});
+    GameState& g = runner.g;
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    g.weapon = 20;
+    g.shield = 0;
+    g.invulnerability = 0;
     g.objectList.clear();
-    object(2011, 40, 6, 500, 400);
-    checkShipContacts(g);
-    EXPECT_EQ(g.weapon, 20);
-    EXPECT_EQ(g.objectList.front().alpha, 255);
+    AddObject(g, kind::kAsteroid, 40, 6, g.cursorX, g.cursorY, 0, 180, 0, 0, 0, kIntact, 2);
+    runner.run(1);
+    EXPECT_EQ(g.weapon, c.weaponAfter);
+    EXPECT_EQ(g.objectList.front().alpha, c.alphaAfter);
   }
 }
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <string>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
+#include "core/kinds.h"
 #include "font.h"
 
 namespace gen {
@@ -777,22 +782,24 @@ Image stack(const std::vector<Image>& frames) {
 }
 
 // Enemy fire: hot reds and violets, so the player tells them from his own.
-Image enemyShot(int kind, int frame) {
+// One frame of an enemy shot strip; the sparks of the later frames are
+// seeded with the object that fires it.
+Image enemyShot(const EnemyShotRow& shot, int frame) {
   Canvas c(32, 32);
   const float fade = 1.f - 0.2f * static_cast<float>(frame);
   const float grow = 1.f + 0.15f * static_cast<float>(frame);
-  switch (kind) {
-    case 2: {  // red plasma ball
+  switch (shot.sprite) {
+    case sprite::kGunShot: {  // red plasma ball
       c.add(glow(16, 16, 9.f * grow, rgb(255, 50, 30) * fade, 2.f));
       c.add(glow(16, 16, 4.f, rgb(255, 230, 160) * (fade * fade), 1.2f));
       break;
     }
-    case 3: {  // long orange bolt
+    case sprite::kTwinGunShot: {  // long orange bolt
       c.add(glowSegment({16, 7}, {16, 25}, 6.f * grow, rgb(255, 120, 20) * fade, 2.f));
       c.add(glowSegment({16, 8}, {16, 24}, 2.2f, rgb(255, 245, 190) * (fade * fade), 1.2f));
       break;
     }
-    case 6: {  // shrapnel: a jagged hot splinter
+    case sprite::kShrapnel: {  // shrapnel: a jagged hot splinter
       const std::vector<Vec> shard = {{16, 6}, {19, 13}, {18, 19}, {16, 26}, {13.5f, 18}, {14, 12}};
       c.add(glow(16, 16, 10.f * grow, rgb(255, 190, 60) * (0.8f * fade), 2.f));
       c.fill(polygon(shard), [=](float, float y) {
@@ -800,7 +807,7 @@ Image enemyShot(int kind, int frame) {
       });
       break;
     }
-    default: {  // violet orb in a ring
+    default: {  // the ring shot: a violet orb in a ring
       c.add(glow(16, 16, 10.f * grow, rgb(230, 60, 255) * (0.8f * fade), 2.f));
       c.add([=](float x, float y) {
         const float d =
@@ -812,7 +819,7 @@ Image enemyShot(int kind, int frame) {
     }
   }
   if (frame > 0) {
-    Rng rng(static_cast<std::uint32_t>(kind * 16 + frame));
+    Rng rng(static_cast<std::uint32_t>(shot.object * 16 + frame));
     for (int i = 0; i < 2 + frame; ++i)
       c.add(glow(16 + rng.range(-8, 8), 16 + rng.range(-8, 8), 1.8f, rgb(255, 200, 160) * fade,
                  1.2f));
@@ -968,60 +975,108 @@ Image drawDigitSheet() {
   return sheet;
 }
 
+namespace {
+
+// The art of each kind with a picture of its own; an empty image for a kind
+// nobody has drawn yet.
+Image kindArt(int k) {
+  switch (k) {
+    // Every rock is seeded with its own kind, so each keeps its outline.
+    case kind::kAsteroid:
+      return asteroid(48, kind::kAsteroid, rgb(150, 128, 105), 4, 0.9f);
+    case kind::kAsteroidB:
+      return asteroid(48, kind::kAsteroidB, rgb(160, 110, 95), 3, 1.3f);
+    case kind::kSingleGun:
+      return fighter2021();
+    case kind::kTwinGun:
+      return twinGun2031();
+    case kind::kEightWayGun:
+      return turret2041();
+    case kind::kAimer:
+      return aimer2051();
+    case kind::kMine:
+      return mine2061();
+    case kind::kHomingMine:
+      return drone2071();
+    case kind::kHomingShip:
+      return dart2081();
+    case kind::kDodger:
+      return dodger2091();
+    case kind::kCarrier:
+      return carrier2101();
+    case kind::kFanShooter:
+      return trident2111();
+    case kind::kSphere:
+      return sphere2121();
+    case kind::kLargeAsteroid:
+      return asteroid(56, kind::kLargeAsteroid, rgb(130, 135, 150), 6, 1.0f);
+    case kind::kSmallAsteroid:
+      return asteroid(32, kind::kSmallAsteroid, rgb(140, 138, 145), 2, 1.1f);
+    case kind::kShieldBonus:
+      return bonusLetter("S", rgb(60, 140, 255));
+    case kind::kWeaponBonus:
+      return bonusLetter("F", rgb(255, 80, 50));
+    case kind::kPointsBonus:
+      return bonusLetter("G", rgb(255, 190, 40));
+    case kind::kRingBombBonus:
+      return bonusLetter("C", rgb(60, 210, 90));
+    default:
+      return {};
+  }
+}
+
+// The picture the catalogue loads under number n; empty when there is none.
+Image pictureArt(int n) {
+  static const Color kStarTint[9] = {rgb(255, 255, 255), rgb(170, 200, 255), rgb(255, 240, 190),
+                                     rgb(255, 185, 110), rgb(255, 110, 90),  rgb(120, 150, 255),
+                                     rgb(120, 255, 240), rgb(255, 140, 230), rgb(190, 255, 160)};
+  static const Color kSparkTint[4] = {rgb(255, 170, 70), rgb(255, 90, 40), rgb(80, 170, 255),
+                                      rgb(200, 90, 255)};
+  switch (n) {
+    case sprite::kFont:
+      return drawFontSheet();
+    case sprite::kDigitStrip:
+      return drawDigitSheet();
+    case sprite::kPointer:
+      return pointer();
+    case sprite::kNebula:
+      return nebula();
+    case sprite::kCardRateFace:
+      return bonusRate();
+    case sprite::kCardSpreadFace:
+      return bonusSpread();
+    case sprite::kBlack:
+      return schwarz();
+    case sprite::kShip:
+      return playerShip();
+    case sprite::kMenuSparkle:
+      return sparkle();
+    default:
+      break;
+  }
+  if (n >= sprite::kFirstStar && n <= sprite::kLastStar)
+    return star(kStarTint[n - sprite::kFirstStar]);
+  // The last spark picture is the menu's sparkle, drawn above.
+  for (std::size_t k = 0; k < std::size(kSparkTint); ++k)
+    if (n == assets::kSparkSprites[k]) return spark(kSparkTint[k]);
+  for (int level = 1; level <= assets::kWeaponLevels; ++level) {
+    if (n != assets::fireStrip(level)) continue;
+    std::vector<Image> frames;
+    for (int f = 0; f < assets::kShotFrames; ++f) frames.push_back(shotFrame(level, f));
+    return stack(frames);
+  }
+  for (const EnemyShotRow& s : kEnemyShots)
+    if (s.object != 0 && n >= s.sprite && n < s.sprite + assets::kShotFrames)
+      return enemyShot(s, n - s.sprite);
+  return kindArt(n);
+}
+
+}  // namespace
+
 std::vector<Picture> drawPictures() {
   std::vector<Picture> all;
-  auto put = [&](int n, const std::string& file, Image img) {
-    all.push_back({n, file, std::move(img)});
-  };
-  put(123, "BMP\\Schrift2.bmp", drawFontSheet());
-  put(543, "BMP\\Zahlen.bmp", drawDigitSheet());
-  put(654, "BMP\\Maus.bmp", pointer());
-  const Color starTint[9] = {rgb(255, 255, 255), rgb(170, 200, 255), rgb(255, 240, 190),
-                             rgb(255, 185, 110), rgb(255, 110, 90),  rgb(120, 150, 255),
-                             rgb(120, 255, 240), rgb(255, 140, 230), rgb(190, 255, 160)};
-  for (int n = 1; n <= 9; ++n)
-    put(1000 + n, "BMP\\Stern" + std::to_string(n) + ".bmp", star(starTint[n - 1]));
-  put(1101, "BMP\\Nebel.bmp", nebula());
-  put(2011, "BMP\\Objekt1a.bmp", asteroid(48, 2011, rgb(150, 128, 105), 4, 0.9f));
-  put(2012, "BMP\\Objekt1b.bmp", asteroid(48, 2012, rgb(160, 110, 95), 3, 1.3f));
-  put(2021, "BMP\\Objekt2a.bmp", fighter2021());
-  put(2031, "BMP\\Objekt3a.bmp", twinGun2031());
-  put(2041, "BMP\\Objekt4a.bmp", turret2041());
-  put(2051, "BMP\\Objekt5a.bmp", aimer2051());
-  put(2061, "BMP\\Objekt6a.bmp", mine2061());
-  put(2071, "BMP\\Objekt7a.bmp", drone2071());
-  put(2081, "BMP\\Objekt8a.bmp", dart2081());
-  put(2091, "BMP\\Objekt9a.bmp", dodger2091());
-  put(2101, "BMP\\Objekt10a.bmp", carrier2101());
-  put(2111, "BMP\\Objekt11a.bmp", trident2111());
-  put(2121, "BMP\\Objekt12a.bmp", sphere2121());
-  put(2131, "BMP\\Objekt13a.bmp", asteroid(56, 2131, rgb(130, 135, 150), 6, 1.0f));
-  put(2132, "BMP\\Objekt13b.bmp", asteroid(32, 2132, rgb(140, 138, 145), 2, 1.1f));
-  for (int k = 1; k <= 15; ++k) {
-    std::vector<Image> frames;
-    for (int f = 0; f < 5; ++f) frames.push_back(shotFrame(k, f));
-    put(3000 + 10 * k, "BMP\\Feuer" + std::to_string(k) + ".bmp", stack(frames));
-  }
-  put(4001, "BMP\\Bonus1.bmp", bonusLetter("S", rgb(60, 140, 255)));
-  put(4002, "BMP\\Bonus2.bmp", bonusLetter("F", rgb(255, 80, 50)));
-  put(4003, "BMP\\Bonus3.bmp", bonusLetter("G", rgb(255, 190, 40)));
-  put(4004, "BMP\\Bonus4.bmp", bonusLetter("C", rgb(60, 210, 90)));
-  put(4011, "BMP\\Bonus5a.bmp", bonusRate());
-  put(4012, "BMP\\Bonus5b.bmp", bonusSpread());
-  for (int kind : {2, 3, 6, 11}) {
-    for (int f = 0; f < 5; ++f) {
-      put(4000 + 10 * kind + f,
-          "BMP\\ObjektFeuer" + std::to_string(kind) + static_cast<char>('a' + f) + ".bmp",
-          enemyShot(kind, f));
-    }
-  }
-  put(0, "BMP\\schwarz.bmp", schwarz());
-  put(1, "BMP\\_Schiff.bmp", playerShip());
-  const Color sparkTint[4] = {rgb(255, 170, 70), rgb(255, 90, 40), rgb(80, 170, 255),
-                              rgb(200, 90, 255)};
-  for (int k = 1; k <= 4; ++k)
-    put(10 * k + 1, "BMP\\Explosion_" + std::to_string(k) + ".bmp", spark(sparkTint[k - 1]));
-  put(51, "BMP\\Explosion_5.bmp", sparkle());
+  for (const assets::AssetFile& f : assets::pictureFiles())
+    all.push_back({f.number, f.name, pictureArt(f.number)});
   return all;
 }
 

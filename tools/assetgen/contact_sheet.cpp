@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
+
 namespace gen {
 
 namespace {
@@ -120,36 +123,39 @@ const Picture* find(const std::vector<Picture>& all, int n) {
   return nullptr;
 }
 
-void scene(Image& sheet, const std::vector<Picture>& all, int top) {
-  const Image& font = find(all, 123)->img;
+// Stars, nebulae, every kind, the ship's volley, enemy shots and a
+// dying enemy's sparks with its score.
+void sceneWorld(Image& sheet, const std::vector<Picture>& all, int top) {
   auto pic = [&](int n) -> const Image& { return find(all, n)->img; };
-  for (int y = top; y < top + 768; ++y)
-    for (int x = 0; x < 1024; ++x) sheet.set(x, y, 0);
   Rng rng(77);
-  blit(sheet, pic(1101), 560, top + 60, 240, 240, 0, 0.5f);
-  blit(sheet, pic(1101), 80, top + 420, 160, 160, 0, 0.45f);
+  blit(sheet, pic(sprite::kNebula), 560, top + 60, 240, 240, 0, 0.5f);
+  blit(sheet, pic(sprite::kNebula), 80, top + 420, 160, 160, 0, 0.45f);
   for (int i = 0; i < 140; ++i) {
     const int d = 2 + static_cast<int>(rng.uniform() * 5);
-    blit(sheet, pic(1001 + static_cast<int>(rng.uniform() * 9)),
-         static_cast<int>(rng.uniform() * 1024), top + static_cast<int>(rng.uniform() * 768), d, d,
-         0, 0.5f);
+    blit(sheet, pic(sprite::kFirstStar + static_cast<int>(rng.uniform() * 9)),
+         static_cast<int>(rng.uniform() * picture::kWidth),
+         top + static_cast<int>(rng.uniform() * picture::kHeight), d, d, 0, 0.5f);
   }
   // Ships at rotation 180 face left: the picture turned three quarters.
   struct Obj {
     int n, x, y, size, quarter;
   };
-  const Obj objs[] = {{2011, 700, 420, 44, 1}, {2012, 820, 520, 36, 2}, {2021, 860, 200, 48, 3},
-                      {2031, 760, 300, 48, 3}, {2041, 640, 600, 32, 0}, {2051, 900, 380, 48, 3},
-                      {2061, 560, 470, 56, 0}, {2071, 470, 300, 24, 1}, {2081, 420, 520, 32, 3},
-                      {2091, 960, 620, 48, 3}, {2101, 880, 90, 128, 1}, {2111, 600, 160, 32, 3},
-                      {2121, 980, 470, 64, 0}, {2131, 520, 660, 54, 2}, {2132, 460, 700, 22, 1},
-                      {4001, 380, 180, 32, 0}, {4002, 330, 250, 32, 0}, {4003, 300, 640, 32, 0},
-                      {4004, 700, 700, 32, 0}, {4012, 250, 420, 20, 0}};
+  const Obj objs[] = {
+      {kind::kAsteroid, 700, 420, 44, 1},      {kind::kAsteroidB, 820, 520, 36, 2},
+      {kind::kSingleGun, 860, 200, 48, 3},     {kind::kTwinGun, 760, 300, 48, 3},
+      {kind::kEightWayGun, 640, 600, 32, 0},   {kind::kAimer, 900, 380, 48, 3},
+      {kind::kMine, 560, 470, 56, 0},          {kind::kHomingMine, 470, 300, 24, 1},
+      {kind::kHomingShip, 420, 520, 32, 3},    {kind::kDodger, 960, 620, 48, 3},
+      {kind::kCarrier, 880, 90, 128, 1},       {kind::kFanShooter, 600, 160, 32, 3},
+      {kind::kSphere, 980, 470, 64, 0},        {kind::kLargeAsteroid, 520, 660, 54, 2},
+      {kind::kSmallAsteroid, 460, 700, 22, 1}, {kind::kShieldBonus, 380, 180, 32, 0},
+      {kind::kWeaponBonus, 330, 250, 32, 0},   {kind::kPointsBonus, 300, 640, 32, 0},
+      {kind::kRingBombBonus, 700, 700, 32, 0}, {sprite::kCardSpreadFace, 250, 420, 20, 0}};
   for (const Obj& o : objs)
     blit(sheet, pic(o.n), o.x - o.size / 2, top + o.y - o.size / 2, o.size, o.size, o.quarter);
   // The ship at rotation 0 points right; its volley and a few enemy shots.
-  blit(sheet, pic(1), 170 - 32, top + 400 - 32, 64, 64, 1);
-  const Image& strip = pic(3070);
+  blit(sheet, pic(sprite::kShip), 170 - 32, top + 400 - 32, 64, 64, 1);
+  const Image& strip = pic(assets::fireStrip(7));
   Image frame0(32, 32), frame2(32, 32);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
@@ -161,17 +167,17 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
     blit(sheet, frame2, 218 + 70 * k, top + 376 - 8, 16, 16, 1);
     blit(sheet, frame0, 230 + 70 * k, top + 424 - 8, 16, 16, 1);
   }
-  blit(sheet, pic(4020), 610, top + 300 - 8, 16, 16, 3);
-  blit(sheet, pic(4030), 680, top + 284, 16, 16, 3);
-  blit(sheet, pic(4060), 520, top + 420, 16, 16, 0);
-  blit(sheet, pic(4110), 580, top + 200, 16, 16, 3);
+  blit(sheet, pic(sprite::kGunShot), 610, top + 300 - 8, 16, 16, 3);
+  blit(sheet, pic(sprite::kTwinGunShot), 680, top + 284, 16, 16, 3);
+  blit(sheet, pic(sprite::kShrapnel), 520, top + 420, 16, 16, 0);
+  blit(sheet, pic(sprite::kRingShot), 580, top + 200, 16, 16, 3);
   // Sparks of a dying enemy, drawn additively as the particle pass does.
   for (int i = 0; i < 24; ++i) {
     const int s = 8 + static_cast<int>(rng.uniform() * 24);
-    blit(sheet, pic(21), 740 + static_cast<int>(rng.uniform() * 50) - s / 2,
+    blit(sheet, pic(sprite::kRedSparks), 740 + static_cast<int>(rng.uniform() * 50) - s / 2,
          top + 180 + static_cast<int>(rng.uniform() * 50) - s / 2, s, s, 0, 0.6f, true);
   }
-  const Image& digits = pic(543);
+  const Image& digits = pic(sprite::kDigitStrip);
   Image body(20, 16), layer(20, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 20; ++x) {
@@ -180,7 +186,12 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
     }
   blit(sheet, body, 745, top + 170, 20, 16);
   blit(sheet, layer, 745, top + 170, 20, 16, 0, 0.7f);
-  // The heads-up display and every text style over the playfield.
+}
+
+// The heads-up display and every text style over the playfield.
+void sceneFront(Image& sheet, const std::vector<Picture>& all, int top) {
+  const Image& font = find(all, sprite::kFont)->img;
+  const Image& strip = find(all, assets::fireStrip(7))->img;
   for (int k = 0; k < 5; ++k) {
     Image f(32, 32);
     for (int y = 0; y < 32; ++y)
@@ -206,10 +217,17 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
   text(sheet, font, "NAME: J\xD6RG#\xDF 0123456789 .,:;-+?()/", 512, top + 700, true);
 }
 
+void scene(Image& sheet, const std::vector<Picture>& all, int top) {
+  for (int y = top; y < top + picture::kHeight; ++y)
+    for (int x = 0; x < picture::kWidth; ++x) sheet.set(x, y, 0);
+  sceneWorld(sheet, all, top);
+  sceneFront(sheet, all, top);
+}
+
 }  // namespace
 
 Image drawContactSheet(const std::vector<Picture>& all) {
-  const Image& font = find(all, 123)->img;
+  const Image& font = find(all, sprite::kFont)->img;
   const int width = 1280, pad = 14;
   // Lay the sprites out in rows, each cell wide enough for its label.
   struct Cell {
@@ -231,7 +249,7 @@ Image drawContactSheet(const std::vector<Picture>& all) {
     rowH = std::max(rowH, p.img.h * zoomOf(p.img) + 34);
   }
   const int sceneTop = y + rowH + pad * 2;
-  Image sheet(width, sceneTop + 768 + pad);
+  Image sheet(width, sceneTop + picture::kHeight + pad);
   for (int j = 0; j < sheet.h; ++j)
     for (int i = 0; i < sheet.w; ++i) sheet.set(i, j, kGround);
   for (const Cell& c : cells) {

@@ -2,12 +2,17 @@
 //   kx_assetgen <programdir>                  BMP\ and WAV\ files under it
 //   kx_assetgen --contact-sheet <out.bmp> [<programdir>]
 //   kx_assetgen --icons <dir>                 <dir>/<n>x<n>/apps/keldorax.png
+//   kx_assetgen --list                        the files the first form writes,
+//                                             one a line, "BMP/Maus.bmp"
+// It writes exactly the files the game's catalogue loads, and fails when one
+// of them has no art yet.
 // The output is the same, byte for byte, on every run.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "art.h"
+#include "assets/asset_files.h"
 #include "contact_sheet.h"
 #include "font.h"
 #include "icons.h"
@@ -16,24 +21,51 @@
 namespace {
 
 const char* const kUsage =
-    "usage: kx_assetgen [--contact-sheet out.bmp] [--icons dir] [programdir]\n";
+    "usage: kx_assetgen [--contact-sheet out.bmp] [--icons dir] [--list] [programdir]\n";
 
-std::string nativeName(const std::string& dir, const std::string& gameName) {
+// "BMP\Maus.bmp" as a path below the program folder.
+std::string relativeName(const std::string& gameName) {
   std::string rel = gameName;
   for (char& c : rel)
     if (c == '\\') c = '/';
-  return (std::filesystem::path(dir) / rel).string();
+  return rel;
 }
 
-bool writeAll(const std::string& dir, const std::vector<gen::Picture>& pictures) {
+void listFiles() {
+  for (const assets::AssetFile& f : assets::pictureFiles())
+    std::printf("%s\n", relativeName(f.name).c_str());
+  for (const assets::AssetFile& f : assets::soundFiles())
+    std::printf("%s\n", relativeName(f.name).c_str());
+}
+
+// A picture or sound the catalogue loads but nobody has made: a new kind
+// without its art.
+bool allDrawn(const std::vector<gen::Picture>& pictures, const std::vector<gen::Sound>& sounds) {
+  bool ok = true;
+  for (const gen::Picture& p : pictures)
+    if (p.img.w == 0) {
+      std::fprintf(stderr, "kx_assetgen: no art for picture %d (%s)\n", p.number, p.file.c_str());
+      ok = false;
+    }
+  for (const gen::Sound& s : sounds)
+    if (s.wav.empty()) {
+      std::fprintf(stderr, "kx_assetgen: no sound for clip %d (%s)\n", s.number, s.file.c_str());
+      ok = false;
+    }
+  return ok;
+}
+
+bool writeAll(const std::string& dir, const std::vector<gen::Picture>& pictures,
+              const std::vector<gen::Sound>& sounds) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(dir) / "BMP", ec);
   std::filesystem::create_directories(std::filesystem::path(dir) / "WAV", ec);
+  const std::filesystem::path root(dir);
   bool ok = true;
   for (const gen::Picture& p : pictures)
-    ok &= gen::writeFile(nativeName(dir, p.file), gen::encodeBmp(p.img));
-  for (const gen::Sound& s : gen::makeSounds())
-    ok &= gen::writeFile(nativeName(dir, s.file), s.wav);
+    ok &= gen::writeFile((root / relativeName(p.file)).string(), gen::encodeBmp(p.img));
+  for (const gen::Sound& s : sounds)
+    ok &= gen::writeFile((root / relativeName(s.file)).string(), s.wav);
   return ok;
 }
 
@@ -45,6 +77,9 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
+    } else if (a == "--list") {
+      listFiles();
+      return 0;
     } else if (a == "--icons" && i + 1 < argc) {
       icons = argv[++i];
     } else if (dir.empty() && a.rfind("--", 0) != 0) {
@@ -68,8 +103,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<gen::Picture> pictures = gen::drawPictures();
+  const std::vector<gen::Sound> sounds = gen::makeSounds();
+  if (!allDrawn(pictures, sounds)) {
+    gen::closeFonts();
+    return 1;
+  }
   bool ok = true;
-  if (!dir.empty()) ok &= writeAll(dir, pictures);
+  if (!dir.empty()) ok &= writeAll(dir, pictures, sounds);
   if (!sheet.empty()) ok &= gen::writeFile(sheet, gen::encodeBmp(gen::drawContactSheet(pictures)));
   gen::closeFonts();
   if (!ok) std::fprintf(stderr, "kx_assetgen: a file could not be written\n");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
 #include "image.h"
 
 namespace gen {
@@ -162,16 +165,32 @@ Samples click() {
   return finish(s);
 }
 
+// The sound the catalogue loads as clip n; nothing for a clip nobody has
+// made yet.
+std::optional<Samples> clipArt(int n) {
+  if (n >= 1 && n <= assets::kWeaponLevels) return playerShot(n);
+  switch (n) {
+    case clip::kGunFire:
+      return enemyZap();
+    case clip::kTwinGunFire:
+      return enemyDouble();
+    case clip::kExplosion:
+      return explosion();
+    case clip::kClick:
+      return click();
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::vector<Sound> makeSounds() {
   std::vector<Sound> all;
-  for (int k = 1; k <= 15; ++k)
-    all.push_back({k, "WAV\\" + std::to_string(k) + ".wav", encodeWav(playerShot(k))});
-  all.push_back({103, "WAV\\O_3.wav", encodeWav(enemyZap())});
-  all.push_back({105, "WAV\\O_5.wav", encodeWav(enemyDouble())});
-  all.push_back({201, "WAV\\Explo.wav", encodeWav(explosion())});
-  all.push_back({500, "WAV\\druck.wav", encodeWav(click())});
+  for (const assets::AssetFile& f : assets::soundFiles()) {
+    const std::optional<Samples> s = clipArt(f.number);
+    all.push_back({f.number, f.name, s ? encodeWav(*s) : std::string()});
+  }
   return all;
 }
 
