@@ -77,7 +77,7 @@ void movePlayer(GameState& g) {
 
   bool left = platform::mouseButton(1);
   bool right = platform::mouseButton(2);
-  bool armed = g.speed < 1.2f && g.inGame == 1;
+  bool armed = g.speed < 1.2f && modeOf(g) == Mode::Playing;
 
   if (left && g.fireCounter == 0 && armed) {
     playSound(g, g.weapon / 10);  // every weapon level has its own fire sound
