@@ -3,41 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/kinds.h"
 
 namespace journey {
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;
-constexpr float kContact = 24.0f;  // the ship touches what lies within 24 px of its centre
-constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
+constexpr auto kScreenW = static_cast<float>(picture::kWidth);
+constexpr auto kScreenH = static_cast<float>(picture::kHeight);
 // Volley lines sit 24 to 30 px above and below the ship; an enemy this far
 // off the centre line is hit by one of them and its straight shots pass by.
 constexpr float kAimOffset = 26.0f;
 
-float wobbleYOf(const WorldObject& o, int spinAngle) {
-  return o.y +
-         std::sin((static_cast<float>(spinAngle) + o.y) * kDeg) * static_cast<float>(o.wobble);
-}
+// The game's wobble applied to a predicted position: the plain y a threat
+// will have and the rotation phase of that frame.
+class Sway {
+ public:
+  explicit Sway(const GameState& g) { phase_.degToRad = g.degToRad; }
+  float y(float plainY, int wobble, int spinAngle) {
+    phase_.spinAngle = spinAngle;
+    at_.y = plainY;
+    at_.wobble = wobble;
+    return wobbleY(phase_, at_);
+  }
 
-bool isBonus(const WorldObject& o) { return o.kind >= kind::kFirstBonus; }
+ private:
+  GameState phase_;
+  WorldObject at_;
+};
 
 Seen look(const GameState& g) {
   Seen s;
   s.spinAngle = g.spinAngle;
   s.threats.reserve(g.objectList.count() + 16);
   for (const WorldObject& o : g.objectList) {
-    if (o.alpha != kIntact || isBonus(o)) continue;
+    if (o.alpha != kIntact || isBonusKind(o.kind)) continue;
     float v = o.velocity * g.speed / 10.0f;
-    s.threats.push_back({o.x, o.y, std::cos(o.heading * kDeg) * v, std::sin(o.heading * kDeg) * v,
-                         static_cast<float>(o.wobble)});
+    s.threats.push_back({o.x, o.y, std::cos(o.heading * g.degToRad) * v,
+                         std::sin(o.heading * g.degToRad) * v, o.wobble});
   }
   for (const Shot& sh : g.shotList) {
     if (sh.hostile != 1 || sh.age != 0 || sh.power <= 0) continue;
-    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * kDeg) * sh.velocity,
-                         std::sin(sh.heading * kDeg) * sh.velocity, 0.0f});
+    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * g.degToRad) * sh.velocity,
+                         std::sin(sh.heading * g.degToRad) * sh.velocity, 0});
   }
   return s;
 }
@@ -61,7 +72,7 @@ float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) con
   float dx = p.tx - cx, dy = p.ty - cy;
   float dist = std::sqrt(dx * dx + dy * dy);
   float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
-  float box = kContact + t_.margin;
+  float box = kContactReach + t_.margin;
   int h = t_.horizon;
   float sx[kMaxHorizon], sy[kMaxHorizon];
   for (int t = 1; t <= h; ++t) {
@@ -112,21 +123,20 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   boxes_.clear();
   tracks_ = 0;
   float view2 = t_.viewRadius * t_.viewRadius;
+  Sway sway(g);
   for (const Threat& th : seen->threats) {
     float fa = static_cast<float>(age);
     float ox = th.x + th.vx * fa - cx, oy = th.y + th.vy * fa - cy;
     if (view2 > 0 && ox * ox + oy * oy > view2) continue;
     float reachX = (std::fabs(th.vx) + t_.maxStep) * static_cast<float>(h) + 40.0f;
-    float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f + th.wobble;
+    float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f +
+                   static_cast<float>(th.wobble);
     if (std::fabs(ox) > reachX || std::fabs(oy) > reachY) continue;
     Box b{1e30f, -1e30f, 1e30f, -1e30f};
     for (int t = 1; t <= h; ++t) {
       float ft = static_cast<float>(t + age);
       float x = th.x + th.vx * ft, y = th.y + th.vy * ft;
-      if (th.wobble != 0) {
-        int spin = (seen->spinAngle + 2 * (t + age)) % 360;
-        y += std::sin((static_cast<float>(spin) + y) * kDeg) * th.wobble;
-      }
+      if (th.wobble != 0) y = sway.y(y, th.wobble, (seen->spinAngle + 2 * (t + age)) % 360);
       trackX_.push_back(x);
       trackY_.push_back(y);
       b = {std::min(b.loX, x), std::max(b.hiX, x), std::min(b.loY, y), std::max(b.hiY, y)};
@@ -143,12 +153,12 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   const WorldObject* target = nullptr;
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kIntact) continue;
-    float wy = wobbleYOf(o, g.spinAngle);
+    float wy = wobbleY(g, o);
     if (t_.viewRadius > 0) {
       float ox = o.x - cx, oy = wy - cy;
       if (ox * ox + oy * oy > view2) continue;
     }
-    if (isBonus(o)) {
+    if (isBonusKind(o.kind)) {
       if (o.x > cx && o.x < kScreenW + 16 && std::fabs(wy - cy) < 60) bonusInLine = true;
       if (t_.seeksBonuses && o.x > cx - 20 && o.x < kScreenW + 40 && (!wanted || o.x < wanted->x))
         wanted = &o;
@@ -158,10 +168,10 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   }
   if (wanted) {
     gx = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
-    gy = wobbleYOf(*wanted, g.spinAngle);
+    gy = wobbleY(g, *wanted);
     goalWeight = 3.0f;
   } else if (target) {
-    float wy = wobbleYOf(*target, g.spinAngle);
+    float wy = wobbleY(g, *target);
     float up = wy - kAimOffset, down = wy + kAimOffset;
     gy = std::fabs(up - cy) < std::fabs(down - cy) ? up : down;
     if (gy < 20) gy = down;
@@ -177,8 +187,8 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   if (lastTx_ >= 0) paths.push_back({lastTx_, lastTy_});
   for (float r : {30.0f, 90.0f, 180.0f})
     for (int a = 0; a < 360; a += 45)
-      paths.push_back({cx + std::cos(static_cast<float>(a) * kDeg) * r,
-                       cy + std::sin(static_cast<float>(a) * kDeg) * r});
+      paths.push_back({cx + std::cos(static_cast<float>(a) * g.degToRad) * r,
+                       cy + std::sin(static_cast<float>(a) * g.degToRad) * r});
 
   float best = 1e30f, bestDanger = 0;
   Path chosen{cx, cy};

@@ -41,7 +41,7 @@ SkillTraits traitsOf(Skill s);
 struct Threat {
   float x, y;    // centre; y is the plain y of an object before the wobble
   float vx, vy;  // per frame
-  float wobble;  // amplitude, 0 for shots
+  int wobble;    // amplitude, 0 for shots
 };
 
 struct Seen {

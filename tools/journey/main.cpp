@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "journey/level_file.h"
 #include "journey/map.h"
 #include "journey/table.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     } else if (a == "--targets") {
       targets = true;
     } else if (a == "--stop-after-level") {
-      plan.stopAfterLevel = static_cast<int>(number(0, 4));
+      plan.stopAfterLevel = static_cast<int>(number(0, kLevelCount - 1));
     } else if (a == "--start" || a == "--difficulty" || a == "--skill") {
       std::vector<std::string> items = splitList(value());
       if (a == "--skill") {
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
         list.clear();
         for (const std::string& s : items) {
           long n = 0;
-          bool ok = a == "--start" ? toInt(s, 1, 5, n)
-                                   : (toInt(s, 14, 30, n) && (n == 14 || n == 20 || n == 30));
+          bool ok = a == "--start" ? toInt(s, 1, kLevelCount, n)
+                                   : (toInt(s, 0, 1000, n) && findDifficulty(static_cast<int>(n)));
           if (!ok) {
             std::cerr << a << ": bad value " << s << "\n";
             return 2;

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "journey/flight.h"
 #include "journey/level_file.h"
 
 namespace journey {
 
-inline constexpr int kDifficulties[3] = {30, 20, 14};  // EINFACH, MITTEL, SCHWER
-
 struct TableSpec {
   std::vector<int> startLevels{1, 2, 3, 4, 5};
-  std::vector<int> difficulties{30, 20, 14};
+  std::vector<int> difficulties{kEasyOdds, kMediumOdds, kHardOdds};
   std::vector<Skill> skills{Skill::Novice, Skill::Expert};
   std::uint32_t seedBase = 1;
   int seeds = 30;
