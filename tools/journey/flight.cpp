@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,14 +71,31 @@ bool nearContactBox(float x, float y, const GameState& g, float slack) {
          std::fabs(y - static_cast<float>(g.cursorY)) < kContactReach + slack;
 }
 
+// Shedding a chip is no shot.
+bool fires(int k) {
+  FirePattern fire = kindRow(k).fire;
+  return fire != FirePattern::None && fire != FirePattern::Chips;
+}
+
+int shootersOnScreen(const GameState& g) {
+  int n = 0;
+  for (const WorldObject& o : g.objectList)
+    if (o.alpha == kIntact && fires(o.kind) && o.x >= 0 && o.x <= static_cast<float>(g.screenW))
+      ++n;
+  return n;
+}
+
+}  // namespace
+
 // The game does not say what hit the ship, so it is read from what the
 // contact left behind: a rammed object starts dying inside the contact box
 // in that frame; a shot that touched is removed, but the trail piece it
 // dropped in the same frame stays one step behind where it was.
-Cause findHitIn(const GameState& g, int lost) {
+
+Cause causeOfHit(const GameState& g, int weaponLost) {
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kDying || isBonusKind(o.kind)) continue;
-    if ((o.size > kSmallRockSize) != (lost == 20)) continue;
+    if ((o.size > kSmallRockSize) != (weaponLost == 20)) continue;
     if (touchesShip(g, o.x, wobbleY(g, o))) return causeOfKind(o.kind);
   }
   const Cause unknown = causeFromName(kindRow(0).name);
@@ -116,24 +132,6 @@ Cause findHitIn(const GameState& g, int lost) {
   }
   return unknown;
 }
-
-// Shedding a chip is no shot.
-bool fires(int k) {
-  FirePattern fire = kindRow(k).fire;
-  return fire != FirePattern::None && fire != FirePattern::Chips;
-}
-
-int shootersOnScreen(const GameState& g) {
-  int n = 0;
-  for (const WorldObject& o : g.objectList)
-    if (o.alpha == kIntact && fires(o.kind) && o.x >= 0 && o.x <= static_cast<float>(g.screenW))
-      ++n;
-  return n;
-}
-
-}  // namespace
-
-Cause causeOfHit(const GameState& g, int weaponLost) { return findHitIn(g, weaponLost); }
 
 const char* causeName(Cause c) {
   const std::vector<std::string>& names = causeNames();

@@ -66,9 +66,6 @@ char laneChar(const Lanes& lanes, int lane, int column) {
   return s[column - 1];
 }
 
-bool isObjectLane(int lane) { return lane >= 9 && lane <= 22; }
-bool isBonusLane(int lane) { return lane >= 5 && lane <= 8; }
-
 int cardCodeAt(const Lanes& lanes, int column) {
   char a = laneChar(lanes, lane::kCard, column), b = laneChar(lanes, lane::kCard, column + 1);
   if (!isDigit(a) || !isDigit(b)) return 0;

@@ -26,8 +26,6 @@ bool readLanesFile(const std::string& path, Lanes& lanes);
 
 // The character at a 1-based column, blank past the end of the lane.
 char laneChar(const Lanes& lanes, int lane, int column);
-bool isObjectLane(int lane);
-bool isBonusLane(int lane);
 
 // A card code as the interpreter sees it at a column: the two characters
 // there, or 0 when they are no code in the cards' range.

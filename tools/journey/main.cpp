@@ -48,11 +48,11 @@ struct Options {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
   bool check = false, targets = false, run = false;
-  journey::TableSpec plan;
+  journey::TablePlan plan;
 };
 
 // --start, --difficulty or --skill with its comma-separated list.
-bool parseList(const std::string& option, const std::string& value, journey::TableSpec& plan) {
+bool parseList(const std::string& option, const std::string& value, journey::TablePlan& plan) {
   std::vector<std::string> items = splitList(value);
   if (option == "--skill") {
     plan.skills.clear();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <iomanip>
 #include <istream>
 #include <map>
@@ -99,7 +98,7 @@ std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
 
 }  // namespace
 
-std::vector<FlightPlan> flightsOf(const TableSpec& plan) {
+std::vector<FlightPlan> flightsOf(const TablePlan& plan) {
   std::vector<FlightPlan> out;
   for (int level : plan.startLevels)
     for (int odds : plan.difficulties)

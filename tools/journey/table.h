@@ -14,7 +14,7 @@
 
 namespace journey {
 
-struct TableSpec {
+struct TablePlan {
   std::vector<int> startLevels{1, 2, 3, 4, 5};
   std::vector<int> difficulties{kEasyOdds, kMediumOdds, kHardOdds};
   std::vector<Skill> skills{Skill::Novice, Skill::Expert};
@@ -24,7 +24,7 @@ struct TableSpec {
   int stopAfterLevel = 0;
 };
 
-std::vector<FlightPlan> flightsOf(const TableSpec& plan);
+std::vector<FlightPlan> flightsOf(const TablePlan& plan);
 // Flies them all; results in the order of `flights`.
 std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
                                  int jobs);
