@@ -91,58 +91,60 @@ int endCardColumn(const Lanes& lanes) {
   return 0;
 }
 
-std::vector<std::string> checkLevel(const Lanes& lanes) {
-  std::vector<std::string> problems;
-  auto report = [&](const std::string& text) { problems.push_back(text); };
+namespace {
 
+using Problems = std::vector<std::string>;
+
+void checkLengths(const Lanes& lanes, Problems& problems) {
   std::size_t longest = 0, shortest = lanes[1].size();
   for (int l = 1; l <= lane::kCount; ++l) {
     longest = std::max(longest, lanes[l].size());
     shortest = std::min(shortest, lanes[l].size());
   }
-  if (longest != shortest) {
-    std::ostringstream out;
-    out << "lanes of unequal length:";
-    for (int l = 1; l <= lane::kCount; ++l)
-      if (lanes[l].size() != longest) out << " lane " << l << " has " << lanes[l].size();
-    out << " (longest " << longest << ")";
-    report(out.str());
-  }
+  if (longest == shortest) return;
+  std::ostringstream out;
+  out << "lanes of unequal length:";
+  for (int l = 1; l <= lane::kCount; ++l)
+    if (lanes[l].size() != longest) out << " lane " << l << " has " << lanes[l].size();
+  out << " (longest " << longest << ")";
+  problems.push_back(out.str());
+}
 
+void checkCodes(const Lanes& lanes, Problems& problems) {
   for (int l = 1; l <= lane::kCount; ++l) {
     std::vector<int> bad;
     for (std::size_t i = 0; i < lanes[l].size(); ++i)
       if (!allowed(l, lanes[l][i])) bad.push_back(static_cast<int>(i) + 1);
     if (!bad.empty())
-      report("lane " + std::to_string(l) + ": unknown code in columns " + describeColumns(bad));
+      problems.push_back("lane " + std::to_string(l) + ": unknown code in columns " +
+                         describeColumns(bad));
   }
+}
 
+void checkCards(const Lanes& lanes, Problems& problems) {
   std::vector<Card> all = cards(lanes);
   for (const Card& c : all)
     if (findCard(c.code) == nullptr)
-      report("lane " + std::to_string(lane::kCard) + ": code " + std::to_string(c.code) +
-             " at column " + std::to_string(c.column) + " has no title card");
+      problems.push_back("lane " + std::to_string(lane::kCard) + ": code " +
+                         std::to_string(c.code) + " at column " + std::to_string(c.column) +
+                         " has no title card");
   for (std::size_t i = 1; i < all.size(); ++i)
     if (all[i].column - all[i - 1].column < kMinCardGap)
-      report("cards " + std::to_string(all[i - 1].code) + " at " +
-             std::to_string(all[i - 1].column) + " and " + std::to_string(all[i].code) + " at " +
-             std::to_string(all[i].column) + " stand closer than " + std::to_string(kMinCardGap) +
-             " columns: the later one is missed");
-
+      problems.push_back("cards " + std::to_string(all[i - 1].code) + " at " +
+                         std::to_string(all[i - 1].column) + " and " + std::to_string(all[i].code) +
+                         " at " + std::to_string(all[i].column) + " stand closer than " +
+                         std::to_string(kMinCardGap) + " columns: the later one is missed");
   for (int level = 1; level <= kLevelCount; ++level) {
     int first = levelFirstColumn(level);
     if (cardCodeAt(lanes, first) != level * 10 + 1)
-      report("level " + std::to_string(level) + " starts at column " + std::to_string(first) +
-             " without its card " + std::to_string(level * 10 + 1));
+      problems.push_back("level " + std::to_string(level) + " starts at column " +
+                         std::to_string(first) + " without its card " +
+                         std::to_string(level * 10 + 1));
   }
+}
 
-  int end = endCardColumn(lanes);
-  if (end == 0) {
-    report("no end card " + std::to_string(card::kEnd));
-    return problems;
-  }
-
-  // A player should meet a letter at least every so many kilometres.
+// A player should meet a letter at least every so many kilometres.
+void checkBonusGaps(const Lanes& lanes, int end, Problems& problems) {
   int lastBonus = levelStartKm[0];
   for (int col = levelFirstColumn(1); col <= end; ++col) {
     bool bonus = false;
@@ -150,18 +152,22 @@ std::vector<std::string> checkLevel(const Lanes& lanes) {
       bonus = bonus || laneChar(lanes, l, col) != ' ';
     if (!bonus && col < end) continue;
     if (col - lastBonus - 1 > kMaxKmWithoutBonus)
-      report("columns " + std::to_string(lastBonus + 1) + " to " + std::to_string(col - 1) + ": " +
-             std::to_string(col - lastBonus - 1) + " km without any bonus");
+      problems.push_back("columns " + std::to_string(lastBonus + 1) + " to " +
+                         std::to_string(col - 1) + ": " + std::to_string(col - lastBonus - 1) +
+                         " km without any bonus");
     lastBonus = col;
   }
+}
 
-  // From the end card on the journey ends in calm, and every lane must reach
-  // past the card's last frame: an empty column spawns every object at once.
+// From the end card on the journey ends in calm, and every lane must reach
+// past the card's last frame: an empty column spawns every object at once.
+void checkEnding(const Lanes& lanes, int end, Problems& problems) {
   int lastRead = end + kCardColumns;
   for (int l = 1; l <= lane::kCount; ++l)
     if (static_cast<int>(lanes[l].size()) < lastRead)
-      report("lane " + std::to_string(l) + " ends at column " + std::to_string(lanes[l].size()) +
-             ", before the end card's last column " + std::to_string(lastRead));
+      problems.push_back("lane " + std::to_string(l) + " ends at column " +
+                         std::to_string(lanes[l].size()) + ", before the end card's last column " +
+                         std::to_string(lastRead));
   std::vector<int> busy;
   for (int col = end; col <= lastRead; ++col)
     for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l)
@@ -170,8 +176,24 @@ std::vector<std::string> checkLevel(const Lanes& lanes) {
         break;
       }
   if (!busy.empty())
-    report("enemies from the end card (column " + std::to_string(end) + ") on, columns " +
-           describeColumns(busy));
+    problems.push_back("enemies from the end card (column " + std::to_string(end) +
+                       ") on, columns " + describeColumns(busy));
+}
+
+}  // namespace
+
+std::vector<std::string> checkLevel(const Lanes& lanes) {
+  Problems problems;
+  checkLengths(lanes, problems);
+  checkCodes(lanes, problems);
+  checkCards(lanes, problems);
+  int end = endCardColumn(lanes);
+  if (end == 0) {
+    problems.push_back("no end card " + std::to_string(card::kEnd));
+    return problems;
+  }
+  checkBonusGaps(lanes, end, problems);
+  checkEnding(lanes, end, problems);
   return problems;
 }
 
