@@ -21,6 +21,7 @@ LANES = 22
 LENGTH = 540  # the end card is latched at 505 and runs for five more columns
 
 # First column of each level: the game starts at the table entry plus one.
+# tests/tools/levelgen_test.cpp holds these against the game's own table.
 LEVEL_FIRST = [21, 120, 195, 315, 414]
 
 # (first column, last column, star kind, star density digits, nebula digits)

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "frontend/menu.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
-#include "world/level.h"
 
 namespace frame_runner {
 
@@ -92,15 +92,7 @@ class Runner {
     started_ = startup(g);
     while (headless::pendingInput() > 0) platform::pollInput();
     platform::seedRandom(scene.seed);
-    if (scene.startGame) {
-      // What "NEUES SPIEL" does before the game's first frame.
-      startAtLevel(g, scene.startLevel);
-      g.inGame = 1;
-      g.objectList.clear();
-      g.shotList.clear();
-      g.starList.clear();
-      g.particleList.clear();
-    }
+    if (scene.startGame) startNewGame(g, scene.startLevel);
     headless::queueInput(scene.input);
   }
   Runner(const Runner&) = delete;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
+#include "frontend/menu.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
@@ -16,9 +18,9 @@
 
 inline GameState playingState() {
   GameState g = startedState({});
-  g.inGame = 1;
   // Games start from NEUES SPIEL, and the menu code stays on that row.
-  g.menuCode = 11;
+  g.menuCode = menu::kNewGame;
+  startNewGame(g, g.startLevel);
   return g;
 }
 

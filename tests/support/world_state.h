@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/level_layout.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
@@ -32,7 +33,7 @@ inline void makeClips(const TempProgramDir& dir, std::initializer_list<int> numb
 // Every lane `width` blanks long: a blank adds nothing in lanes 3 and 9 to
 // 22, so a test switches on only the lanes it names.
 inline void blankLanes(GameState& g, std::size_t width = 40) {
-  for (int lane = 1; lane <= 22; ++lane) g.levelLanes[lane] = std::string(width, ' ');
+  for (int l = 1; l <= lane::kCount; ++l) g.levelLanes[l] = std::string(width, ' ');
 }
 
 // Seeds the generator so that its next draw of R(n) is 0 (or is not), so a

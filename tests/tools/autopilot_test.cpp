@@ -111,14 +111,15 @@ TEST(FlightCause, TheLastHitIsReadFromWhatItLeftBehind) {
     bool object;  // else a shot
     int kindOrSprite;
     float power;
-    journey::Cause expected;
+    const char* expected;
   };
   const Case cases[] = {
-      {"rammed asteroid", true, kind::kAsteroid, 0, journey::Cause::Asteroid},
-      {"rammed fan shooter", true, kind::kFanShooter, 0, journey::Cause::FanShooter},
-      {"twin gun shot", false, sprite::kTwinGunShot, 3, journey::Cause::ShotTwin},
-      {"fan shot", false, sprite::kRingShot, 1, journey::Cause::ShotFan},
-      {"sphere ring shot", false, sprite::kRingShot, 6, journey::Cause::ShotRing},
+      {"rammed asteroid", true, kind::kAsteroid, 0, "asteroid"},
+      {"rammed asteroid of the other picture", true, kind::kAsteroidB, 0, "asteroid"},
+      {"rammed fan shooter", true, kind::kFanShooter, 0, "fan_shooter"},
+      {"twin gun shot", false, sprite::kTwinGunShot, 3, "shot_twin"},
+      {"fan shot", false, sprite::kRingShot, 1, "shot_fan"},
+      {"sphere ring shot", false, sprite::kRingShot, 6, "shot_ring"},
   };
   for (const Case& c : cases) {
     GameState g = emptyGame();
@@ -134,8 +135,24 @@ TEST(FlightCause, TheLastHitIsReadFromWhatItLeftBehind) {
     headless::queueInput(headless::FrameInput{});
     runFrame(g);
     ASSERT_LT(g.weapon, before) << c.name;
-    EXPECT_EQ(journey::causeOfHit(g, before - g.weapon), c.expected) << c.name;
+    EXPECT_STREQ(journey::causeName(journey::causeOfHit(g, before - g.weapon)), c.expected)
+        << c.name;
   }
+}
+
+TEST(FlightCause, NamesReadBackFromTheTable) {
+  struct Case {
+    const char* written;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"none", "none"},         {"asteroid", "asteroid"},    {"small_asteroid", "small_asteroid"},
+      {"shot_fan", "shot_fan"}, {"shot_ring", "shot_ring"},  {"shrapnel", "shrapnel"},
+      {"unknown", "unknown"},   {"weapon_bonus", "unknown"}, {"no_such_thing", "unknown"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(journey::causeName(journey::causeFromName(c.written)), c.read) << c.written;
+  EXPECT_EQ(journey::causeFromName("none"), journey::Cause::None);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "journey/level_file.h"
 
 namespace {
@@ -22,9 +23,9 @@ Lanes soundScript() {
   Lanes l;
   l[1] = std::string(kWidth, '1');
   l[2] = std::string(kWidth, '1');
-  for (int lane = 3; lane <= journey::kLanes; ++lane) l[lane] = std::string(kWidth, ' ');
-  for (int level = 1; level <= 5; ++level)
-    putCard(l, journey::kLevelFirstColumn[level - 1], std::to_string(level) + "1");
+  for (int n = 3; n <= lane::kCount; ++n) l[n] = std::string(kWidth, ' ');
+  for (int level = 1; level <= kLevelCount; ++level)
+    putCard(l, levelFirstColumn(level), std::to_string(level) + "1");
   putCard(l, 505, "61");
   for (int col = 21; col <= 505; col += 10) l[6][col - 1] = 'G';
   for (int col = 30; col < 100; ++col) l[9][col - 1] = '5';
@@ -76,7 +77,7 @@ TEST(LevelCheck, EachMistakeIsReported) {
        "enemies from the end card (column 505) on, columns 507"},
       {"lanes end during the end card",
        [](Lanes& l) {
-         for (int lane = 1; lane <= journey::kLanes; ++lane) l[lane].resize(507);
+         for (int n = 1; n <= lane::kCount; ++n) l[n].resize(507);
        },
        "lane 1 ends at column 507, before the end card's last column 510"},
       {"no end card", [](Lanes& l) { putCard(l, 505, "  "); }, "no end card 61"},

@@ -3,41 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/kinds.h"
 
 namespace journey {
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;
-constexpr float kContact = 24.0f;  // the ship touches what lies within 24 px of its centre
-constexpr float kScreenW = 1024.0f, kScreenH = 768.0f;
+constexpr auto kScreenW = static_cast<float>(picture::kWidth);
+constexpr auto kScreenH = static_cast<float>(picture::kHeight);
 // Volley lines sit 24 to 30 px above and below the ship; an enemy this far
 // off the centre line is hit by one of them and its straight shots pass by.
 constexpr float kAimOffset = 26.0f;
 
-float wobbleYOf(const WorldObject& o, int spinAngle) {
-  return o.y +
-         std::sin((static_cast<float>(spinAngle) + o.y) * kDeg) * static_cast<float>(o.wobble);
-}
+// The game's wobble applied to a predicted position: the plain y a threat
+// will have and the rotation phase of that frame.
+class Sway {
+ public:
+  explicit Sway(const GameState& g) { phase_.degToRad = g.degToRad; }
+  float y(float plainY, int wobble, int spinAngle) {
+    phase_.spinAngle = spinAngle;
+    at_.y = plainY;
+    at_.wobble = wobble;
+    return wobbleY(phase_, at_);
+  }
 
-bool isBonus(const WorldObject& o) { return o.kind >= kind::kFirstBonus; }
+ private:
+  GameState phase_;
+  WorldObject at_;
+};
 
 Seen look(const GameState& g) {
   Seen s;
   s.spinAngle = g.spinAngle;
   s.threats.reserve(g.objectList.count() + 16);
   for (const WorldObject& o : g.objectList) {
-    if (o.alpha != kIntact || isBonus(o)) continue;
+    if (o.alpha != kIntact || isBonusKind(o.kind)) continue;
     float v = o.velocity * g.speed / 10.0f;
-    s.threats.push_back({o.x, o.y, std::cos(o.heading * kDeg) * v, std::sin(o.heading * kDeg) * v,
-                         static_cast<float>(o.wobble)});
+    s.threats.push_back({o.x, o.y, std::cos(o.heading * g.degToRad) * v,
+                         std::sin(o.heading * g.degToRad) * v, o.wobble});
   }
   for (const Shot& sh : g.shotList) {
     if (sh.hostile != 1 || sh.age != 0 || sh.power <= 0) continue;
-    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * kDeg) * sh.velocity,
-                         std::sin(sh.heading * kDeg) * sh.velocity, 0.0f});
+    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * g.degToRad) * sh.velocity,
+                         std::sin(sh.heading * g.degToRad) * sh.velocity, 0});
   }
   return s;
 }
@@ -61,7 +72,7 @@ float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) con
   float dx = p.tx - cx, dy = p.ty - cy;
   float dist = std::sqrt(dx * dx + dy * dy);
   float ux = dist > 0 ? dx / dist : 0, uy = dist > 0 ? dy / dist : 0;
-  float box = kContact + t_.margin;
+  float box = kContactReach + t_.margin;
   int h = t_.horizon;
   float sx[kMaxHorizon], sy[kMaxHorizon];
   for (int t = 1; t <= h; ++t) {
@@ -89,44 +100,41 @@ float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) con
   return cost;
 }
 
-headless::FrameInput Autopilot::decide(const GameState& g) {
-  headless::FrameInput in;
-  float cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
-
-  Seen now = look(g);
+const Seen& Autopilot::perceive(const GameState& g, int& age) {
+  age = 0;
+  if (t_.lateFrames == 0) {
+    current_ = look(g);
+    return current_;
+  }
   // A late player acts on the picture of some frames ago: it knows how
   // things were moving then, but nothing fired or turned since.
-  const Seen* seen = &now;
-  int age = 0;
-  if (t_.lateFrames > 0) {
-    memory_.push_back(std::move(now));
-    if (static_cast<int>(memory_.size()) > t_.lateFrames + 1) memory_.pop_front();
-    seen = &memory_.front();
-    age = static_cast<int>(memory_.size()) - 1;
-  }
+  memory_.push_back(look(g));
+  if (static_cast<int>(memory_.size()) > t_.lateFrames + 1) memory_.pop_front();
+  age = static_cast<int>(memory_.size()) - 1;
+  return memory_.front();
+}
 
-  // Tracks of what can reach the ship within the horizon.
+void Autopilot::predict(const GameState& g, const Seen& seen, int age, float cx, float cy) {
   int h = t_.horizon;
   trackX_.clear();
   trackY_.clear();
   boxes_.clear();
   tracks_ = 0;
   float view2 = t_.viewRadius * t_.viewRadius;
-  for (const Threat& th : seen->threats) {
+  Sway sway(g);
+  for (const Threat& th : seen.threats) {
     float fa = static_cast<float>(age);
     float ox = th.x + th.vx * fa - cx, oy = th.y + th.vy * fa - cy;
     if (view2 > 0 && ox * ox + oy * oy > view2) continue;
     float reachX = (std::fabs(th.vx) + t_.maxStep) * static_cast<float>(h) + 40.0f;
-    float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f + th.wobble;
+    float reachY = (std::fabs(th.vy) + t_.maxStep) * static_cast<float>(h) + 40.0f +
+                   static_cast<float>(th.wobble);
     if (std::fabs(ox) > reachX || std::fabs(oy) > reachY) continue;
     Box b{1e30f, -1e30f, 1e30f, -1e30f};
     for (int t = 1; t <= h; ++t) {
       float ft = static_cast<float>(t + age);
       float x = th.x + th.vx * ft, y = th.y + th.vy * ft;
-      if (th.wobble != 0) {
-        int spin = (seen->spinAngle + 2 * (t + age)) % 360;
-        y += std::sin((static_cast<float>(spin) + y) * kDeg) * th.wobble;
-      }
+      if (th.wobble != 0) y = sway.y(y, th.wobble, (seen.spinAngle + 2 * (t + age)) % 360);
       trackX_.push_back(x);
       trackY_.push_back(y);
       b = {std::min(b.loX, x), std::max(b.hiX, x), std::min(b.loY, y), std::max(b.hiY, y)};
@@ -134,22 +142,24 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
     boxes_.push_back(b);
     ++tracks_;
   }
+}
 
-  // The goal: a letter worth having, else a line of fire on the nearest
-  // enemy ahead, else the resting place.
-  float gx = t_.restX, gy = cy, goalWeight = 1.0f;
-  bool bonusInLine = false;
+Autopilot::Goal Autopilot::goalOf(const GameState& g, float cx, float cy) const {
+  // A letter worth having, else a line of fire on the nearest enemy ahead,
+  // else the resting place.
+  Goal goal{t_.restX, cy, 1.0f, false};
+  float view2 = t_.viewRadius * t_.viewRadius;
   const WorldObject* wanted = nullptr;
   const WorldObject* target = nullptr;
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kIntact) continue;
-    float wy = wobbleYOf(o, g.spinAngle);
+    float wy = wobbleY(g, o);
     if (t_.viewRadius > 0) {
       float ox = o.x - cx, oy = wy - cy;
       if (ox * ox + oy * oy > view2) continue;
     }
-    if (isBonus(o)) {
-      if (o.x > cx && o.x < kScreenW + 16 && std::fabs(wy - cy) < 60) bonusInLine = true;
+    if (isBonusKind(o.kind)) {
+      if (o.x > cx && o.x < kScreenW + 16 && std::fabs(wy - cy) < 60) goal.bonusInLine = true;
       if (t_.seeksBonuses && o.x > cx - 20 && o.x < kScreenW + 40 && (!wanted || o.x < wanted->x))
         wanted = &o;
       continue;
@@ -157,50 +167,57 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
     if (o.x > cx + 40 && o.x < kScreenW + 20 && (!target || o.x < target->x)) target = &o;
   }
   if (wanted) {
-    gx = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
-    gy = wobbleYOf(*wanted, g.spinAngle);
-    goalWeight = 3.0f;
+    goal.x = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
+    goal.y = wobbleY(g, *wanted);
+    goal.weight = 3.0f;
   } else if (target) {
-    float wy = wobbleYOf(*target, g.spinAngle);
+    float wy = wobbleY(g, *target);
     float up = wy - kAimOffset, down = wy + kAimOffset;
-    gy = std::fabs(up - cy) < std::fabs(down - cy) ? up : down;
-    if (gy < 20) gy = down;
-    if (gy > kScreenH - 20) gy = up;
+    goal.y = std::fabs(up - cy) < std::fabs(down - cy) ? up : down;
+    if (goal.y < 20) goal.y = down;
+    if (goal.y > kScreenH - 20) goal.y = up;
   }
+  return goal;
+}
 
+Autopilot::Choice Autopilot::choosePath(const GameState& g, const Goal& goal, float cx, float cy) {
   // Places to head for: the goal, staying, the last choice, and a ring of
   // dodges at three reaches.
   std::vector<Path> paths;
   paths.reserve(32);
-  paths.push_back({gx, gy});
+  paths.push_back({goal.x, goal.y});
   paths.push_back({cx, cy});
   if (lastTx_ >= 0) paths.push_back({lastTx_, lastTy_});
   for (float r : {30.0f, 90.0f, 180.0f})
     for (int a = 0; a < 360; a += 45)
-      paths.push_back({cx + std::cos(static_cast<float>(a) * kDeg) * r,
-                       cy + std::sin(static_cast<float>(a) * kDeg) * r});
+      paths.push_back({cx + std::cos(static_cast<float>(a) * g.degToRad) * r,
+                       cy + std::sin(static_cast<float>(a) * g.degToRad) * r});
 
-  float best = 1e30f, bestDanger = 0;
-  Path chosen{cx, cy};
+  float best = 1e30f;
+  Choice chosen{{cx, cy}, 0};
   for (Path p : paths) {
     p.tx = std::clamp(p.tx, 0.0f, kScreenW);
     p.ty = std::clamp(p.ty, 0.0f, kScreenH);
     float d = danger(p, cx, cy, g.invulnerability);
-    float ex = p.tx - gx, ey = p.ty - gy;
-    float cost = d * 1000.0f + std::sqrt(ex * ex + ey * ey) * goalWeight;
+    float ex = p.tx - goal.x, ey = p.ty - goal.y;
+    float cost = d * 1000.0f + std::sqrt(ex * ex + ey * ey) * goal.weight;
     // Near the top or bottom edge there is no room left to dodge into.
     if (p.ty < 40) cost += (40 - p.ty) * 2;
     if (p.ty > kScreenH - 40) cost += (p.ty - (kScreenH - 40)) * 2;
     if (cost < best) {
       best = cost;
-      bestDanger = d;
-      chosen = p;
+      chosen = {p, d};
     }
   }
-  lastTx_ = chosen.tx;
-  lastTy_ = chosen.ty;
+  lastTx_ = chosen.path.tx;
+  lastTy_ = chosen.path.ty;
+  return chosen;
+}
 
-  float dx = chosen.tx - cx, dy = chosen.ty - cy;
+headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen, const Goal& goal,
+                                        float cx, float cy) const {
+  headless::FrameInput in;
+  float dx = chosen.path.tx - cx, dy = chosen.path.ty - cy;
   float dist = std::sqrt(dx * dx + dy * dy);
   if (dist > t_.maxStep) {
     dx = dx / dist * t_.maxStep;
@@ -209,17 +226,28 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   in.dx = static_cast<int>(std::lround(dx));
   in.dy = static_cast<int>(std::lround(dy));
 
-  in.left = !(t_.spareBonuses && bonusInLine);
+  in.left = !(t_.spareBonuses && goal.bonusInLine);
   if (g.ringBomb == 1) {
+    int h = t_.horizon;
     int close = 0;
     for (int i = 0; i < tracks_; ++i) {
       float ox = trackX_[static_cast<std::size_t>(i * h)] - cx;
       float oy = trackY_[static_cast<std::size_t>(i * h)] - cy;
       if (ox * ox + oy * oy < 250.0f * 250.0f) ++close;
     }
-    in.right = skill_ == Skill::Novice ? close > 0 : (bestDanger > 0 || close >= 6);
+    in.right = skill_ == Skill::Novice ? close > 0 : (chosen.danger > 0 || close >= 6);
   }
   return in;
+}
+
+headless::FrameInput Autopilot::decide(const GameState& g) {
+  float cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
+  int age = 0;
+  const Seen& seen = perceive(g, age);
+  predict(g, seen, age, cx, cy);
+  Goal goal = goalOf(g, cx, cy);
+  Choice chosen = choosePath(g, goal, cx, cy);
+  return handFor(g, chosen, goal, cx, cy);
 }
 
 }  // namespace journey

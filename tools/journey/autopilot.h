@@ -41,7 +41,7 @@ SkillTraits traitsOf(Skill s);
 struct Threat {
   float x, y;    // centre; y is the plain y of an object before the wobble
   float vx, vy;  // per frame
-  float wobble;  // amplitude, 0 for shots
+  int wobble;    // amplitude, 0 for shots
 };
 
 struct Seen {
@@ -58,10 +58,28 @@ class Autopilot {
   struct Path {
     float tx, ty;  // where the hand heads for
   };
+  struct Goal {
+    float x, y;
+    float weight;  // how much closeness to it counts against danger
+    bool bonusInLine;
+  };
+  struct Choice {
+    Path path;
+    float danger;
+  };
+  // The picture acted on, `age` frames old.
+  const Seen& perceive(const GameState& g, int& age);
+  // Fills the tracks of what can reach the ship within the horizon.
+  void predict(const GameState& g, const Seen& seen, int age, float cx, float cy);
+  Goal goalOf(const GameState& g, float cx, float cy) const;
+  Choice choosePath(const GameState& g, const Goal& goal, float cx, float cy);
+  headless::FrameInput handFor(const GameState& g, const Choice& chosen, const Goal& goal, float cx,
+                               float cy) const;
   float danger(const Path& p, float cx, float cy, int invulnerable) const;
 
   Skill skill_;
   SkillTraits t_;
+  Seen current_;             // what an alert player acts on
   std::deque<Seen> memory_;  // novices act on an old picture
   // Predicted centres of the threats that can come near, frame by frame.
   std::vector<float> trackX_, trackY_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/level_layout.h"
 #include "journey/autopilot.h"
 #include "journey/level_file.h"
 
@@ -14,7 +15,7 @@ namespace journey {
 
 struct FlightPlan {
   int startLevel = 1;
-  int actionOdds = 20;  // 30 EINFACH, 20 MITTEL, 14 SCHWER
+  int actionOdds = kMediumOdds;
   Skill skill = Skill::Expert;
   std::uint32_t seed = 1;
   int framesPerKm = 100;
@@ -23,35 +24,13 @@ struct FlightPlan {
   int stopAfterLevel = 0;
 };
 
-// What dealt a hit: an object kind, or a hostile shot by its picture (the
-// ring picture split by power into a fan shooter's fan and a sphere's ring).
-enum class Cause : std::uint8_t {
-  None,
-  Asteroid,
-  SingleGun,
-  TwinGun,
-  EightWayGun,
-  Aimer,
-  Mine,
-  HomingMine,
-  HomingShip,
-  Dodger,
-  Carrier,
-  FanShooter,
-  Sphere,
-  LargeAsteroid,
-  SmallAsteroid,
-  ShotGun,
-  ShotTwin,
-  ShotEightWay,
-  ShotHomingShip,
-  ShotFan,
-  ShotRing,
-  Shrapnel,
-  Unknown,
-  Count
-};
+// What dealt a hit, by name: "none", the kind that was rammed (its name in
+// the kind table, so the two asteroid kinds are one cause), a hostile shot by
+// its picture (the ring picture split by power into a fan shooter's fan and a
+// sphere's ring), or "unknown".
+enum class Cause : std::uint8_t { None = 0 };
 const char* causeName(Cause c);
+// A name no cause has is "unknown".
 Cause causeFromName(const std::string& name);
 
 struct FlightResult {
@@ -81,7 +60,7 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan);
 Cause causeOfHit(const GameState& g, int weaponLost);
 
 // The levels finished by a flight from startLevel that got to km (the
-// journey's end counts as finishing level 5).
+// journey's end counts as finishing the last level).
 int levelsFinished(int startLevel, int km, bool finishedJourney);
 
 }  // namespace journey

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "journey/level_file.h"
 #include "journey/map.h"
 #include "journey/table.h"
@@ -43,15 +44,39 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  using namespace journey;
+struct Options {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
   bool check = false, targets = false, run = false;
-  TableSpec plan;
+  journey::TablePlan plan;
+};
 
+// --start, --difficulty or --skill with its comma-separated list.
+bool parseList(const std::string& option, const std::string& value, journey::TablePlan& plan) {
+  std::vector<std::string> items = splitList(value);
+  if (option == "--skill") {
+    plan.skills.clear();
+    for (const std::string& s : items)
+      plan.skills.push_back(s == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
+    return true;
+  }
+  std::vector<int>& list = option == "--start" ? plan.startLevels : plan.difficulties;
+  list.clear();
+  for (const std::string& s : items) {
+    long n = 0;
+    bool ok = option == "--start" ? toInt(s, 1, kLevelCount, n)
+                                  : (toInt(s, 0, 1000, n) && findDifficulty(static_cast<int>(n)));
+    if (!ok) {
+      std::cerr << option << ": bad value " << s << "\n";
+      return false;
+    }
+    list.push_back(static_cast<int>(n));
+  }
+  return true;
+}
+
+// False after a usage message.
+bool parseArgs(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -71,104 +96,105 @@ int main(int argc, char** argv) {
       return n;
     };
     if (a == "--level") {
-      levelPath = value();
+      o.levelPath = value();
     } else if (a == "--check") {
-      check = true;
-      if (i + 1 < argc && argv[i + 1][0] != '-') levelPath = value();
+      o.check = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.levelPath = value();
     } else if (a == "--seeds") {
-      plan.seeds = static_cast<int>(number(1, 100000));
-      run = true;
+      o.plan.seeds = static_cast<int>(number(1, 100000));
+      o.run = true;
     } else if (a == "--seed-base") {
-      plan.seedBase = static_cast<std::uint32_t>(number(0, 4000000000L));
-      run = true;
+      o.plan.seedBase = static_cast<std::uint32_t>(number(0, 4000000000L));
+      o.run = true;
     } else if (a == "--jobs") {
-      plan.jobs = static_cast<int>(number(1, 1024));
+      o.plan.jobs = static_cast<int>(number(1, 1024));
     } else if (a == "--csv") {
-      csvPath = value();
-      run = true;
+      o.csvPath = value();
+      o.run = true;
     } else if (a == "--from-csv") {
-      fromCsv = value();
+      o.fromCsv = value();
     } else if (a == "--map") {
-      mapPath = value();
+      o.mapPath = value();
     } else if (a == "--targets") {
-      targets = true;
+      o.targets = true;
     } else if (a == "--stop-after-level") {
-      plan.stopAfterLevel = static_cast<int>(number(0, 4));
+      o.plan.stopAfterLevel = static_cast<int>(number(0, kLevelCount - 1));
     } else if (a == "--start" || a == "--difficulty" || a == "--skill") {
-      std::vector<std::string> items = splitList(value());
-      if (a == "--skill") {
-        plan.skills.clear();
-        for (const std::string& s : items)
-          plan.skills.push_back(s == "novice" ? Skill::Novice : Skill::Expert);
-      } else {
-        std::vector<int>& list = a == "--start" ? plan.startLevels : plan.difficulties;
-        list.clear();
-        for (const std::string& s : items) {
-          long n = 0;
-          bool ok = a == "--start" ? toInt(s, 1, 5, n)
-                                   : (toInt(s, 14, 30, n) && (n == 14 || n == 20 || n == 30));
-          if (!ok) {
-            std::cerr << a << ": bad value " << s << "\n";
-            return 2;
-          }
-          list.push_back(static_cast<int>(n));
-        }
-      }
-      run = true;
+      if (!parseList(a, value(), o.plan)) return false;
+      o.run = true;
     } else {
       usage();
-      return 2;
+      return false;
     }
   }
+  return true;
+}
 
-  Lanes lanes;
-  if (!readLanesFile(levelPath, lanes)) {
-    std::cerr << "cannot read " << levelPath << "\n";
-    return 2;
-  }
-  if (check) {
-    std::vector<std::string> problems = checkLevel(lanes);
-    for (const std::string& p : problems) std::cout << levelPath << ": " << p << "\n";
-    if (problems.empty()) std::cout << levelPath << ": level script ok\n";
-    if (!run && fromCsv.empty() && mapPath.empty()) return problems.empty() ? 0 : 1;
-    if (!problems.empty()) return 1;
-  }
-
-  std::vector<FlightResult> results;
-  if (!fromCsv.empty()) {
-    std::ifstream in(fromCsv);
+// The flights from a CSV file, or flown now; false when the file is unreadable.
+bool gatherResults(const Options& o, const journey::Lanes& lanes,
+                   std::vector<journey::FlightResult>& results) {
+  using namespace journey;
+  if (!o.fromCsv.empty()) {
+    std::ifstream in(o.fromCsv);
     if (!in || !readCsv(in, results)) {
-      std::cerr << "cannot read " << fromCsv << "\n";
-      return 2;
+      std::cerr << "cannot read " << o.fromCsv << "\n";
+      return false;
     }
-  } else if (run || mapPath.empty()) {
+  } else if (o.run || o.mapPath.empty()) {
     auto start = std::chrono::steady_clock::now();
-    std::vector<FlightPlan> flights = flightsOf(plan);
-    results = flyAll(lanes, flights, plan.jobs);
+    std::vector<FlightPlan> flights = flightsOf(o.plan);
+    results = flyAll(lanes, flights, o.plan.jobs);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long frames = 0;
     for (const FlightResult& r : results) frames += r.frames;
     std::cerr << results.size() << " flights, " << frames << " frames in " << secs << " s ("
               << static_cast<long>(frames / std::max(secs, 1e-9)) << " frames/s)\n";
   }
+  return true;
+}
 
-  if (!csvPath.empty()) {
-    std::ofstream out(csvPath);
+int run(const Options& o) {
+  using namespace journey;
+  Lanes lanes;
+  if (!readLanesFile(o.levelPath, lanes)) {
+    std::cerr << "cannot read " << o.levelPath << "\n";
+    return 2;
+  }
+  if (o.check) {
+    std::vector<std::string> problems = checkLevel(lanes);
+    for (const std::string& p : problems) std::cout << o.levelPath << ": " << p << "\n";
+    if (problems.empty()) std::cout << o.levelPath << ": level script ok\n";
+    if (!o.run && o.fromCsv.empty() && o.mapPath.empty()) return problems.empty() ? 0 : 1;
+    if (!problems.empty()) return 1;
+  }
+
+  std::vector<FlightResult> results;
+  if (!gatherResults(o, lanes, results)) return 2;
+  if (!o.csvPath.empty()) {
+    std::ofstream out(o.csvPath);
     writeCsv(out, results);
     if (!out) {
-      std::cerr << "cannot write " << csvPath << "\n";
+      std::cerr << "cannot write " << o.csvPath << "\n";
       return 2;
     }
   }
   if (!results.empty()) printSummary(std::cout, results);
-  if (targets && !results.empty()) {
+  if (o.targets && !results.empty()) {
     std::cout << "\ntargets:\n";
     for (const Target& t : checkTargets(results))
       std::cout << (t.met ? "  met     " : "  MISSED  ") << t.text << ": " << t.figure << "\n";
   }
-  if (!mapPath.empty() && !writeMap(mapPath, lanes, results)) {
-    std::cerr << "cannot write " << mapPath << "\n";
+  if (!o.mapPath.empty() && !writeMap(o.mapPath, lanes, results)) {
+    std::cerr << "cannot write " << o.mapPath << "\n";
     return 2;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseArgs(argc, argv, options)) return 2;
+  return run(options);
 }

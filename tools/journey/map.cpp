@@ -15,8 +15,8 @@ constexpr int kTop = 24;
 constexpr int kLaneH = 12;
 constexpr int kHistH = 160;
 
-// One colour per object lane 9..22, so a kind is recognisable along the way.
-constexpr std::array<std::uint32_t, 14> kObjectColours{
+// One colour per object lane, so a kind is recognisable along the way.
+constexpr std::array<std::uint32_t, lane::kLastObject - lane::kFirstObject + 1> kObjectColours{
     0x9a8060, 0xb09070, 0xe04040, 0xff7030, 0xffd040, 0xc060ff, 0x40c0ff,
     0x4080ff, 0xff40c0, 0x40ff80, 0x80ffff, 0xff8080, 0xffffff, 0xc0a080};
 
@@ -41,49 +41,49 @@ std::uint32_t bonusColour(char c) {
 
 bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<FlightResult>& runs) {
   int columns = 0;
-  for (int lane = 1; lane <= kLanes; ++lane)
-    columns = std::max(columns, static_cast<int>(lanes[lane].size()));
-  int lanesBottom = kTop + kLanes * kLaneH;
+  for (int l = 1; l <= lane::kCount; ++l)
+    columns = std::max(columns, static_cast<int>(lanes[l].size()));
+  int lanesBottom = kTop + lane::kCount * kLaneH;
   int histTop = lanesBottom + 16;
   Picture pic(kLeft + columns * kColumnPx + 8, histTop + kHistH + 40, 0x101018);
   auto colX = [](int col) { return kLeft + (col - 1) * kColumnPx; };
 
   // Lane labels, warp stretches behind everything.
-  for (int lane = 1; lane <= kLanes; ++lane)
-    pic.text(4, kTop + (lane - 1) * kLaneH + 3, std::to_string(lane), 0x808080);
+  auto laneY = [](int l) { return kTop + (l - 1) * kLaneH; };
+  for (int l = 1; l <= lane::kCount; ++l) pic.text(4, laneY(l) + 3, std::to_string(l), 0x808080);
   for (int col = 1; col <= columns; ++col)
-    if (laneChar(lanes, 1, col) == '0')
+    if (laneChar(lanes, lane::kStarKind, col) == '0')
       pic.fill(colX(col), kTop, kColumnPx, lanesBottom - kTop, 0x202060);
 
   for (int col = 1; col <= columns; ++col) {
-    for (int lane = 2; lane <= 3; ++lane) {
-      char c = laneChar(lanes, lane, col);
+    for (int l : {lane::kStarDensity, lane::kNebula}) {
+      char c = laneChar(lanes, l, col);
       if (c >= '0' && c <= '9') {
         int v = 40 + (9 - (c - '0')) * 12;
-        pic.fill(colX(col), kTop + (lane - 1) * kLaneH + 2, kColumnPx, kLaneH - 4,
+        pic.fill(colX(col), laneY(l) + 2, kColumnPx, kLaneH - 4,
                  static_cast<std::uint32_t>(v << 16 | v << 8 | v));
       }
     }
-    for (int lane = 5; lane <= 8; ++lane)
-      if (std::uint32_t c = bonusColour(laneChar(lanes, lane, col)))
-        pic.fill(colX(col) - 1, kTop + (lane - 1) * kLaneH + 1, kColumnPx + 2, kLaneH - 2, c);
-    for (int lane = 9; lane <= kLanes; ++lane) {
-      char c = laneChar(lanes, lane, col);
+    for (int l = lane::kWeaponOrCard; l <= lane::kRingBomb; ++l)
+      if (std::uint32_t c = bonusColour(laneChar(lanes, l, col)))
+        pic.fill(colX(col) - 1, laneY(l) + 1, kColumnPx + 2, kLaneH - 2, c);
+    for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {
+      char c = laneChar(lanes, l, col);
       if (c < '0' || c > '9') continue;
       // 0 is one object a frame, 9 the rarest: brighter for more.
       int alpha = 255 - (c - '0') * 22;
-      pic.blend(colX(col), kTop + (lane - 1) * kLaneH + 1, kColumnPx, kLaneH - 2,
-                kObjectColours[static_cast<std::size_t>(lane - 9)], alpha);
+      pic.blend(colX(col), laneY(l) + 1, kColumnPx, kLaneH - 2,
+                kObjectColours[static_cast<std::size_t>(l - lane::kFirstObject)], alpha);
     }
   }
 
   // Cards, level starts and km ticks.
   for (const Card& c : cards(lanes)) {
-    pic.fill(colX(c.column), kTop + 3 * kLaneH, 2 * kColumnPx, kLaneH, 0xffffff);
+    pic.fill(colX(c.column), laneY(lane::kCard), 2 * kColumnPx, kLaneH, 0xffffff);
     pic.text(colX(c.column), kTop - 8, std::to_string(c.code), 0xffff80);
   }
-  for (int level = 1; level <= 5; ++level) {
-    int x = colX(kLevelFirstColumn[static_cast<std::size_t>(level - 1)]);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    int x = colX(levelFirstColumn(level));
     pic.fill(x, kTop - 20, 1, histTop + kHistH - kTop + 20, 0x80ff80);
     pic.text(x + 3, 2, "L" + std::to_string(level), 0x80ff80, 2);
   }

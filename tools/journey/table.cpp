@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <iomanip>
 #include <istream>
 #include <map>
@@ -24,7 +23,8 @@ namespace {
 static_assert(std::is_trivially_copyable_v<FlightResult>);
 
 const char* difficultyName(int odds) {
-  return odds == 30 ? "EINFACH" : odds == 20 ? "MITTEL" : odds == 14 ? "SCHWER" : "?";
+  const Difficulty* d = findDifficulty(odds);
+  return d ? d->name : "?";
 }
 
 template <class T>
@@ -42,11 +42,9 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-using Key = std::tuple<int, int, int>;  // start level, odds order, skill
-Key keyOf(const FlightPlan& s) {
-  int order = s.actionOdds == 30 ? 0 : s.actionOdds == 20 ? 1 : 2;
-  return {s.startLevel, order, static_cast<int>(s.skill)};
-}
+// Start level, then the easiest difficulty (the most odds) first, then skill.
+using Key = std::tuple<int, int, int>;
+Key keyOf(const FlightPlan& s) { return {s.startLevel, -s.actionOdds, static_cast<int>(s.skill)}; }
 
 std::map<Key, std::vector<FlightResult>> grouped(const std::vector<FlightResult>& results) {
   std::map<Key, std::vector<FlightResult>> groups;
@@ -100,7 +98,7 @@ std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
 
 }  // namespace
 
-std::vector<FlightPlan> flightsOf(const TableSpec& plan) {
+std::vector<FlightPlan> flightsOf(const TablePlan& plan) {
   std::vector<FlightPlan> out;
   for (int level : plan.startLevels)
     for (int odds : plan.difficulties)
@@ -131,7 +129,8 @@ std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPla
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     auto weight = [&](const FlightPlan& f) {
-      return (6 - f.startLevel) * 4 + (f.skill == Skill::Expert ? 2 : 0) + (f.actionOdds == 30);
+      return (kLevelCount + 1 - f.startLevel) * 4 + (f.skill == Skill::Expert ? 2 : 0) +
+             (f.actionOdds == kEasyOdds);
     };
     return weight(flights[a]) > weight(flights[b]);
   });
@@ -241,7 +240,7 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
          << std::setw(2) << rs.size() << "  " << std::setw(4) << quantile(kms, 0.25) << '/'
          << std::setw(4) << static_cast<int>(medianKm(rs)) << '/' << std::setw(4)
          << quantile(kms, 0.75) << "  ";
-    for (int level = 1; level <= 5; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
       if (level < s.startLevel)
         line << "    -";
       else
@@ -279,14 +278,14 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
     out.push_back({text, met, figure});
   };
 
-  if (const auto* e = group(1, 20, Skill::Expert)) {
+  if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
     double l1 = share(*e, finishedAtLeast, 1), l3 = share(*e, finishedAtLeast, 2);
     double j = share(*e, finishedJourney, 0);
     add("expert MITTEL from 1 finishes level 1 >= 90%", l1 >= 90, percent(l1));
     add("expert MITTEL from 1 reaches level 3 >= 60%", l3 >= 60, percent(l3));
     add("expert MITTEL from 1 finishes the journey 20-40%", j >= 20 && j <= 40, percent(j));
   }
-  if (const auto* nv = group(1, 30, Skill::Novice)) {
+  if (const auto* nv = group(1, kEasyOdds, Skill::Novice)) {
     std::vector<double> secs;
     for (const FlightResult& r : *nv) secs.push_back(r.seconds());
     double m = median(secs), l1 = share(*nv, finishedAtLeast, 1);
@@ -295,16 +294,16 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
     add("novice EINFACH from 1: median flight >= 120 s", m >= 120, fig.str());
     add("novice EINFACH from 1 finishes level 1 >= 50%", l1 >= 50, percent(l1));
   }
-  for (int level = 1; level <= 5; ++level)
-    if (const auto* e = group(level, 20, Skill::Expert)) {
+  for (int level = 1; level <= kLevelCount; ++level)
+    if (const auto* e = group(level, kMediumOdds, Skill::Expert)) {
       double p = share(*e, finishedAtLeast, 1);
       add("expert MITTEL from " + std::to_string(level) + " finishes its first level >= 70%",
           p >= 70, percent(p));
     }
-  for (int level = 1; level <= 5; ++level)
+  for (int level = 1; level <= kLevelCount; ++level)
     for (Skill skill : {Skill::Novice, Skill::Expert}) {
-      const auto *easy = group(level, 30, skill), *mid = group(level, 20, skill),
-                 *hard = group(level, 14, skill);
+      const auto *easy = group(level, kEasyOdds, skill), *mid = group(level, kMediumOdds, skill),
+                 *hard = group(level, kHardOdds, skill);
       if (!easy || !mid || !hard) continue;
       double je = share(*easy, finishedJourney, 0), jm = share(*mid, finishedJourney, 0),
              jh = share(*hard, finishedJourney, 0);
@@ -327,7 +326,7 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
   auto [km, p] = worstStretch(expertDeaths);
   add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
       std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));
-  if (const auto* e = group(1, 20, Skill::Expert)) {
+  if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
     std::vector<double> first;
     for (const FlightResult& r : *e)
       first.push_back(r.firstWeaponBonusKm == 0 ? 999 : r.firstWeaponBonusKm);

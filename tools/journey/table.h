@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "journey/flight.h"
 #include "journey/level_file.h"
 
 namespace journey {
 
-inline constexpr int kDifficulties[3] = {30, 20, 14};  // EINFACH, MITTEL, SCHWER
-
-struct TableSpec {
+struct TablePlan {
   std::vector<int> startLevels{1, 2, 3, 4, 5};
-  std::vector<int> difficulties{30, 20, 14};
+  std::vector<int> difficulties{kEasyOdds, kMediumOdds, kHardOdds};
   std::vector<Skill> skills{Skill::Novice, Skill::Expert};
   std::uint32_t seedBase = 1;
   int seeds = 30;
@@ -25,7 +24,7 @@ struct TableSpec {
   int stopAfterLevel = 0;
 };
 
-std::vector<FlightPlan> flightsOf(const TableSpec& plan);
+std::vector<FlightPlan> flightsOf(const TablePlan& plan);
 // Flies them all; results in the order of `flights`.
 std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
                                  int jobs);
