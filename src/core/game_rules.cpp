@@ -6,9 +6,12 @@
 #include "core/rules.h"
 #include "platform/platform.h"
 
+float wobbleY(float y, int wobble, int spinAngle, float degToRad) {
+  return y + std::sin((static_cast<float>(spinAngle) + y) * degToRad) * static_cast<float>(wobble);
+}
+
 float wobbleY(const GameState& g, const WorldObject& o) {
-  return o.y + std::sin((static_cast<float>(g.spinAngle) + o.y) * g.degToRad) *
-                   static_cast<float>(o.wobble);
+  return wobbleY(o.y, o.wobble, g.spinAngle, g.degToRad);
 }
 
 bool touchesShip(const GameState& g, float x, float y) {

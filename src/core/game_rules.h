@@ -8,6 +8,9 @@ struct WorldObject;
 // The height at which an object is drawn, hit and touched: its y swayed by
 // its wobble amplitude along the shared rotation phase.
 float wobbleY(const GameState& g, const WorldObject& o);
+// The same for a height y and amplitude at a given rotation phase, for those
+// who look ahead (the autopilot) to where an object will sway.
+float wobbleY(float y, int wobble, int spinAngle, float degToRad);
 
 // The ship touches whatever lies within this many pixels of its centre, on
 // both axes (a square, not a circle).

@@ -22,17 +22,13 @@ constexpr float kAimOffset = 26.0f;
 // will have and the rotation phase of that frame.
 class Sway {
  public:
-  explicit Sway(const GameState& g) { phase_.degToRad = g.degToRad; }
-  float y(float plainY, int wobble, int spinAngle) {
-    phase_.spinAngle = spinAngle;
-    at_.y = plainY;
-    at_.wobble = wobble;
-    return wobbleY(phase_, at_);
+  explicit Sway(const GameState& g) : degToRad_(g.degToRad) {}
+  float y(float plainY, int wobble, int spinAngle) const {
+    return wobbleY(plainY, wobble, spinAngle, degToRad_);
   }
 
  private:
-  GameState phase_;
-  WorldObject at_;
+  float degToRad_;
 };
 
 Seen look(const GameState& g) {
