@@ -12,7 +12,7 @@ void runParticlePass(GameState& g) {
   platform::setBlend(platform::Blend::Additive);
   const auto step = static_cast<float>(g.timeStep);
   for (Walk<Particle> w(g.particleList); Particle* p = w.next();) {
-    if (g.inGame == 1) {
+    if (modeOf(g) != Mode::Menu) {
       p->x += std::sin(p->angle * g.degToRad) * p->velocity / 10 * step;
       p->y += std::cos(p->angle * g.degToRad) * p->velocity / 10 * step;
       p->alpha = wrapAdd(p->alpha, wrapMul(-3, g.timeStep));

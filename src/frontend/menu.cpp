@@ -171,8 +171,6 @@ void spawnSparkles(GameState& g) {
   }
 }
 
-bool menuShown(const GameState& g) { return g.inGame == 0 && g.gameOverPhase != 1; }
-
 }  // namespace
 
 void startNewGame(GameState& g, int level) {
@@ -183,8 +181,9 @@ void startNewGame(GameState& g, int level) {
 }
 
 void hoverMenu(GameState& g) {
+  // A click lasts one frame, whatever the mode.
   g.menuClicked = 0;
-  if (g.inGame != 0) return;
+  if (modeOf(g) != Mode::Menu) return;
   g.previousMenuItem = g.menuItem;
   bool left = platform::mouseButton(1);
   for (int r = 1; r <= g.menuRowCount; ++r) {
@@ -203,7 +202,6 @@ void hoverMenu(GameState& g) {
 }
 
 void handleMenuKeys(GameState& g) {
-  if (g.gameOverPhase != 0 || g.inGame != 0) return;
   // Every key is asked every frame: a key's release latch only moves when
   // that key is queried.
   bool up = platform::keyReleased(key::kUp);
@@ -225,14 +223,12 @@ void handleMenuKeys(GameState& g) {
   }
 }
 
-void drawMenuDimmer(const GameState& g) {
-  if (g.inGame != 0) return;
+void drawMenuDimmer(const GameState& /*g*/) {
   platform::zoomQuad(sprite::kBlack, 1024, 768);
   platform::drawQuad(sprite::kBlack, 0, 0, 128);
 }
 
 void updateMenu(GameState& g) {
-  if (!menuShown(g)) return;
   // The rows of the page now shown are the ones the pointer and the arrow
   // keys can reach from the next frame on.
   g.menuRowCount = pageContents(g, g.menuCode / 10).rowCount;
@@ -240,7 +236,6 @@ void updateMenu(GameState& g) {
 }
 
 void drawMenu(const GameState& g) {
-  if (!menuShown(g)) return;
   drawText(g, "               V. 1.28", 750, 660, 4);
   drawText(g, "VOM TEAM KELDORAX 2026", 750, 700, 4);
 

@@ -19,8 +19,6 @@ constexpr std::size_t kMaxNameWithCursor = 20;
 }  // namespace
 
 void handleNameKeys(GameState& g) {
-  if (g.gameOverPhase != 1) return;
-
   for (const KeyEntry& key : g.keyTable) {
     // Every key is asked each frame, even with a full name: a key left
     // unasked would keep its release and type itself after the next erase.
@@ -43,8 +41,6 @@ void handleNameKeys(GameState& g) {
 }
 
 void drawNameEntry(const GameState& g) {
-  if (g.gameOverPhase != 1) return;
-
   // "NAME: " is as wide as the rank field, so name (with cursor), score and
   // distance stand in the table's columns.
   drawText(g, "NAME: " + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);

@@ -47,8 +47,6 @@ constexpr int kCardFrames = 500;
 }  // namespace
 
 void drawTitleCards(const GameState& g) {
-  if (g.inGame != 1 || g.gameOverPhase == 1) return;
-
   if (g.speed > 3.0f) {
     drawText(g, ">>> WARPFLUG <<<", 512, 384, 3);
     drawText(g, "  BITTE WARTEN  ", 512, 424, 3);
@@ -62,7 +60,6 @@ void drawTitleCards(const GameState& g) {
 }
 
 void endJourneyAfterLastCard(GameState& g) {
-  if (g.inGame != 1 || g.gameOverPhase == 1) return;
   // The end card's last frame closes the journey; name entry takes over from
   // the next frame on.
   if (g.titleCode == kEndCard && g.titleTimer == kCardFrames) g.gameOverPhase = 1;

@@ -27,7 +27,7 @@ void spawnStars(GameState& g) {
   int attempts = std::clamp(roundi(g.speed), 1, kMaxAttempts);
   for (int i = 0; i < attempts; ++i) {
     int picture = 0;
-    if (g.inGame != 0) {
+    if (modeOf(g) != Mode::Menu) {
       if (R(laneNumber(g.starDensity)) != 0) continue;
       if (g.starKind < 0 || g.starKind > kLastStarKind) continue;  // no picture to show
       picture = sprite::kFirstStar + g.starKind + R(1);

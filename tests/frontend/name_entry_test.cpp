@@ -103,15 +103,6 @@ TEST_F(NameEntry, EnterCommitsOnlyOnceLetGo) {
   EXPECT_EQ(g.gameOverPhase, 2);
 }
 
-TEST_F(NameEntry, KeysDoNothingOutsideNameEntry) {
-  for (int phase : {0, 2}) {
-    g.gameOverPhase = phase;
-    release({kA, kEnter});
-    EXPECT_EQ(g.playerName, "_");
-    EXPECT_EQ(g.gameOverPhase, phase);
-  }
-}
-
 TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
   struct Case {
     std::string name;
@@ -172,15 +163,6 @@ TEST_F(NameEntry, ShortOrMissingTableShowsBareRanks) {
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "");
 }
 
-TEST_F(NameEntry, NothingDrawnOutsideNameEntry) {
-  for (int phase : {0, 2}) {
-    g.gameOverPhase = phase;
-    headless::clearLog();
-    drawNameEntry(g);
-    EXPECT_EQ(screen_text::glyphCount(), 0);
-  }
-}
-
 TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   g.gameOverPhase = 2;
   g.playerName = "ACE_";
@@ -226,17 +208,6 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   EXPECT_EQ(g.titleCode, 61);
   EXPECT_EQ(g.titleTimer, 500);
   EXPECT_EQ(g.particleList.count(), 1u);
-}
-
-TEST_F(NameEntry, FinishGameWaitsForTheCommitFrame) {
-  for (int phase : {0, 1}) {
-    g.gameOverPhase = phase;
-    g.points = 10;
-    finishGame(g);
-    EXPECT_EQ(g.points, 10);
-    EXPECT_EQ(g.gameOverPhase, phase);
-    EXPECT_FALSE(dir.exists("TXT\\HS.txt"));
-  }
 }
 
 }  // namespace

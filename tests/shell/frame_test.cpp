@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
+#include "support/screen_text.h"
 #include "support/started_state.h"
 #include "support/world_state.h"
 
@@ -174,6 +175,102 @@ TEST_F(FrameOrder, AMenuFrameDimsWorldAndDisplayBeforeTheSparksAndWritesItsPageL
                  {"popup body", first(Kind::Quad, kPopupBody)},
                  {"menu page text", last(Kind::Copy, kFont)}});
   EXPECT_EQ(first(Kind::Quad, kShip), -1) << "no ship behind the menu";
+}
+
+// What one frame draws and does in each mode. The frame alone decides which
+// steps run, so a step called in the wrong mode shows here as a layer too
+// many or missing.
+TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
+  struct Case {
+    const char* mode;
+    int inGame, gameOverPhase;
+    bool ship, hud, dimmer, menuPage, card, nameLine, committed;
+  };
+  const Case cases[] = {
+      {"menu", 0, 0, false, true, true, true, false, false, false},
+      {"playing", 1, 0, true, true, false, false, true, false, false},
+      {"name entry", 1, 1, true, false, false, false, false, true, false},
+      // The commit returns to the menu in time for its page.
+      {"commit", 1, 2, true, false, false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUp();
+    std::remove(dir.native("TXT\\HS.txt").c_str());
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    g.playerName = "ACE_";
+    g.titleCode = 11;
+    g.titleTimer = 100;
+    headless::clearLog();
+    runFrame(g);
+
+    EXPECT_EQ(first(Kind::Quad, kShip) >= 0, c.ship);
+    EXPECT_EQ(screen_text::at(0, 0, 9) == "KILOMETER", c.hud);
+    EXPECT_EQ(first(Kind::Quad, kDimmer) >= 0, c.dimmer);
+    EXPECT_EQ(screen_text::at(90, 368, 12) == "* KELDORAX *", c.menuPage);
+    EXPECT_EQ(screen_text::at(200, 272, 20) == "  DIE ERSTE ABWEHR  ", c.card);
+    EXPECT_EQ(screen_text::at(100, 50, 9) == "NAME: ACE", c.nameLine);
+    EXPECT_EQ(dir.exists("TXT\\HS.txt") && dir.read("TXT\\HS.txt").starts_with("ACE "),
+              c.committed);
+  }
+}
+
+TEST_F(FrameOrder, AnEndCardLeftFromTheLastGameEndsNothingInTheMenu) {
+  g.titleCode = 61;
+  g.titleTimer = 500;
+  runFrame(g);
+  EXPECT_EQ(modeOf(g), Mode::Menu);
+  EXPECT_EQ(g.titleTimer, 500);
+}
+
+// Enter and a name key, released in one frame: the menu acts on Enter only
+// in the menu, the name takes keys only in name entry, and Enter there
+// commits within the same frame.
+TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
+  constexpr int kEnter = 28, kA = 30;
+  struct Case {
+    const char* mode;
+    int inGame, gameOverPhase;
+    int menuCode;
+    const char* name;
+    Mode after;
+  };
+  const Case cases[] = {
+      {"menu", 0, 0, 11, "_", Mode::Menu},
+      {"playing", 1, 0, 1, "_", Mode::Playing},
+      {"name entry", 1, 1, 1, "A_", Mode::Menu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUp();
+    blankLanes(g, 100);
+    g.keyTable = {{kA, "A"}};
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    headless::queueInput({FrameInput{{kEnter, kA}}, FrameInput{}});
+    runFrame(g);
+    runFrame(g);
+    EXPECT_EQ(g.menuCode, c.menuCode);
+    EXPECT_EQ(g.playerName, c.name);
+    EXPECT_EQ(modeOf(g), c.after);
+  }
+}
+
+TEST_F(FrameLoop, EscLeavesAGameOrItsNameEntryWithASave) {
+  constexpr int kEscape = 1;
+  for (int phase : {0, 1}) {
+    SCOPED_TRACE(phase);
+    SetUp();
+    std::remove(dir.native("autosave.txt").c_str());
+    blankLanes(g, 100);
+    g.inGame = 1;
+    g.gameOverPhase = phase;
+    headless::queueInput(FrameInput{{kEscape}});
+    runFrame(g);
+    EXPECT_TRUE(dir.exists("autosave.txt"));
+    EXPECT_EQ(modeOf(g), Mode::Menu);
+  }
 }
 
 // A quiet journey: star kind 1, no nebulae, no cards, no bonuses, no
