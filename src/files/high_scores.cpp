@@ -69,6 +69,14 @@ std::string scoreRow(std::string_view name, int points, int km) {
   return line;
 }
 
+std::vector<std::string> highScoreLines(int count) {
+  std::vector<std::string> lines;
+  platform::File table = platform::openUpdate(kTable);
+  for (int i = 0; i < count; ++i) lines.push_back(platform::readLine(table));
+  platform::closeFile(table);
+  return lines;
+}
+
 void commitHighScore(const GameState& g) {
   // The new table lands first and only then does the save go: a crash in
   // between leaves the result in the table or the game still to be

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "effects/particles.h"
+#include "files/high_scores.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/name_entry.h"
@@ -54,7 +55,9 @@ bool notOver(Mode m) { return m == Mode::Menu || m == Mode::Playing; }
 void drawFrontEnd(GameState& g) {
   switch (modeOf(g)) {
     case Mode::NameEntry:
-      drawNameEntry(g);
+      // Read afresh each frame: the game state has no place to keep the
+      // lines from the frame name entry began.
+      drawNameEntry(g, highScoreLines(kShownRanks));
       break;
     case Mode::Playing:
       drawTitleCards(g);

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/rules.h"
+#include "files/high_scores.h"
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "support/program_dir.h"
@@ -45,6 +46,9 @@ class NameEntry : public ::testing::Test {
     platform::pollInput();
     handleNameKeys(g);
   }
+
+  // The table as the frame hands it over, read from the file each time.
+  void showTable() { drawNameEntry(g, highScoreLines(kShownRanks)); }
 
   TempProgramDir dir;
   GameState g;
@@ -125,7 +129,7 @@ TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
     g.points = c.points;
     g.km = c.km;
     headless::clearLog();
-    drawNameEntry(g);
+    showTable();
     // 41 cells reach the right edge of the screen.
     EXPECT_EQ(screen_text::at(100, 50, 41), c.line.substr(0, 41));
   }
@@ -135,7 +139,7 @@ TEST_F(NameEntry, TableShowsTheFirstTenLinesUnderTheirRanks) {
   std::string file;
   for (int i = 1; i <= 12; ++i) file += "LINE " + std::to_string(i) + "\r\n";
   dir.write("TXT\\HS.txt", file);
-  drawNameEntry(g);
+  showTable();
   for (int rank = 1; rank <= 10; ++rank) {
     SCOPED_TRACE(rank);
     std::string rankField = std::to_string(rank);
@@ -154,7 +158,7 @@ TEST_F(NameEntry, ShortOrMissingTableShowsBareRanks) {
     std::filesystem::remove(dir.native("TXT\\HS.txt"));
     if (present) dir.write("TXT\\HS.txt", "ONLY\r\n\r\n");
     headless::clearLog();
-    drawNameEntry(g);
+    showTable();
     EXPECT_EQ(screen_text::at(200, 50, 11), present ? "1     ONLY~" : "1     ~~~~~");
     EXPECT_EQ(screen_text::at(250, 50, 7), "2     ~");
     EXPECT_EQ(screen_text::at(650, 50, 7), "10    ~");
