@@ -42,15 +42,14 @@ void continueGame(GameState& g) {
   loadGame(g);
 }
 
+// Round the table's rows; a value no row has (a hand-edited file) goes to
+// the first.
 void stepDifficulty(GameState& g) {
-  // Hard, easy, medium, hard again.
-  if (g.actionOdds == 14) {
-    g.actionOdds = 30;
-  } else if (g.actionOdds == 30) {
-    g.actionOdds = 20;
-  } else {
-    g.actionOdds = 14;
-  }
+  const Difficulty* d = findDifficulty(g.actionOdds);
+  std::size_t next = 0;
+  if (d != nullptr)
+    next = (static_cast<std::size_t>(d - kDifficulties.data()) + 1) % kDifficulties.size();
+  g.actionOdds = kDifficulties[next].actionOdds;
 }
 
 void stepStartLevel(GameState& g) {
@@ -98,16 +97,8 @@ void runAction(GameState& g) {
 }
 
 std::string difficultyText(int actionOdds) {
-  switch (actionOdds) {
-    case 30:
-      return "STUFE EINFACH";
-    case 20:
-      return "STUFE MITTEL";
-    case 14:
-      return "STUFE SCHWER";
-    default:
-      return "";
-  }
+  const Difficulty* d = findDifficulty(actionOdds);
+  return d == nullptr ? "" : std::string("STUFE ") + d->name;
 }
 
 struct Page {
@@ -224,7 +215,7 @@ void handleMenuKeys(GameState& g) {
 }
 
 void drawMenuDimmer(const GameState& /*g*/) {
-  platform::zoomQuad(sprite::kBlack, 1024, 768);
+  platform::zoomQuad(sprite::kBlack, picture::kWidth, picture::kHeight);
   platform::drawQuad(sprite::kBlack, 0, 0, 128);
 }
 

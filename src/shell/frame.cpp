@@ -1,5 +1,6 @@
 #include "shell/frame.h"
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "effects/particles.h"
@@ -35,8 +36,8 @@ void advanceFrameCounters(GameState& g) {
 // overwrites the last one.
 void takeScreenshot() {
   if (!platform::keyReleased(key::kF2)) return;
-  platform::grabScreen(sprite::kScreenshot, 0, 0, 1024, 768);
-  platform::saveSprite(sprite::kScreenshot, "BILD.jpg");
+  platform::grabScreen(sprite::kScreenshot, 0, 0, picture::kWidth, picture::kHeight);
+  platform::saveSprite(sprite::kScreenshot, file::kScreenshot);
 }
 
 void showAndStartPicture() {

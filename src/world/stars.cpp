@@ -35,7 +35,7 @@ void spawnStars(GameState& g) {
       if (R(1) != 0) continue;
       picture = sprite::kFirstStar + R(6);
     }
-    int x = g.screenW + 50 + R(200);
+    int x = spawnX(g);
     int y = R(g.screenH);
     int depth = 20 + R(40);
     AddStar(g, picture, x, y, depth);
