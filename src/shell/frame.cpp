@@ -1,8 +1,11 @@
 #include "shell/frame.h"
 
+#include <utility>
+
 #include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/rules.h"
 #include "effects/particles.h"
 #include "files/high_scores.h"
 #include "frontend/hud.h"
@@ -46,6 +49,13 @@ void showAndStartPicture() {
   platform::beginBatch();
 }
 
+// A draw step, with the game stream out of its reach.
+template <class Step, class... Args>
+void draw(Step step, const GameState& g, Args&&... args) {
+  DrawingOnly drawing;
+  step(g, std::forward<Args>(args)...);
+}
+
 // From the start of a game to its commit; name entry is still part of it.
 bool gameOn(Mode m) { return m != Mode::Menu; }
 // No finished game waits for its name: the menu, or a game in play.
@@ -58,15 +68,15 @@ void drawFrontEnd(GameState& g) {
     case Mode::NameEntry:
       // Read afresh each frame: the game state has no place to keep the
       // lines from the frame name entry began.
-      drawNameEntry(g, highScoreLines(kShownRanks));
+      draw(drawNameEntry, g, highScoreLines(kShownRanks));
       break;
     case Mode::Playing:
-      drawTitleCards(g);
+      draw(drawTitleCards, g);
       endJourneyAfterLastCard(g);
       break;
     case Mode::Menu:
       updateMenu(g);
-      drawMenu(g);
+      draw(drawMenu, g);
       break;
     case Mode::Commit:
       break;
@@ -118,15 +128,15 @@ void runFrame(GameState& g) {
   updateShots(g);
   takeScreenshot();
   showAndStartPicture();
-  drawStars(g);
-  drawObjects(g);
-  drawShots(g);
+  draw(drawStars, g);
+  draw(drawObjects, g);
+  draw(drawShots, g);
   // A ship shot down stays in the picture through name entry.
-  if (gameOn(modeOf(g))) drawPlayer(g);
+  if (gameOn(modeOf(g))) draw(drawPlayer, g);
   if (modeOf(g) == Mode::Playing) checkShipContacts(g);
   // Shown behind the menu's dimmer too, but gone once a game has ended.
-  if (notOver(modeOf(g))) drawHud(g);
-  if (modeOf(g) == Mode::Menu) drawMenuDimmer(g);
+  if (notOver(modeOf(g))) draw(drawHud, g);
+  if (modeOf(g) == Mode::Menu) draw(drawMenuDimmer, g);
   runParticlePass(g);
   runPopupPass(g);
   // The commit resets to the menu, so the front end below already shows it.

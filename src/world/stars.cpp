@@ -64,7 +64,7 @@ void drawStars(const GameState& g) {
       platform::zoomQuad(s.sprite, d, d);
       // A fresh opacity every frame makes the cloud shimmer.
       platform::drawQuad(s.sprite, roundi(s.x - s.depth * 2), roundi(s.y - s.depth * 2),
-                         100 + R(56));
+                         100 + visualR(56));
     }
   }
 }
