@@ -1,6 +1,7 @@
 // Small rules every part of the game shares.
 #pragma once
 
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,32 @@
 
 #include "platform/platform.h"
 
-// A uniformly drawn integer from 0 to n inclusive; an event "1 in n + 1"
-// happens when R(n) is 0.
-inline int R(int n) { return platform::random(n); }
+// Drawing never takes from the game stream: a change of looks would shift
+// every later game draw. The frame runs its draw steps inside a DrawingOnly
+// scope, and a debug build stops at a game draw made inside one.
+class DrawingOnly {
+ public:
+  DrawingOnly() { ++depth(); }
+  ~DrawingOnly() { --depth(); }
+  DrawingOnly(const DrawingOnly&) = delete;
+  DrawingOnly& operator=(const DrawingOnly&) = delete;
+  static bool active() { return depth() > 0; }
+
+ private:
+  static int& depth() {
+    static int d = 0;
+    return d;
+  }
+};
+
+// A uniformly drawn integer from 0 to n inclusive, from the game stream; an
+// event "1 in n + 1" happens when R(n) is 0.
+inline int R(int n) {
+  assert(!DrawingOnly::active() && "a draw step took from the game stream: use visualR");
+  return platform::random(n);
+}
+// The same from the visual stream, for what is only drawn.
+inline int visualR(int n) { return platform::visualRandom(n); }
 
 // Float to integer: nearest, halves to the even neighbour. Values beyond the
 // int range saturate instead of being undefined; NaN gives 0.

@@ -1,14 +1,12 @@
 #include "effects/intro.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "core/game_state.h"
 #include "core/ids.h"
-#include "core/lists.h"
-#include "core/records.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "effects/particles.h"
 #include "platform/platform.h"
 
 namespace {
@@ -84,23 +82,6 @@ void emitFromLogo(GameState& g) {
       }
 }
 
-// The intro's own pass: unlike the game's, angle 0 points right, and fast
-// particles burn dimmer so the streaks of the outer phases stay faint.
-void runIntroParticles(GameState& g) {
-  for (Walk<Particle> w(g.particleList); Particle* p = w.next();) {
-    p->x += std::cos(p->angle * g.degToRad) * p->velocity / 10;
-    p->y += std::sin(p->angle * g.degToRad) * p->velocity / 10;
-    p->alpha -= (3 * g.timeStep) >> 1;
-    p->size -= 0.33333334f * static_cast<float>(g.timeStep) / 2;
-    const int edge = roundi(2 * p->size);
-    platform::zoomQuad(p->sprite, edge, edge);
-    platform::rotateQuad(p->sprite, roundi(p->x * p->y) + g.spinAngle);
-    const int opacity = roundi(std::pow(p->velocity, -0.2f) * static_cast<float>(p->alpha));
-    platform::drawQuad(p->sprite, roundi(p->x - p->size), roundi(p->y - p->size), opacity);
-    if (p->alpha < 64 || p->size < 2.0f) w.remove();
-  }
-}
-
 }  // namespace
 
 const std::array<int, 3 * 7 * 29> titleLogo = buildLogo();
@@ -127,7 +108,7 @@ void playIntro(GameState& g) {
     platform::clearScreen();
     platform::beginBatch();
     platform::setBlend(platform::Blend::Additive);
-    runIntroParticles(g);
+    runParticles(g, Sparks::Logo);
     platform::endBatch();
 
     platform::pollInput();

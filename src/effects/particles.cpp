@@ -7,18 +7,21 @@
 #include "core/rules.h"
 #include "platform/platform.h"
 
-void runParticlePass(GameState& g) {
-  // Sparks add light to what is behind them instead of covering it.
-  platform::setBlend(platform::Blend::Additive);
+void runParticles(GameState& g, Sparks sparks) {
   const auto step = static_cast<float>(g.timeStep);
   for (Walk<Particle> w(g.particleList); Particle* p = w.next();) {
-    if (g.inGame == 1) {
-      p->x += std::sin(p->angle * g.degToRad) * p->velocity / 10 * step;
-      p->y += std::cos(p->angle * g.degToRad) * p->velocity / 10 * step;
+    const float rad = p->angle * g.degToRad;
+    if (sparks == Sparks::Flying) {
+      p->x += std::sin(rad) * p->velocity / 10 * step;
+      p->y += std::cos(rad) * p->velocity / 10 * step;
       p->alpha = wrapAdd(p->alpha, wrapMul(-3, g.timeStep));
       p->size -= 0.33333334f * step;
     } else {
-      // Behind the menu the sparks hang in place and burn down slowly.
+      // The logo's cloud spreads at its own pace, whatever the frame step.
+      if (sparks == Sparks::Logo) {
+        p->x += std::cos(rad) * p->velocity / 10;
+        p->y += std::sin(rad) * p->velocity / 10;
+      }
       p->alpha = wrapAdd(p->alpha, -(wrapMul(3, g.timeStep) >> 1));
       p->size -= 0.33333334f * step / 2;
     }
@@ -26,9 +29,19 @@ void runParticlePass(GameState& g) {
     int edge = roundi(2 * p->size);
     platform::zoomQuad(p->sprite, edge, edge);
     platform::rotateQuad(p->sprite, wrapAdd(roundi(p->x * p->y), g.spinAngle));
-    platform::drawQuad(p->sprite, roundi(p->x - p->size), roundi(p->y - p->size), p->alpha);
+    // The streaks of the logo's outer phases stay faint.
+    const int opacity = sparks == Sparks::Logo
+                            ? roundi(std::pow(p->velocity, -0.2f) * static_cast<float>(p->alpha))
+                            : p->alpha;
+    platform::drawQuad(p->sprite, roundi(p->x - p->size), roundi(p->y - p->size), opacity);
     if (p->alpha < 64 || p->size < 2.0f) w.remove();
   }
+}
+
+void runParticlePass(GameState& g) {
+  // Sparks add light to what is behind them instead of covering it.
+  platform::setBlend(platform::Blend::Additive);
+  runParticles(g, modeOf(g) == Mode::Menu ? Sparks::Hanging : Sparks::Flying);
   platform::endBatch();
   platform::beginBatch();
 }

@@ -6,13 +6,12 @@
 #include <string>
 #include <type_traits>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/rules.h"
 #include "platform/files.h"
 
 namespace {
-
-const char* const kFileName = "autosave.txt";
 
 void put(std::string& out, std::int32_t v) {
   auto u = static_cast<std::uint32_t>(v);
@@ -148,11 +147,11 @@ void writeAutosave(const GameState& g) {
 
   // Written beside the old save and renamed over it, so a failed write keeps
   // the previous save.
-  platform::replaceFile(kFileName, out);
+  platform::replaceFile(file::kAutosave, out);
 }
 
 void loadGame(GameState& g) {
-  platform::File f = platform::openRead(kFileName);
+  platform::File f = platform::openRead(file::kAutosave);
   if (!platform::isOpen(f)) return;
   platform::readLine(f);  // the "[autosave]" line is not checked
 

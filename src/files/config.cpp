@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/level_layout.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
 namespace {
-
-const char* const kConfigFile = "TXT\\konfig.txt";
 
 // Columns 41 to 45, blanks (and only blanks) trimmed at both ends.
 int fieldValue(std::string_view line) {
@@ -21,46 +21,10 @@ int fieldValue(std::string_view line) {
   return laneNumber(field);
 }
 
-// Where one line sits in the file, by the same rules as the line reader:
-// LF ends a line, so does NUL; a CR ends it and takes the next byte with it.
-struct LineSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;  // behind the line's end bytes
-  bool terminated = false;
-  bool skipsPastEnd = false;  // a CR as the last byte: the skipped byte is missing
-};
-
-LineSpan spanAt(std::string_view bytes, std::size_t pos) {
-  LineSpan span{pos, pos, false};
-  while (span.end < bytes.size()) {
-    char c = bytes[span.end++];
-    if (c == '\n' || c == '\0') {
-      span.terminated = true;
-      return span;
-    }
-    if (c == '\r') {
-      if (span.end < bytes.size())
-        ++span.end;
-      else
-        span.skipsPastEnd = true;
-      span.terminated = true;
-      return span;
-    }
-  }
-  return span;
-}
-
 std::string difficultyLine(int actionOdds) {
-  switch (actionOdds) {
-    case 14:
-      return "Aktionenswahrscheinlichkeit 1 zu x    | 14    | 20";
-    case 20:
-      return "Aktionenswahrscheinlichkeit 1 zu x    | 20    | 20";
-    case 30:
-      return "Aktionenswahrscheinlichkeit 1 zu x    | 30    | 20";
-    default:
-      return "";  // a hand-edited difficulty stays as it was typed
-  }
+  // A hand-edited difficulty stays as it was typed.
+  if (findDifficulty(actionOdds) == nullptr) return "";
+  return "Aktionenswahrscheinlichkeit 1 zu x    | " + std::to_string(actionOdds) + "    | 20";
 }
 
 std::string startLevelLine(int startLevel) {
@@ -78,27 +42,27 @@ std::string rewrittenConfig(std::string_view old, int actionOdds, int startLevel
   bool lineOpen = false;     // the bytes kept so far end inside a line
   bool skipPending = false;  // ... or in a CR whose skipped byte is still to come
   auto keepLine = [&] {
-    LineSpan span = spanAt(old, pos);
-    out.append(old.substr(span.begin, span.end - span.begin));
-    if (span.end > span.begin) {
+    platform::LineSpan span = platform::lineAt(old, pos);
+    out.append(old.substr(span.begin, span.next - span.begin));
+    if (span.next > span.begin) {
       lineOpen = !span.terminated;
       skipPending = span.skipsPastEnd;
     }
-    pos = span.end;
+    pos = span.next;
   };
   auto putLine = [&](const std::string& text) {
     // An unfinished last line gets its line end first, so the new text
     // stands on a line of its own instead of being glued onto it.
     // A file ending in a lone CR gets the LF the reader will skip, or the
     // text would lose its first character.
-    LineSpan span = spanAt(old, pos);
+    platform::LineSpan span = platform::lineAt(old, pos);
     if (span.begin == old.size() && lineOpen) out += "\r\n";
     if (span.begin == old.size() && skipPending) out += "\n";
     out += text;
     out += "\r\n";
     lineOpen = false;
     skipPending = false;
-    pos = span.end;
+    pos = span.next;
   };
 
   keepLine();
@@ -116,10 +80,10 @@ std::string rewrittenConfig(std::string_view old, int actionOdds, int startLevel
 }  // namespace
 
 void readConfig(GameState& g) {
-  platform::File file = platform::openRead(kConfigFile);
+  platform::File config = platform::openRead(file::kConfig);
   int values[9] = {};
-  for (int line = 1; line <= 8; ++line) values[line] = fieldValue(platform::readLine(file));
-  platform::closeFile(file);
+  for (int line = 1; line <= 8; ++line) values[line] = fieldValue(platform::readLine(config));
+  platform::closeFile(config);
   g.framesPerKm = values[1];
   g.actionOdds = values[2];
   g.particleDensity = values[3];
@@ -129,22 +93,22 @@ void readConfig(GameState& g) {
 
 void writeConfig(const GameState& g) {
   std::string old;
-  if (platform::fileExists(kConfigFile)) {
-    platform::File file = platform::openRead(kConfigFile);
-    bool readable = platform::isOpen(file);
-    long size = platform::remainingBytes(file);
-    platform::closeFile(file);
+  if (platform::fileExists(file::kConfig)) {
+    platform::File config = platform::openRead(file::kConfig);
+    bool readable = platform::isOpen(config);
+    long size = platform::remainingBytes(config);
+    platform::closeFile(config);
     // Never replace a file we could not read in full: the player's
     // settings are worth more than the two values we came to write.
     if (!readable) {
-      platform::reportNotWritten(kConfigFile, "the old file cannot be read");
+      platform::reportNotWritten(file::kConfig, "the old file cannot be read");
       return;
     }
-    old = platform::readWholeFile(kConfigFile);
+    old = platform::readWholeFile(file::kConfig);
     if (size < 0 || old.size() != static_cast<std::size_t>(size)) {
-      platform::reportNotWritten(kConfigFile, "the old file cannot be read in full");
+      platform::reportNotWritten(file::kConfig, "the old file cannot be read in full");
       return;
     }
   }
-  platform::replaceFile(kConfigFile, rewrittenConfig(old, g.actionOdds, g.startLevel));
+  platform::replaceFile(file::kConfig, rewrittenConfig(old, g.actionOdds, g.startLevel));
 }

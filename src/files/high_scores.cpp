@@ -1,22 +1,16 @@
 #include "files/high_scores.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/rules.h"
 #include "platform/files.h"
 
 namespace {
-
-const char* const kTable = "TXT\\HS.txt";
-const char* const kOldCopy = "TXT\\_HS.txt";
-const char* const kAutosave = "autosave.txt";
 
 std::string entryLine(const GameState& g) {
   std::string name = g.playerName;
@@ -38,8 +32,8 @@ int lineScore(const std::string& line) {
 // The table as it stands, up to its first empty line. False when the file is
 // there but could not be read: then nothing may be written over it.
 bool readTable(std::vector<std::string>& lines) {
-  platform::File f = platform::openRead(kTable);
-  if (!platform::isOpen(f)) return !platform::fileExists(kTable);
+  platform::File f = platform::openRead(file::kHighScores);
+  if (!platform::isOpen(f)) return !platform::fileExists(file::kHighScores);
   bool readable = true;
   for (;;) {
     std::string line = platform::readLine(f);
@@ -69,6 +63,14 @@ std::string scoreRow(std::string_view name, int points, int km) {
   return line;
 }
 
+std::vector<std::string> highScoreLines(int count) {
+  std::vector<std::string> lines;
+  platform::File table = platform::openUpdate(file::kHighScores);
+  for (int i = 0; i < count; ++i) lines.push_back(platform::readLine(table));
+  platform::closeFile(table);
+  return lines;
+}
+
 void commitHighScore(const GameState& g) {
   // The new table lands first and only then does the save go: a crash in
   // between leaves the result in the table or the game still to be
@@ -76,7 +78,7 @@ void commitHighScore(const GameState& g) {
   // the same reason.
   std::vector<std::string> old;
   if (!readTable(old)) {
-    platform::reportNotWritten(kTable, "the old table could not be read");
+    platform::reportNotWritten(file::kHighScores, "the old table could not be read");
     return;
   }
   const std::string entry = entryLine(g);
@@ -91,14 +93,13 @@ void commitHighScore(const GameState& g) {
   }
   if (!inserted) bytes += entry + "\r\n";
   bytes += "\r\n";
-  if (!platform::replaceFile(kTable, bytes)) return;
+  if (!platform::replaceFile(file::kHighScores, bytes)) return;
 
   // A finished game can no longer be continued; a save that stays would let
   // it be played to the end once more, which the player should hear of.
-  if (!platform::deleteFile(kAutosave) && errno != ENOENT) {
-    std::fprintf(stderr, "keldorax: %s not deleted: %s\n", platform::nativePath(kAutosave).c_str(),
-                 std::strerror(errno));
-  }
+  const platform::Deletion save = platform::deleteFile(file::kAutosave);
+  if (save.outcome == platform::Deletion::Outcome::Failed)
+    platform::reportNotDeleted(file::kAutosave, save.reason);
   // Left behind by an older build that rebuilt the table through a copy.
-  if (platform::fileExists(kOldCopy)) platform::deleteFile(kOldCopy);
+  platform::deleteFile(file::kOldHighScoreCopy);
 }

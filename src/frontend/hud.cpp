@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 
 void drawHud(const GameState& g) {
-  if (g.gameOverPhase != 0) return;
   // The five frames of the current shot, zoomed afresh each time because
   // the shot pass leaves its rotation on the same quads.
   int firstFrame = wrapAdd(g.weapon, sprite::kPlayerShots);

@@ -42,15 +42,14 @@ void continueGame(GameState& g) {
   loadGame(g);
 }
 
+// Round the table's rows; a value no row has (a hand-edited file) goes to
+// the first.
 void stepDifficulty(GameState& g) {
-  // Hard, easy, medium, hard again.
-  if (g.actionOdds == 14) {
-    g.actionOdds = 30;
-  } else if (g.actionOdds == 30) {
-    g.actionOdds = 20;
-  } else {
-    g.actionOdds = 14;
-  }
+  const Difficulty* d = findDifficulty(g.actionOdds);
+  std::size_t next = 0;
+  if (d != nullptr)
+    next = (static_cast<std::size_t>(d - kDifficulties.data()) + 1) % kDifficulties.size();
+  g.actionOdds = kDifficulties[next].actionOdds;
 }
 
 void stepStartLevel(GameState& g) {
@@ -98,16 +97,8 @@ void runAction(GameState& g) {
 }
 
 std::string difficultyText(int actionOdds) {
-  switch (actionOdds) {
-    case 30:
-      return "STUFE EINFACH";
-    case 20:
-      return "STUFE MITTEL";
-    case 14:
-      return "STUFE SCHWER";
-    default:
-      return "";
-  }
+  const Difficulty* d = findDifficulty(actionOdds);
+  return d == nullptr ? "" : std::string("STUFE ") + d->name;
 }
 
 struct Page {
@@ -171,8 +162,6 @@ void spawnSparkles(GameState& g) {
   }
 }
 
-bool menuShown(const GameState& g) { return g.inGame == 0 && g.gameOverPhase != 1; }
-
 }  // namespace
 
 void startNewGame(GameState& g, int level) {
@@ -183,8 +172,9 @@ void startNewGame(GameState& g, int level) {
 }
 
 void hoverMenu(GameState& g) {
+  // A click lasts one frame, whatever the mode.
   g.menuClicked = 0;
-  if (g.inGame != 0) return;
+  if (modeOf(g) != Mode::Menu) return;
   g.previousMenuItem = g.menuItem;
   bool left = platform::mouseButton(1);
   for (int r = 1; r <= g.menuRowCount; ++r) {
@@ -203,7 +193,6 @@ void hoverMenu(GameState& g) {
 }
 
 void handleMenuKeys(GameState& g) {
-  if (g.gameOverPhase != 0 || g.inGame != 0) return;
   // Every key is asked every frame: a key's release latch only moves when
   // that key is queried.
   bool up = platform::keyReleased(key::kUp);
@@ -225,14 +214,12 @@ void handleMenuKeys(GameState& g) {
   }
 }
 
-void drawMenuDimmer(const GameState& g) {
-  if (g.inGame != 0) return;
-  platform::zoomQuad(sprite::kBlack, 1024, 768);
+void drawMenuDimmer(const GameState& /*g*/) {
+  platform::zoomQuad(sprite::kBlack, picture::kWidth, picture::kHeight);
   platform::drawQuad(sprite::kBlack, 0, 0, 128);
 }
 
 void updateMenu(GameState& g) {
-  if (!menuShown(g)) return;
   // The rows of the page now shown are the ones the pointer and the arrow
   // keys can reach from the next frame on.
   g.menuRowCount = pageContents(g, g.menuCode / 10).rowCount;
@@ -240,7 +227,6 @@ void updateMenu(GameState& g) {
 }
 
 void drawMenu(const GameState& g) {
-  if (!menuShown(g)) return;
   drawText(g, "               V. 1.28", 750, 660, 4);
   drawText(g, "VOM TEAM KELDORAX 2026", 750, 700, 4);
 

@@ -19,8 +19,6 @@ constexpr std::size_t kMaxNameWithCursor = 20;
 }  // namespace
 
 void handleNameKeys(GameState& g) {
-  if (g.gameOverPhase != 1) return;
-
   for (const KeyEntry& key : g.keyTable) {
     // Every key is asked each frame, even with a full name: a key left
     // unasked would keep its release and type itself after the next erase.
@@ -42,21 +40,17 @@ void handleNameKeys(GameState& g) {
   if (platform::keyReleased(key::kEnter)) g.gameOverPhase = 2;
 }
 
-void drawNameEntry(const GameState& g) {
-  if (g.gameOverPhase != 1) return;
-
+void drawNameEntry(const GameState& g, std::span<const std::string> table) {
   // "NAME: " is as wide as the rank field, so name (with cursor), score and
   // distance stand in the table's columns.
   drawText(g, "NAME: " + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);
 
-  // Opened for update so that a missing table appears as an empty file; an
-  // existing one is only read.
-  platform::File table = platform::openUpdate("TXT\\HS.txt");
-  for (int rank = 1; rank <= 10; ++rank) {
+  int rank = 0;
+  for (const std::string& line : table) {
+    ++rank;
     std::string row;
     appendField(row, std::to_string(rank), 6);
-    row += platform::readLine(table);
+    row += line;
     drawText(g, row, 50, 150 + 50 * rank, 1);
   }
-  platform::closeFile(table);
 }

@@ -98,10 +98,15 @@ void playClip(int n);
 // --- Time and chance
 void pause(int ms);
 std::uint32_t ticks();  // milliseconds since start-up
-void seedRandom(std::uint32_t seed);
-int random(int n);  // uniform over 0..n inclusive; 0 for n <= 0
-// The generator's whole state: equal states draw equal sequences.
+// Two streams from one seed: the game's, for everything that changes the
+// state, and a visual one for what is only drawn (shimmer, twinkles).
+void seedRandom(std::uint32_t seed);  // seeds both
+// The game stream: uniform over 0..n inclusive; 0 for n <= 0.
+int random(int n);
+// The game stream's whole state: equal states draw equal sequences.
 std::uint64_t randomState();
+int visualRandom(int n);  // the visual stream, drawn the same way
+std::uint64_t visualRandomState();
 
 // --- Sessions. A recording, or the playback of one, lives behind the seam
 // (docs/replay.md): the game only names it before start-up and lets the seam

@@ -100,6 +100,8 @@ platform::Digest digestOf(const GameState& g) {
   keys.add(g.keyTable.size(), 8);
   for (const KeyEntry& k : g.keyTable) keys << k.scanCode << k.character;
   part("keys", keys);
+  // The game stream only: the visual one follows the looks, and a change of
+  // looks is no drift.
   part("random", Hash() << platform::randomState());
   return d;
 }

@@ -1,8 +1,13 @@
 #include "shell/frame.h"
 
+#include <utility>
+
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/rules.h"
 #include "effects/particles.h"
+#include "files/high_scores.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/name_entry.h"
@@ -34,14 +39,48 @@ void advanceFrameCounters(GameState& g) {
 // overwrites the last one.
 void takeScreenshot() {
   if (!platform::keyReleased(key::kF2)) return;
-  platform::grabScreen(sprite::kScreenshot, 0, 0, 1024, 768);
-  platform::saveSprite(sprite::kScreenshot, "BILD.jpg");
+  platform::grabScreen(sprite::kScreenshot, 0, 0, picture::kWidth, picture::kHeight);
+  platform::saveSprite(sprite::kScreenshot, file::kScreenshot);
 }
 
 void showAndStartPicture() {
   platform::flip();
   platform::clearScreen();
   platform::beginBatch();
+}
+
+// A draw step, with the game stream out of its reach.
+template <class Step, class... Args>
+void draw(Step step, const GameState& g, Args&&... args) {
+  DrawingOnly drawing;
+  step(g, std::forward<Args>(args)...);
+}
+
+// From the start of a game to its commit; name entry is still part of it.
+bool gameOn(Mode m) { return m != Mode::Menu; }
+// No finished game waits for its name: the menu, or a game in play.
+bool notOver(Mode m) { return m == Mode::Menu || m == Mode::Playing; }
+
+// The high-score table, a title card or the menu page. The commit frame has
+// already returned to the menu by now.
+void drawFrontEnd(GameState& g) {
+  switch (modeOf(g)) {
+    case Mode::NameEntry:
+      // Read afresh each frame: the game state has no place to keep the
+      // lines from the frame name entry began.
+      draw(drawNameEntry, g, highScoreLines(kShownRanks));
+      break;
+    case Mode::Playing:
+      draw(drawTitleCards, g);
+      endJourneyAfterLastCard(g);
+      break;
+    case Mode::Menu:
+      updateMenu(g);
+      draw(drawMenu, g);
+      break;
+    case Mode::Commit:
+      break;
+  }
 }
 
 }  // namespace
@@ -53,6 +92,13 @@ void showAndStartPicture() {
 // draws: the ship's contacts after the ship is drawn, the particle and popup
 // passes that move what they draw, the commit of a finished game, and the
 // menu's rows and sparkles for the page drawn last.
+//
+// The mode is decided here and nowhere else: a step that belongs to some
+// modes is called only in those, and never asks again. Steps change the mode
+// as the frame goes (Esc saves, the menu starts a game, Enter commits, a hit
+// or the end card ends a game), so the mode is read afresh after each step
+// that can change it, and every later step of the frame already sees the new
+// one.
 void runFrame(GameState& g) {
   // A closed window or SIGTERM ends the run the way the quit row does.
   if (platform::quitRequested()) {
@@ -67,45 +113,40 @@ void runFrame(GameState& g) {
   // Every key and button test below reads this one snapshot.
   platform::pollInput();
   hoverMenu(g);
-  // Esc leaves a game with a save; the menu below already acts this frame.
-  if (platform::keyHeld(key::kEscape) && g.inGame == 1) saveGame(g);
-  if (g.gameOverPhase == 0) {
+  // Esc leaves a game with a save, also from name entry; the menu below
+  // already acts this frame.
+  if (platform::keyHeld(key::kEscape) && gameOn(modeOf(g))) saveGame(g);
+  if (modeOf(g) == Mode::Menu) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
-    checkLevelSkipKeys(g);
   }
-  if (g.gameOverPhase == 1) handleNameKeys(g);
-  if (g.gameOverPhase == 0) movePlayer(g);
+  if (notOver(modeOf(g))) checkLevelSkipKeys(g);
+  if (modeOf(g) == Mode::NameEntry) handleNameKeys(g);
+  if (notOver(modeOf(g))) movePlayer(g);
   updateStars(g);
   updateObjects(g);
   updateShots(g);
   takeScreenshot();
   showAndStartPicture();
-  drawStars(g);
-  drawObjects(g);
-  drawShots(g);
-  if (g.inGame == 1) drawPlayer(g);
-  if (g.gameOverPhase == 0 && g.inGame == 1) checkShipContacts(g);
-  drawHud(g);
-  drawMenuDimmer(g);
+  draw(drawStars, g);
+  draw(drawObjects, g);
+  draw(drawShots, g);
+  // A ship shot down stays in the picture through name entry.
+  if (gameOn(modeOf(g))) draw(drawPlayer, g);
+  if (modeOf(g) == Mode::Playing) checkShipContacts(g);
+  // Shown behind the menu's dimmer too, but gone once a game has ended.
+  if (notOver(modeOf(g))) draw(drawHud, g);
+  if (modeOf(g) == Mode::Menu) draw(drawMenuDimmer, g);
   runParticlePass(g);
   runPopupPass(g);
   // The commit resets to the menu, so the front end below already shows it.
-  if (g.gameOverPhase == 2) finishGame(g);
+  if (modeOf(g) == Mode::Commit) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.
-  if (g.gameOverPhase == 1) {
-    drawNameEntry(g);
-  } else if (g.inGame == 1) {
-    drawTitleCards(g);
-    endJourneyAfterLastCard(g);
-  } else {
-    updateMenu(g);
-    drawMenu(g);
-  }
+  drawFrontEnd(g);
 }
 
 void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
   // A window closed in the middle of a game keeps that game, as Esc would.
-  if (g.inGame == 1) saveGame(g);
+  if (gameOn(modeOf(g))) saveGame(g);
 }

@@ -36,7 +36,6 @@ void saveGame(GameState& g) {
 }
 
 void finishGame(GameState& g) {
-  if (g.gameOverPhase != 2) return;
   commitHighScore(g);
 
   // Unlike the reset after Esc, the next game starts at full weapon strength

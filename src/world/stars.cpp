@@ -27,7 +27,7 @@ void spawnStars(GameState& g) {
   int attempts = std::clamp(roundi(g.speed), 1, kMaxAttempts);
   for (int i = 0; i < attempts; ++i) {
     int picture = 0;
-    if (g.inGame != 0) {
+    if (modeOf(g) != Mode::Menu) {
       if (R(laneNumber(g.starDensity)) != 0) continue;
       if (g.starKind < 0 || g.starKind > kLastStarKind) continue;  // no picture to show
       picture = sprite::kFirstStar + g.starKind + R(1);
@@ -35,7 +35,7 @@ void spawnStars(GameState& g) {
       if (R(1) != 0) continue;
       picture = sprite::kFirstStar + R(6);
     }
-    int x = g.screenW + 50 + R(200);
+    int x = spawnX(g);
     int y = R(g.screenH);
     int depth = 20 + R(40);
     AddStar(g, picture, x, y, depth);
@@ -64,7 +64,7 @@ void drawStars(const GameState& g) {
       platform::zoomQuad(s.sprite, d, d);
       // A fresh opacity every frame makes the cloud shimmer.
       platform::drawQuad(s.sprite, roundi(s.x - s.depth * 2), roundi(s.y - s.depth * 2),
-                         100 + R(56));
+                         100 + visualR(56));
     }
   }
 }

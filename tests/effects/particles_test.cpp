@@ -53,6 +53,36 @@ TEST(ParticlePass, HangsInPlaceAndBurnsDownSlowlyBehindTheMenu) {
   EXPECT_NEAR(g.particleList.front().size, 10 - 10 * 0.16666667f, 1e-4);
 }
 
+// One walk serves the game, the menu and the intro; only how a spark moves,
+// burns and shines differs, and the logo's fast sparks are drawn dimmer.
+TEST(ParticleWalk, EachStyleMovesBurnsAndShinesItsOwnWay) {
+  struct Case {
+    Sparks sparks;
+    int x, y;  // drawn top-left corner
+    int alpha, opacity;
+  };
+  const Case cases[] = {
+      {Sparks::Flying, 100, 90, 197, 197},
+      {Sparks::Hanging, 90, 90, 199, 199},
+      // 100^-0.2 of 199.
+      {Sparks::Logo, 90, 100, 199, 79},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.sparks));
+    GameState g = worldState();
+    makeQuads({11});
+    AddParticle(g, 11, 10, 100, 100, 100, 90, 200);
+    runParticles(g, c.sparks);
+    std::vector<headless::LogEntry> q = quadsOf(11);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].x, c.x);
+    EXPECT_EQ(q[0].y, c.y);
+    EXPECT_EQ(q[0].opacity, c.opacity);
+    EXPECT_EQ(g.particleList.front().alpha, c.alpha);
+    EXPECT_EQ(headless::entries(headless::Kind::EndBatch).size(), 0u) << "the caller's batch";
+  }
+}
+
 TEST(ParticlePass, IsDrawnOnceMoreInThePassThatTakesItBelowItsBounds) {
   struct Case {
     int inGame, size, alpha;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/rules.h"
@@ -94,6 +95,35 @@ TEST_F(HighScores, NewEntryStandsAtItsPlace) {
     commit(c.name, c.points, c.km);
     EXPECT_EQ(dir.read(kTable), c.after);
   }
+}
+
+// Name entry shows the lines as they stand: unlike the commit, it does not
+// stop at an empty line, and it never changes the file.
+TEST_F(HighScores, ShownLinesAreTheFirstOnesAsTheyStand) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"A\r\nB\r\nC\r\n", {"A", "B"}},
+      {"A\r\n\r\nB\r\n", {"A", ""}},
+      {"\r\nA\r\n", {"", "A"}},
+      {"A", {"A", ""}},
+      {"", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    dir.write(kTable, c.file);
+    EXPECT_EQ(highScoreLines(2), c.lines);
+    EXPECT_EQ(dir.read(kTable), c.file);
+  }
+}
+
+TEST_F(HighScores, AMissingTableIsShownEmptyAndCreated) {
+  std::filesystem::remove(dir.native(kTable));
+  EXPECT_EQ(highScoreLines(3), std::vector<std::string>(3, ""));
+  EXPECT_TRUE(dir.exists(kTable));
+  EXPECT_EQ(dir.read(kTable), "");
 }
 
 TEST_F(HighScores, CommitEndsTheSavedGameAndLeavesNoCopyBehind) {

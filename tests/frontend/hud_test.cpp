@@ -96,13 +96,4 @@ TEST_F(HudTest, AlsoShownInTheMenuForTheDimmerToCover) {
   EXPECT_EQ(headless::entries(headless::Kind::Quad).size(), 5u);
 }
 
-TEST_F(HudTest, GoneDuringNameEntryAndTheCommitFrame) {
-  for (int phase : {1, 2}) {
-    headless::clearLog();
-    g.gameOverPhase = phase;
-    drawHud(g);
-    EXPECT_TRUE(headless::log().empty()) << phase;
-  }
-}
-
 }  // namespace

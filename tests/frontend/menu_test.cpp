@@ -105,18 +105,26 @@ TEST_F(MenuTest, HoldingTheButtonDoesNotRepeatEvenAcrossPages) {
   EXPECT_EQ(g.menuCode, 1) << "a fresh press clicks again";
 }
 
-TEST_F(MenuTest, HoverAndKeysRestDuringAGame) {
-  g.inGame = 1;
-  g.menuCode = 11;
-  g.menuClicked = 1;
-  g.cursorX = 500;
-  g.cursorY = 315;
-  frame(pointer(0, 0, true));
-  tap(kEnter);
-  EXPECT_EQ(g.menuClicked, 0) << "cleared in every mode";
-  EXPECT_EQ(g.menuItem, 1);
-  EXPECT_EQ(g.menuCode, 11);
-  EXPECT_EQ(clicks(), 0);
+// The frame asks the hover in every mode, the menu's keys only in the menu.
+TEST_F(MenuTest, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
+  for (auto [inGame, phase] : {std::pair{1, 0}, std::pair{1, 1}}) {
+    SCOPED_TRACE(phase);
+    g.inGame = inGame;
+    g.gameOverPhase = phase;
+    g.menuCode = 11;
+    g.menuItem = 1;
+    g.menuClicked = 1;
+    g.cursorX = 500;
+    g.cursorY = 315;
+    headless::queueInput(pointer(0, 0, true));
+    platform::pollInput();
+    hoverMenu(g);
+    EXPECT_EQ(g.menuClicked, 0);
+    EXPECT_EQ(g.menuButtonLatch, 0);
+    EXPECT_EQ(g.menuItem, 1);
+    EXPECT_EQ(g.menuCode, 11);
+    EXPECT_EQ(clicks(), 0);
+  }
 }
 
 TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
@@ -412,19 +420,7 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   EXPECT_EQ(log.back().kind, headless::Kind::EndBatch);
 }
 
-TEST_F(MenuDrawTest, NoPageDuringAGameOrANameEntry) {
-  for (auto [inGame, phase] : {std::pair{1, 0}, std::pair{0, 1}}) {
-    SCOPED_TRACE(inGame);
-    headless::clearLog();
-    g.inGame = inGame;
-    g.gameOverPhase = phase;
-    showMenu();
-    EXPECT_TRUE(headless::log().empty());
-    EXPECT_TRUE(g.particleList.empty());
-  }
-}
-
-TEST_F(MenuDrawTest, DimmerHalvesThePlayfieldOnlyInTheMenu) {
+TEST_F(MenuDrawTest, DimmerHalvesThePlayfield) {
   drawMenuDimmer(g);
   std::vector<headless::LogEntry> q = quadsDrawn(0);
   ASSERT_EQ(q.size(), 1u);
@@ -433,11 +429,6 @@ TEST_F(MenuDrawTest, DimmerHalvesThePlayfieldOnlyInTheMenu) {
   EXPECT_EQ(q[0].w, 1024);
   EXPECT_EQ(q[0].h, 768);
   EXPECT_EQ(q[0].opacity, 128);
-
-  headless::clearLog();
-  g.inGame = 1;
-  drawMenuDimmer(g);
-  EXPECT_TRUE(quadsDrawn(0).empty());
 }
 
 }  // namespace

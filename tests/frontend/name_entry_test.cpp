@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/rules.h"
+#include "files/high_scores.h"
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "support/program_dir.h"
@@ -45,6 +46,9 @@ class NameEntry : public ::testing::Test {
     platform::pollInput();
     handleNameKeys(g);
   }
+
+  // The table as the frame hands it over, read from the file each time.
+  void showTable() { drawNameEntry(g, highScoreLines(kShownRanks)); }
 
   TempProgramDir dir;
   GameState g;
@@ -103,15 +107,6 @@ TEST_F(NameEntry, EnterCommitsOnlyOnceLetGo) {
   EXPECT_EQ(g.gameOverPhase, 2);
 }
 
-TEST_F(NameEntry, KeysDoNothingOutsideNameEntry) {
-  for (int phase : {0, 2}) {
-    g.gameOverPhase = phase;
-    release({kA, kEnter});
-    EXPECT_EQ(g.playerName, "_");
-    EXPECT_EQ(g.gameOverPhase, phase);
-  }
-}
-
 TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
   struct Case {
     std::string name;
@@ -134,7 +129,7 @@ TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
     g.points = c.points;
     g.km = c.km;
     headless::clearLog();
-    drawNameEntry(g);
+    showTable();
     // 41 cells reach the right edge of the screen.
     EXPECT_EQ(screen_text::at(100, 50, 41), c.line.substr(0, 41));
   }
@@ -144,7 +139,7 @@ TEST_F(NameEntry, TableShowsTheFirstTenLinesUnderTheirRanks) {
   std::string file;
   for (int i = 1; i <= 12; ++i) file += "LINE " + std::to_string(i) + "\r\n";
   dir.write("TXT\\HS.txt", file);
-  drawNameEntry(g);
+  showTable();
   for (int rank = 1; rank <= 10; ++rank) {
     SCOPED_TRACE(rank);
     std::string rankField = std::to_string(rank);
@@ -163,22 +158,13 @@ TEST_F(NameEntry, ShortOrMissingTableShowsBareRanks) {
     std::filesystem::remove(dir.native("TXT\\HS.txt"));
     if (present) dir.write("TXT\\HS.txt", "ONLY\r\n\r\n");
     headless::clearLog();
-    drawNameEntry(g);
+    showTable();
     EXPECT_EQ(screen_text::at(200, 50, 11), present ? "1     ONLY~" : "1     ~~~~~");
     EXPECT_EQ(screen_text::at(250, 50, 7), "2     ~");
     EXPECT_EQ(screen_text::at(650, 50, 7), "10    ~");
     EXPECT_TRUE(dir.exists("TXT\\HS.txt"));
   }
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "");
-}
-
-TEST_F(NameEntry, NothingDrawnOutsideNameEntry) {
-  for (int phase : {0, 2}) {
-    g.gameOverPhase = phase;
-    headless::clearLog();
-    drawNameEntry(g);
-    EXPECT_EQ(screen_text::glyphCount(), 0);
-  }
 }
 
 TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
@@ -226,17 +212,6 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   EXPECT_EQ(g.titleCode, 61);
   EXPECT_EQ(g.titleTimer, 500);
   EXPECT_EQ(g.particleList.count(), 1u);
-}
-
-TEST_F(NameEntry, FinishGameWaitsForTheCommitFrame) {
-  for (int phase : {0, 1}) {
-    g.gameOverPhase = phase;
-    g.points = 10;
-    finishGame(g);
-    EXPECT_EQ(g.points, 10);
-    EXPECT_EQ(g.gameOverPhase, phase);
-    EXPECT_FALSE(dir.exists("TXT\\HS.txt"));
-  }
 }
 
 }  // namespace

@@ -170,23 +170,4 @@ TEST_F(TitleCards, OnlyTheLastFrameOfTheEndCardStartsNameEntry) {
   }
 }
 
-TEST_F(TitleCards, NothingInTheMenuOrDuringNameEntry) {
-  g.speed = 10.0f;
-  g.titleCode = 61;
-  g.titleTimer = 500;
-
-  g.inGame = 0;
-  drawTitleCards(g);
-  endJourneyAfterLastCard(g);
-  EXPECT_EQ(screen_text::glyphCount(), 0);
-  EXPECT_EQ(g.gameOverPhase, 0) << "a card left over from the last game must not end anything";
-
-  g.inGame = 1;
-  g.gameOverPhase = 1;
-  drawTitleCards(g);
-  endJourneyAfterLastCard(g);
-  EXPECT_EQ(screen_text::glyphCount(), 0);
-  EXPECT_EQ(g.gameOverPhase, 1);
-}
-
 }  // namespace

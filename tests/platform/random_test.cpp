@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "core/rules.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -64,6 +65,43 @@ TEST(Random, StateFollowsTheSeedAndEveryDraw) {
   EXPECT_NE(platform::randomState(), seeded);
   platform::seedRandom(9);
   EXPECT_EQ(platform::randomState(), seeded);
+}
+
+// What is only drawn takes from a stream of its own, so the game's draws
+// stay where they were whatever the pictures do; one seed still fixes both.
+TEST(Random, TheVisualStreamIsSeededWithTheGameButDrawsApart) {
+  auto draws = [](int (*from)(int)) {
+    std::vector<int> v;
+    for (int i = 0; i < 20; ++i) v.push_back(from(1000));
+    return v;
+  };
+  platform::seedRandom(77);
+  const std::uint64_t game = platform::randomState();
+  const std::vector<int> visual = draws(platform::visualRandom);
+  EXPECT_EQ(platform::randomState(), game) << "visual draws left the game stream alone";
+  EXPECT_NE(draws(platform::random), visual) << "two streams, not one twice";
+
+  platform::seedRandom(77);
+  const std::uint64_t visualSeeded = platform::visualRandomState();
+  platform::random(1000);
+  EXPECT_EQ(platform::visualRandomState(), visualSeeded)
+      << "game draws left the visual stream alone";
+  EXPECT_EQ(draws(platform::visualRandom), visual) << "the same seed, the same shimmer";
+
+  platform::seedRandom(78);
+  EXPECT_NE(draws(platform::visualRandom), visual);
+}
+
+TEST(RandomDeathTest, AGameDrawInsideADrawStepStopsADebugBuild) {
+  platform::seedRandom(5);
+  EXPECT_DEBUG_DEATH(
+      {
+        DrawingOnly drawing;
+        R(5);
+      },
+      "game stream");
+  DrawingOnly drawing;
+  EXPECT_GE(visualR(5), 0);
 }
 
 }  // namespace

@@ -4,17 +4,30 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
+#include "core/kinds.h"
 #include "core/spawn.h"
+#include "frontend/hud.h"
+#include "frontend/menu.h"
+#include "frontend/name_entry.h"
+#include "frontend/title_cards.h"
 #include "platform/headless/headless.h"
+#include "shell/digest.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
+#include "support/screen_text.h"
 #include "support/started_state.h"
 #include "support/world_state.h"
+#include "world/objects.h"
+#include "world/ship.h"
+#include "world/shots.h"
+#include "world/stars.h"
 
 namespace {
 
@@ -174,6 +187,189 @@ TEST_F(FrameOrder, AMenuFrameDimsWorldAndDisplayBeforeTheSparksAndWritesItsPageL
                  {"popup body", first(Kind::Quad, kPopupBody)},
                  {"menu page text", last(Kind::Copy, kFont)}});
   EXPECT_EQ(first(Kind::Quad, kShip), -1) << "no ship behind the menu";
+}
+
+// What one frame draws and does in each mode. The frame alone decides which
+// steps run, so a step called in the wrong mode shows here as a layer too
+// many or missing.
+TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
+  struct Case {
+    const char* mode;
+    int inGame, gameOverPhase;
+    bool ship, hud, dimmer, menuPage, card, nameLine, committed;
+  };
+  const Case cases[] = {
+      {"menu", 0, 0, false, true, true, true, false, false, false},
+      {"playing", 1, 0, true, true, false, false, true, false, false},
+      {"name entry", 1, 1, true, false, false, false, false, true, false},
+      // The commit returns to the menu in time for its page.
+      {"commit", 1, 2, true, false, false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUp();
+    std::remove(dir.native("TXT\\HS.txt").c_str());
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    g.playerName = "ACE_";
+    g.titleCode = 11;
+    g.titleTimer = 100;
+    headless::clearLog();
+    runFrame(g);
+
+    EXPECT_EQ(first(Kind::Quad, kShip) >= 0, c.ship);
+    EXPECT_EQ(screen_text::at(0, 0, 9) == "KILOMETER", c.hud);
+    EXPECT_EQ(first(Kind::Quad, kDimmer) >= 0, c.dimmer);
+    EXPECT_EQ(screen_text::at(90, 368, 12) == "* KELDORAX *", c.menuPage);
+    EXPECT_EQ(screen_text::at(200, 272, 20) == "  DIE ERSTE ABWEHR  ", c.card);
+    EXPECT_EQ(screen_text::at(100, 50, 9) == "NAME: ACE", c.nameLine);
+    EXPECT_EQ(dir.exists("TXT\\HS.txt") && dir.read("TXT\\HS.txt").starts_with("ACE "),
+              c.committed);
+  }
+}
+
+TEST_F(FrameOrder, AnEndCardLeftFromTheLastGameEndsNothingInTheMenu) {
+  g.titleCode = 61;
+  g.titleTimer = 500;
+  runFrame(g);
+  EXPECT_EQ(modeOf(g), Mode::Menu);
+  EXPECT_EQ(g.titleTimer, 500);
+}
+
+// Enter and a name key, released in one frame: the menu acts on Enter only
+// in the menu, the name takes keys only in name entry, and Enter there
+// commits within the same frame.
+TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
+  constexpr int kEnter = 28, kA = 30;
+  struct Case {
+    const char* mode;
+    int inGame, gameOverPhase;
+    int menuCode;
+    const char* name;
+    Mode after;
+  };
+  const Case cases[] = {
+      {"menu", 0, 0, 11, "_", Mode::Menu},
+      {"playing", 1, 0, 1, "_", Mode::Playing},
+      {"name entry", 1, 1, 1, "A_", Mode::Menu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetUp();
+    blankLanes(g, 100);
+    g.keyTable = {{kA, "A"}};
+    g.inGame = c.inGame;
+    g.gameOverPhase = c.gameOverPhase;
+    headless::queueInput({FrameInput{{kEnter, kA}}, FrameInput{}});
+    runFrame(g);
+    runFrame(g);
+    EXPECT_EQ(g.menuCode, c.menuCode);
+    EXPECT_EQ(g.playerName, c.name);
+    EXPECT_EQ(modeOf(g), c.after);
+  }
+}
+
+TEST_F(FrameLoop, EscLeavesAGameOrItsNameEntryWithASave) {
+  constexpr int kEscape = 1;
+  for (int phase : {0, 1}) {
+    SCOPED_TRACE(phase);
+    SetUp();
+    std::remove(dir.native("autosave.txt").c_str());
+    blankLanes(g, 100);
+    g.inGame = 1;
+    g.gameOverPhase = phase;
+    headless::queueInput(FrameInput{{kEscape}});
+    runFrame(g);
+    EXPECT_TRUE(dir.exists("autosave.txt"));
+    EXPECT_EQ(modeOf(g), Mode::Menu);
+  }
+}
+
+void enterMode(GameState& g, Mode m) {
+  g.inGame = m == Mode::Menu ? 0 : 1;
+  g.gameOverPhase = m == Mode::NameEntry ? 1 : m == Mode::Commit ? 2 : 0;
+}
+
+// Something of everything a draw step can show: stars and a nebula, every
+// kind, intact and dying, friendly and hostile shots, sparks and popups, a
+// protected ship with both orbits, a card in warp flight.
+void fillEverything(GameState& g) {
+  AddStar(g, sprite::kFirstStar, 900, 100, 30);
+  AddStar(g, sprite::kNebula, 600, 300, 40);
+  int y = 50;
+  for (const KindRow& row : kKinds) {
+    AddObject(g, row.kind, 32, 10, 500, y, 20, 180, 0, 2, 10, 255, 5);
+    AddObject(g, row.kind, 32, 0, 700, y, 20, 180, 0, 2, 10, 240, 5);
+    y += 30;
+  }
+  AddShot(g, sprite::kPlayerShots + 10, 300, 300, 12, 0, 0, 4, 10, 0);
+  AddShot(g, sprite::kGunShot, 400, 200, 6, 180, 2, 4, 10, 1);
+  AddParticle(g, sprite::kOrangeSparks, 10, 500, 500, 10, 30, 200);
+  AddPopup(g, 7, 400, 400, 250);
+  g.shield = 1;
+  g.ringBomb = 1;
+  g.invulnerability = 50;
+  g.speed = 5.0f;
+  g.titleCode = 11;
+  g.titleTimer = 100;
+}
+
+// A change of looks must never change the game: no draw step takes from the
+// game stream, whatever it has to draw.
+TEST_F(FrameOrder, DrawStepsLeaveTheGameStreamAlone) {
+  for (int n = 0; n < 6000; ++n)
+    if (!platform::hasSprite(n)) makeQuads({n});
+  fillEverything(g);
+  const std::vector<std::string> table(kShownRanks, "ACE                 100       5    ");
+  struct Step {
+    const char* name;
+    Mode mode;
+    std::function<void(const GameState&)> draw;
+  };
+  const Step steps[] = {
+      {"stars", Mode::Playing, drawStars},
+      {"objects", Mode::Playing, drawObjects},
+      {"shots", Mode::Playing, drawShots},
+      {"ship", Mode::Playing, drawPlayer},
+      {"heads-up display", Mode::Playing, drawHud},
+      {"title cards", Mode::Playing, drawTitleCards},
+      {"dimmer", Mode::Menu, drawMenuDimmer},
+      {"menu", Mode::Menu, drawMenu},
+      {"name entry", Mode::NameEntry, [&](const GameState& s) { drawNameEntry(s, table); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    enterMode(g, step.mode);
+    headless::clearLog();
+    const std::uint64_t before = platform::randomState();
+    step.draw(g);
+    EXPECT_FALSE(headless::log().empty()) << "drew nothing, proved nothing";
+    EXPECT_EQ(platform::randomState(), before);
+  }
+}
+
+// The same seed plays the same game whatever the visual stream has been
+// asked for, as a new twinkle somewhere would ask it.
+TEST_F(FrameLoop, ExtraVisualDrawsLeaveTheGameAsItWas) {
+  auto play = [this](int extraPerFrame) {
+    SetUp();
+    blankLanes(g, 200);
+    g.levelLanes[1] = std::string(200, '1');
+    g.levelLanes[2] = std::string(200, '0');
+    g.levelLanes[3] = std::string(200, '0');  // nebulae to shimmer
+    g.levelLanes[9] = std::string(200, '1');  // asteroids to hit and burst
+    platform::seedRandom(4711);
+    g.inGame = 1;
+    for (int frame = 0; frame < 240; ++frame) {
+      for (int i = 0; i < extraPerFrame; ++i) platform::visualRandom(99);
+      runFrame(g);
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> parts;
+    for (const platform::DigestPart& part : digestOf(g)) parts.emplace_back(part.name, part.hash);
+    return parts;
+  };
+  const auto plain = play(0);
+  EXPECT_EQ(play(3), plain);
 }
 
 // A quiet journey: star kind 1, no nebulae, no cards, no bonuses, no

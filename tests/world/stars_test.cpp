@@ -157,6 +157,7 @@ TEST(StarDrawing, NebulaFlickersWithAFreshOpacityEveryFrame) {
   GameState g = worldState();
   AddStar(g, 1101, 500, 400, 30);
   platform::seedRandom(6);
+  const std::uint64_t game = platform::randomState();
   std::set<int> opacities;
   for (int frame = 0; frame < 1000; ++frame) {
     std::vector<headless::LogEntry> quads = drawn(g);
@@ -169,6 +170,7 @@ TEST(StarDrawing, NebulaFlickersWithAFreshOpacityEveryFrame) {
   }
   EXPECT_EQ(*opacities.begin(), 100);
   EXPECT_EQ(*opacities.rbegin(), 156);
+  EXPECT_EQ(platform::randomState(), game) << "the shimmer is the visual stream's";
 }
 
 TEST(StarDrawing, NumbersWithoutAStarPictureDrawNothing) {
