@@ -16,6 +16,9 @@ namespace platform {
 // nowhere else. Tests and replay playback point it at a temporary folder.
 void setProgramDir(const std::string& nativeDir);
 std::string programDirectory();  // the folder written files go to
+// The folder of an executable, ending in its separator, so that game names
+// resolve beside it: "/a/b/keldorax" -> "/a/b/".
+std::string programFolderOf(const std::string& executable);
 
 // Where the files of an installed game live. Read-only data sits beside the
 // executable (a portable folder) or in <prefix>/share/games/keldorax for an

@@ -13,15 +13,6 @@
 
 namespace {
 
-// The folder of the program file, separator included, so that every game
-// name resolves beside the executable wherever the process was started.
-std::string folderOf(const std::string& path) {
-  std::size_t cut = 0;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    if (path[i] == '/') cut = i + 1;
-  return path.substr(0, cut);
-}
-
 const std::string kNoDirectX = "Kein DirectX 7 oder höher."_cp;
 
 // The first service that is missing ends the start-up with its box. Later
@@ -50,7 +41,7 @@ bool checkServices() {
 bool startup(GameState& g) {
   g = GameState{};
   if (platform::playbackFolder().empty()) {
-    g.programDir = folderOf(platform::executablePath());
+    g.programDir = platform::programFolderOf(platform::executablePath());
     // Beside the executable in a portable folder; an installed game reads the
     // shared data folder and keeps each player's files in their home.
     platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));

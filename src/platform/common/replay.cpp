@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/paths.h"
+
 namespace platform::replay {
 
 const std::array<const char*, 5> kStartFiles = {"TXT\\konfig.txt", "TXT\\LEVEL.txt", "autosave.txt",
@@ -465,9 +467,8 @@ Writer::~Writer() {
 }
 
 bool Writer::open(const std::string& path, std::string& reason) {
-  const auto slash = path.find_last_of('/');
-  base_ = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  base_ = path::nameOf(path);
+  const std::string folder = path::folderOf(path);
   if (base_.empty() || base_ == "." || base_ == "..") {
     reason = "cannot record to " + path + ": not a file name";
     return false;
@@ -521,8 +522,8 @@ bool Writer::finish(const Digest& end, std::string& reason) {
   out_ = nullptr;
   // The appended copy is complete now; writing it again through the atomic
   // service guards against a short write in the middle that nobody saw.
-  bool ok = replaceNativeFile(folder_ + "/" + base_, all_);
-  if (!ok) reason = "cannot write the recording " + folder_ + "/" + base_;
+  bool ok = replaceNativeFile(path::join(folder_, base_), all_);
+  if (!ok) reason = "cannot write the recording " + path::join(folder_, base_);
   return ok;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/common/paths.h"
+
 namespace platform::session {
 
 namespace {
@@ -58,13 +60,6 @@ const replay::Events& toReplay() {
   return none;
 }
 
-std::string nativeName(const std::string& folder, const std::string& gameName) {
-  std::string rel = gameName;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return folder + "/" + rel;
-}
-
 bool writeNative(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
@@ -78,27 +73,27 @@ bool makeFolder(const replay::Header& h, const std::string& real, std::string& r
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldorax-replay-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
-    reason = "cannot make a folder for the playback in " + folderOf(pattern);
+    reason = "cannot make a folder for the playback in " + path::folderOf(pattern);
     return false;
   }
   State& s = state();
   s.folder = pattern;
   ::mkdir((s.folder + "/TXT").c_str(), 0755);
   for (const replay::StartFile& f : h.files) {
-    if (!writeNative(nativeName(s.folder, f.name), f.bytes)) {
+    if (!writeNative(path::join(s.folder, path::fromGameName(f.name)), f.bytes)) {
       reason = "cannot write " + f.name + " for the playback";
       return false;
     }
   }
   for (const char* shared : {"BMP", "WAV"}) {
     // Beside the program in a build's folder, in the data folder when installed.
-    std::string target = real + "/" + shared;
+    std::string target = path::join(real, shared);
     std::error_code ec;
     if (!std::filesystem::is_directory(target, ec)) {
-      std::string installed = real + "/../share/games/keldorax/" + shared;
+      std::string installed = path::join(path::installedDataFolder(real), shared);
       if (std::filesystem::is_directory(installed, ec)) target = installed;
     }
-    if (::symlink(target.c_str(), (s.folder + "/" + shared).c_str()) != 0) {
+    if (::symlink(target.c_str(), path::join(s.folder, shared).c_str()) != 0) {
       reason = "cannot link " + target + " for the playback";
       return false;
     }
@@ -157,11 +152,6 @@ replay::Header startHeader() {
 }
 
 }  // namespace
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 void noteSeed(std::uint32_t seed) {
   State& s = state();

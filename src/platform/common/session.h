@@ -37,8 +37,6 @@ std::uint32_t framesRecorded();
 bool atLastFrame();
 
 std::string folder();
-// "/a/b/keldorax" -> "/a/b"; "." for a bare name.
-std::string folderOf(const std::string& path);
 void watch(std::function<Digest()> digest);
 // Finishes the recording or reports the playback (the verify verdict on
 // standard output); removes the playback folder. Returns the exit code.
