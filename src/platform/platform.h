@@ -34,8 +34,11 @@ std::string executablePath();
 
 // --- Screen
 bool openScreen(int width, int height);  // desktop full screen, titled KELDORAX
-void releaseServices();                  // clips, quads, sprites, screen
-void clearScreen();                      // back buffer to black
+// A picture file as the window's icon, black see-through; nothing happens
+// when the file cannot be used.
+void setWindowIcon(const std::string& picture);
+void releaseServices();  // clips, quads, sprites, screen
+void clearScreen();      // back buffer to black
 // Shows the finished picture, paces to 60 pictures a second and pumps the
 // window events (close, Alt+Enter, focus).
 void flip();

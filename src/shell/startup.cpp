@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/catalogue.h"
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/rules.h"
 #include "effects/intro.h"
@@ -61,6 +62,7 @@ bool startup(GameState& g) {
     platform::releaseServices();
     return false;
   }
+  platform::setWindowIcon(file::kShipPicture);
 
   platform::removeWriterLeftovers();
   readConfig(g);

@@ -120,6 +120,9 @@ bool openScreen(int width, int height) {
   return true;
 }
 
+// No window, so no icon.
+void setWindowIcon(const std::string&) {}
+
 void releaseServices() {
   auto& m = machine();
   m.clips.clear();

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -200,8 +201,9 @@ void resetFrameRecord();
 void clearFrame(SDL_Color colour);
 void releaseSprites();
 void releaseSound();
-// The ship's picture as the window's icon; nothing when it cannot be read.
-void setWindowIcon(SDL_Window* window);
+// A picture file as the window's icon, black see-through. False, and the
+// icon left as it was, when the file cannot be used.
+bool setWindowIcon(SDL_Window* window, const std::string& nativePath);
 
 // A game controller at full push moves the pointer from the middle of the
 // picture to its side edge in half a second (30 frames); inside the dead

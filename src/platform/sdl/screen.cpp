@@ -505,7 +505,6 @@ bool openScreen(int width, int height) {
   b.pictureH = height;
   if (!b.renderer && !checkQuads()) return false;
   SDL_SetWindowTitle(b.window, "KELDORAX");
-  sdl::setWindowIcon(b.window);
   SDL_SetWindowMinimumSize(b.window, 320, 240);
   if (!b.startWindowed) sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
