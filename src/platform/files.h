@@ -34,12 +34,15 @@ struct FileFolders {
 std::string userFolder();
 // The folders for a program in exeDir: a portable folder the player may
 // write to is used alone, as it always was; a read-only one, or the
-// installed data folder, is paired with userDir. Without any data in
-// reach the program folder is used alone.
-FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir);
+// installed data folder, is paired with userDir. A folder holds the game's
+// data when it holds the game file `dataMarker`; without any data in reach
+// the program folder is used alone.
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir,
+                              const std::string& dataMarker);
 // Puts the folders in force. A separate write folder is created (with its
-// TXT folder) and seeded with the shipped TXT\konfig.txt if it has none.
-void setFileFolders(const FileFolders& folders);
+// TXT folder) and given the shipped copy of each game file in `seeded` it
+// does not have yet.
+void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded = {});
 // The native folders the game writes files into, for clean-ups.
 std::vector<std::string> writtenFolders();
 

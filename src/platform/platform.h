@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,9 @@ bool beginSession(Session kind, const std::string& file, std::string& reason);
 // recording, never on the player's files; empty when nothing plays back.
 std::string playbackFolder();
 void watchState(std::function<Digest()> digest);
+// The game files a recording carries, so that its playback starts from the
+// same ones: named by the game before its first frame.
+void carryStartFiles(std::span<const char* const> names);
 // After shutdown: finishes the recording or reports the playback, and gives
 // the process's exit code.
 int endSession();

@@ -41,11 +41,14 @@ bool checkServices() {
 
 bool startup(GameState& g) {
   g = GameState{};
+  platform::carryStartFiles(file::kStartFiles);
   if (platform::playbackFolder().empty()) {
     g.programDir = platform::programFolderOf(platform::executablePath());
     // Beside the executable in a portable folder; an installed game reads the
     // shared data folder and keeps each player's files in their home.
-    platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));
+    platform::setFileFolders(
+        platform::chooseFileFolders(g.programDir, platform::userFolder(), file::kLevelScript),
+        {file::kConfig});
   } else {
     // A playback runs on its own copy of the folder, never on the player's files.
     g.programDir = platform::playbackFolder() + "/";

@@ -133,7 +133,9 @@ std::string userFolder() {
 
 namespace {
 
-bool holdsData(const std::string& dir) { return isRegularFile(path::join(dir, "TXT/LEVEL.txt")); }
+bool holds(const std::string& dir, const std::string& gameName) {
+  return isRegularFile(path::join(dir, path::fromGameName(gameName)));
+}
 
 // The game writes into the folder itself (autosave, screenshot) and into TXT.
 bool writable(const std::string& dir) {
@@ -144,28 +146,31 @@ bool writable(const std::string& dir) {
 
 }  // namespace
 
-FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir) {
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir,
+                              const std::string& dataMarker) {
   const std::string exe = exeDir.empty() ? std::string(".") : exeDir;
-  if (holdsData(exe)) {
+  if (holds(exe, dataMarker)) {
     if (userDir.empty() || writable(exe)) return {exe, exe};
     return {exe, userDir};
   }
   // An installed game never writes into its prefix, even where it could
   // (run as root, say): the package's files stay as they were shipped.
   const std::string installed = path::installedDataFolder(exe);
-  if (holdsData(installed)) return {installed, userDir.empty() ? installed : userDir};
+  if (holds(installed, dataMarker)) return {installed, userDir.empty() ? installed : userDir};
   return {exe, exe};
 }
 
-void setFileFolders(const FileFolders& folders) {
+void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded) {
   g_folders.data = folders.data.empty() ? std::string(".") : folders.data;
   g_folders.write = folders.write.empty() ? g_folders.data : folders.write;
   if (g_folders.write == g_folders.data) return;
   std::error_code ec;
   std::filesystem::create_directories(path::join(g_folders.write, "TXT"), ec);
-  std::string shipped = shippedPath("TXT\\konfig.txt");
-  std::string own = writePath("TXT\\konfig.txt");
-  if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+  for (const std::string& name : seeded) {
+    std::string shipped = shippedPath(name);
+    std::string own = writePath(name);
+    if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+  }
 }
 
 std::vector<std::string> writtenFolders() {

@@ -3,17 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/common/paths.h"
 
 namespace platform::replay {
-
-const std::array<const char*, 5> kStartFiles = {"TXT\\konfig.txt", "TXT\\LEVEL.txt", "autosave.txt",
-                                                "TXT\\HS.txt", "TXT\\_HS.txt"};
 
 namespace {
 
@@ -183,10 +182,12 @@ bool decodeDigest(In& in, Digest& d) {
   return !in.bad;
 }
 
-bool allowedName(const std::string& name) {
-  for (const char* known : kStartFiles)
-    if (name == known) return true;
-  return false;
+bool plainPart(std::string_view part) {
+  if (part.empty() || part == "." || part == "..") return false;
+  for (char c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+      return false;
+  return true;
 }
 
 bool decodeHeader(In& in, Header& h) {
@@ -197,7 +198,7 @@ bool decodeHeader(In& in, Header& h) {
     StartFile f;
     f.name = in.text();
     f.bytes = in.raw(in.u32());
-    if (!allowedName(f.name)) return false;
+    if (!plainGameName(f.name)) return false;
     for (const StartFile& seen : h.files)
       if (seen.name == f.name) return false;
     h.files.push_back(std::move(f));
@@ -241,6 +242,13 @@ bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frame
 std::string at(std::size_t pos) { return " at byte " + std::to_string(pos); }
 
 }  // namespace
+
+bool plainGameName(const std::string& name) {
+  const auto cut = name.find('\\');
+  if (cut == std::string::npos) return plainPart(name);
+  const std::string_view whole(name);
+  return plainPart(whole.substr(0, cut)) && plainPart(whole.substr(cut + 1));
+}
 
 std::bitset<256> keySet(const std::array<bool, 256>& down) {
   std::bitset<256> keys;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/common/paths.h"
 
@@ -38,6 +39,12 @@ struct State {
   std::string folder;
 };
 
+// What the game named to carry; it outlives the sessions, which start afresh.
+std::vector<std::string>& startFiles() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 std::unique_ptr<State>& holder() {
   static std::unique_ptr<State> s = std::make_unique<State>();
   return s;
@@ -67,8 +74,9 @@ bool writeNative(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-// The private program folder: the recorded TXT files, and the pictures and
-// sounds of this installation through links (they are only ever read).
+// The private program folder: the files the recording carries, and the
+// pictures and sounds of this installation through links (they are only
+// ever read). The links come last, so no carried file can land behind one.
 bool makeFolder(const replay::Header& h, const std::string& real, std::string& reason) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldorax-replay-XXXXXX";
@@ -78,9 +86,11 @@ bool makeFolder(const replay::Header& h, const std::string& real, std::string& r
   }
   State& s = state();
   s.folder = pattern;
-  ::mkdir((s.folder + "/TXT").c_str(), 0755);
   for (const replay::StartFile& f : h.files) {
-    if (!writeNative(path::join(s.folder, path::fromGameName(f.name)), f.bytes)) {
+    const std::string native = path::join(s.folder, path::fromGameName(f.name));
+    // Names are plain, so this is the private folder or one just below it.
+    ::mkdir(path::folderOf(native).c_str(), 0755);
+    if (!writeNative(native, f.bytes)) {
       reason = "cannot write " + f.name + " for the playback";
       return false;
     }
@@ -144,7 +154,7 @@ replay::Header startHeader() {
   State& s = state();
   replay::Header h = std::move(s.header);
   h.gameVersion = KX_VERSION;
-  for (const char* name : replay::kStartFiles) {
+  for (const std::string& name : startFiles()) {
     if (!fileExists(name)) continue;
     h.files.push_back({name, readWholeFile(name, 16u << 20)});
   }
@@ -314,5 +324,9 @@ namespace platform {
 
 std::string playbackFolder() { return session::folder(); }
 void watchState(std::function<Digest()> digest) { session::watch(std::move(digest)); }
+
+void carryStartFiles(std::span<const char* const> names) {
+  session::startFiles().assign(names.begin(), names.end());
+}
 
 }  // namespace platform
