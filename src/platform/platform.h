@@ -33,6 +33,13 @@ void showMessage(const std::string& title, const std::string& text);
 // The executable's own full path, native separators.
 std::string executablePath();
 
+// --- Reports. The game prints nothing itself: a failure is one line on
+// standard error, "keldorax: <text>"; what the player asked to see (help,
+// the version, the usage beside a mistake) is printed as it is.
+void reportError(const std::string& text);
+enum class Stream { Output, Error };
+void printText(const std::string& text, Stream to = Stream::Output);
+
 // --- Screen
 bool openScreen(int width, int height);  // desktop full screen, titled KELDORAX
 // A picture file as the window's icon, black see-through; nothing happens

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,22 +39,23 @@ int failureCode(RunKind kind) {
 int main(int argc, char** argv) {
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usageText().c_str());
+    platform::reportError(parsed.error);
+    platform::printText(usageText(), platform::Stream::Error);
     return 2;
   }
   const Options& options = parsed.options;
   if (options.kind == RunKind::Help) {
-    std::fputs(usageText().c_str(), stdout);
+    platform::printText(usageText());
     return 0;
   }
   if (options.kind == RunKind::Version) {
-    std::printf("%s\n", versionText().c_str());
+    platform::printText(versionText() + "\n");
     return 0;
   }
 
   std::string reason;
   if (!platform::beginSession(sessionOf(options.kind), options.file, reason)) {
-    std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
+    platform::reportError(reason);
     return failureCode(options.kind);
   }
   // Playbacks are watched beside other work: a window unless asked otherwise.

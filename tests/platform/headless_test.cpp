@@ -342,7 +342,7 @@ TEST_F(Headless, MessagesOnStandardErrorAreUtf8) {
   testing::internal::CaptureStderr();
   platform::showMessage("! FEHLER !", "Kein DirectX 7 oder h\xF6her \x84\x80\x93");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "! FEHLER !: Kein DirectX 7 oder h\u00F6her \u201E\u20AC\u201C\n");
+            "keldorax: ! FEHLER !: Kein DirectX 7 oder h\u00F6her \u201E\u20AC\u201C\n");
 }
 
 }  // namespace

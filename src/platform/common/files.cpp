@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/common/paths.h"
+#include "platform/common/report.h"
 
 namespace platform {
 
@@ -88,7 +89,7 @@ void removeTempsIn(const std::string& folder) {
 }
 
 void sayNotWritten(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "keldorax: %s not written: %s\n", path.c_str(), reason.c_str());
+  report::fileNot(path, "written", reason);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -424,11 +425,11 @@ void reportNotWritten(const std::string& name, const std::string& reason) {
 
 void reportNotLoaded(const std::string& name) {
   const char* why = fileExists(name) ? "not a file the game can use" : "missing";
-  std::fprintf(stderr, "keldorax: %s not loaded: %s\n", nativePath(name).c_str(), why);
+  report::fileNot(nativePath(name), "loaded", why);
 }
 
 void reportNotDeleted(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "keldorax: %s not deleted: %s\n", nativePath(name).c_str(), reason.c_str());
+  report::fileNot(nativePath(name), "deleted", reason);
 }
 
 void removeWriterLeftovers() {

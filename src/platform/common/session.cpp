@@ -192,7 +192,7 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
     reason = r.reason;
     return false;
   }
-  if (!r.ok) std::fprintf(stderr, "keldorax: %s; playing what is there\n", r.reason.c_str());
+  if (!r.ok) reportError(r.reason + "; playing what is there");
   s.recording = std::move(r.recording);
   if (!makeFolder(s.recording.header, programFolder, reason)) {
     removeFolder();
@@ -282,7 +282,7 @@ int end() {
     if (s.polls > 0) s.writer.frame(s.pending);
     std::string reason;
     if (!s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) {
-      std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
+      reportError(reason);
       code = 1;
     }
   } else if (playingBack()) {
@@ -298,14 +298,13 @@ int end() {
     }
     if (s.kind == Session::Verify) {
       if (s.mismatch.empty()) {
-        std::printf("verified: %u frames\n", s.polls);
+        printText("verified: " + std::to_string(s.polls) + " frames\n");
       } else {
-        std::printf("%s\n", s.mismatch.c_str());
+        printText(s.mismatch + "\n");
         code = 1;
       }
-      std::fflush(stdout);
     } else if (!s.mismatch.empty()) {
-      std::fprintf(stderr, "keldorax: the playback drifted: %s\n", s.mismatch.c_str());
+      reportError("the playback drifted: " + s.mismatch);
       code = 1;
     }
   }

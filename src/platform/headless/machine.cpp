@@ -1,6 +1,5 @@
 #include "platform/headless/machine.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/common/cp1252.h"
@@ -90,7 +89,7 @@ bool checkNetwork() { return serviceUp(Service::Network); }
 
 void showMessage(const std::string& title, const std::string& text) {
   machine().messages.push_back({title, text});
-  std::fprintf(stderr, "%s: %s\n", utf8FromCp1252(title).c_str(), utf8FromCp1252(text).c_str());
+  reportError(utf8FromCp1252(title) + ": " + utf8FromCp1252(text));
 }
 
 std::string executablePath() { return headless::g_executablePath; }

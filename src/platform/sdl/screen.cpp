@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -482,7 +481,7 @@ void showMessage(const std::string& title, const std::string& text) {
     sigaction(SIGTERM, &ours, nullptr);
     if (shown == 0) return;
   }
-  std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+  reportError(t + ": " + m);
 }
 
 std::string executablePath() {
