@@ -5,6 +5,7 @@
 #include "assets/catalogue.h"
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "effects/intro.h"
 #include "files/config.h"
@@ -60,7 +61,7 @@ bool startup(GameState& g) {
     platform::releaseServices();
     return false;
   }
-  if (!platform::openScreen(1024, 768)) {
+  if (!platform::openScreen(picture::kWidth, picture::kHeight)) {
     platform::showMessage("Error", "Can't open screen !");
     platform::releaseServices();
     return false;
@@ -84,8 +85,8 @@ bool startup(GameState& g) {
 void setInitialState(GameState& g) {
   g.textScale = 1.0f;
   g.degToRad = 0.017453292f;
-  g.screenW = 1024;
-  g.screenH = 768;
+  g.screenW = picture::kWidth;
+  g.screenH = picture::kHeight;
   g.timeStep = 1;
   g.maxWeapon = 15;
   g.playerName = "_";
