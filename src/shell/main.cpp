@@ -1,4 +1,3 @@
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,12 +63,11 @@ int main(int argc, char** argv) {
       (playback && options.window == WindowChoice::Default))
     platform::openWindowed(true);
 
-  // The record with its lists is large; keep it off the stack.
-  auto g = std::make_unique<GameState>();
-  platform::watchState([&g] { return digestOf(*g); });
-  if (startup(*g)) {
-    runFrameLoop(*g);
-    shutdown(*g);
+  GameState g;
+  platform::watchState([&g] { return digestOf(g); });
+  if (startup(g)) {
+    runFrameLoop(g);
+    shutdown(g);
   }
   // A plain run ends with 0 every way out, also after a failed service
   // check; a playback says how it went.

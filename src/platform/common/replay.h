@@ -119,7 +119,6 @@ class Writer {
   void frame(const Frame& f);
   void checkpoint(const Digest& digest);  // at the current frame count
   bool finish(const Digest& end, std::string& reason);
-  std::uint32_t frames() const { return count_; }
 
  private:
   void flushFrames();

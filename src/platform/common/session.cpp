@@ -264,10 +264,6 @@ void stopPlayback() { state().stopped = true; }
 
 std::uint32_t framesTaken() { return state().polls; }
 
-std::uint32_t framesRecorded() {
-  return playingBack() ? static_cast<std::uint32_t>(state().recording.frames.size()) : 0;
-}
-
 bool atLastFrame() { return playingBack() && state().polls == state().recording.frames.size(); }
 
 std::string folder() { return state().folder; }

@@ -31,8 +31,6 @@ void noteSeed(std::uint32_t seed);
 void stopPlayback();
 
 std::uint32_t framesTaken();
-// Frames in the recording being played back; 0 otherwise.
-std::uint32_t framesRecorded();
 // The last recorded frame was just handed out.
 bool atLastFrame();
 
