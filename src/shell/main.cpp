@@ -33,36 +33,20 @@ int failureCode(RunKind kind) {
   return 3;
 }
 
-}  // namespace
+// Playbacks are watched beside other work: a window unless asked otherwise.
+bool inAWindow(const Options& options) {
+  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
+  return options.window == WindowChoice::Windowed ||
+         (playback && options.window == WindowChoice::Default);
+}
 
-int main(int argc, char** argv) {
-  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.ok) {
-    platform::reportError(parsed.error);
-    platform::printText(usageText(), platform::Stream::Error);
-    return 2;
-  }
-  const Options& options = parsed.options;
-  if (options.kind == RunKind::Help) {
-    platform::printText(usageText());
-    return 0;
-  }
-  if (options.kind == RunKind::Version) {
-    platform::printText(versionText() + "\n");
-    return 0;
-  }
-
+int play(const Options& options) {
   std::string reason;
   if (!platform::beginSession(sessionOf(options.kind), options.file, reason)) {
     platform::reportError(reason);
     return failureCode(options.kind);
   }
-  // Playbacks are watched beside other work: a window unless asked otherwise.
-  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
-  if (options.window == WindowChoice::Windowed ||
-      (playback && options.window == WindowChoice::Default))
-    platform::openWindowed(true);
-
+  if (inAWindow(options)) platform::openWindowed(true);
   GameState g;
   platform::watchState([&g] { return digestOf(g); });
   if (startup(g)) {
@@ -72,4 +56,24 @@ int main(int argc, char** argv) {
   // A plain run ends with 0 every way out, also after a failed service
   // check; a playback says how it went.
   return platform::endSession();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok) {
+    platform::reportError(parsed.error);
+    platform::printText(usageText(), platform::Stream::Error);
+    return 2;
+  }
+  if (parsed.options.kind == RunKind::Help) {
+    platform::printText(usageText());
+    return 0;
+  }
+  if (parsed.options.kind == RunKind::Version) {
+    platform::printText(versionText() + "\n");
+    return 0;
+  }
+  return play(parsed.options);
 }

@@ -38,11 +38,7 @@ bool checkServices() {
   return false;
 }
 
-}  // namespace
-
-bool startup(GameState& g) {
-  g = GameState{};
-  platform::carryStartFiles(file::kStartFiles);
+void chooseFolders(GameState& g) {
   if (platform::playbackFolder().empty()) {
     g.programDir = platform::programFolderOf(platform::executablePath());
     // Beside the executable in a portable folder; an installed game reads the
@@ -55,6 +51,14 @@ bool startup(GameState& g) {
     g.programDir = platform::playbackFolder() + "/";
     platform::setProgramDir(g.programDir);
   }
+}
+
+}  // namespace
+
+bool startup(GameState& g) {
+  g = GameState{};
+  platform::carryStartFiles(file::kStartFiles);
+  chooseFolders(g);
   platform::seedRandom(platform::ticks());
 
   if (!checkServices()) {

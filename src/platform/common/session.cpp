@@ -270,39 +270,56 @@ std::string folder() { return state().folder; }
 
 void watch(std::function<Digest()> digest) { state().watch = std::move(digest); }
 
-int end() {
+namespace {
+
+int finishRecording() {
   State& s = state();
+  if (s.polls == 0) s.writer.header(startHeader());
+  if (s.polls > 0) s.writer.frame(s.pending);
+  std::string reason;
+  if (s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) return 0;
+  reportError(reason);
+  return 1;
+}
+
+// A playback that ran to its end has to end where the recording did.
+void compareTheEnd() {
+  State& s = state();
+  const replay::Recording& rec = s.recording;
+  if (!s.mismatch.empty() || s.stopped || !rec.finished) return;
+  if (s.polls == rec.end.frame) {
+    compareAt(s.polls, rec.end.digest);
+    return;
+  }
+  s.mismatch = "mismatch at frame " + std::to_string(std::min(s.polls, rec.end.frame)) +
+               ": the game took " + std::to_string(s.polls) + " frames, the recording has " +
+               std::to_string(rec.end.frame);
+}
+
+// The verify verdict goes to standard output, for scripts; a watched
+// playback only speaks up when it drifted.
+int reportPlayback() {
+  State& s = state();
+  compareTheEnd();
+  if (s.kind == Session::Verify) {
+    printText(
+        (s.mismatch.empty() ? "verified: " + std::to_string(s.polls) + " frames" : s.mismatch) +
+        "\n");
+    return s.mismatch.empty() ? 0 : 1;
+  }
+  if (s.mismatch.empty()) return 0;
+  reportError("the playback drifted: " + s.mismatch);
+  return 1;
+}
+
+}  // namespace
+
+int end() {
   int code = 0;
   if (recording()) {
-    if (s.polls == 0) s.writer.header(startHeader());
-    if (s.polls > 0) s.writer.frame(s.pending);
-    std::string reason;
-    if (!s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) {
-      reportError(reason);
-      code = 1;
-    }
+    code = finishRecording();
   } else if (playingBack()) {
-    const replay::Recording& rec = s.recording;
-    if (s.mismatch.empty() && !s.stopped && rec.finished) {
-      if (s.polls != rec.end.frame) {
-        s.mismatch = "mismatch at frame " + std::to_string(std::min(s.polls, rec.end.frame)) +
-                     ": the game took " + std::to_string(s.polls) + " frames, the recording has " +
-                     std::to_string(rec.end.frame);
-      } else {
-        compareAt(s.polls, rec.end.digest);
-      }
-    }
-    if (s.kind == Session::Verify) {
-      if (s.mismatch.empty()) {
-        printText("verified: " + std::to_string(s.polls) + " frames\n");
-      } else {
-        printText(s.mismatch + "\n");
-        code = 1;
-      }
-    } else if (!s.mismatch.empty()) {
-      reportError("the playback drifted: " + s.mismatch);
-      code = 1;
-    }
+    code = reportPlayback();
   }
   reset();
   return code;
