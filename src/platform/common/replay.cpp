@@ -351,34 +351,58 @@ std::string encode(const Recording& r) {
   return out;
 }
 
-ReadResult decode(const std::string& bytes) {
-  ReadResult r;
-  const std::size_t start = sizeof kMagic + 2;
-  if (bytes.size() < start) {
+namespace {
+
+constexpr std::size_t kBlocksStart = sizeof kMagic + 2;
+
+// Why the signature and format version do not open a replay this build
+// reads; "" when they do.
+std::string fileStartProblem(const std::string& bytes) {
+  if (bytes.size() < kBlocksStart) {
     bool prefix = std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) == 0;
-    r.reason = prefix && !bytes.empty() ? "truncated: the file ends inside its signature"
-                                        : "not a KELDORAX replay (no replay signature)";
-    return r;
+    return prefix && !bytes.empty() ? "truncated: the file ends inside its signature"
+                                    : "not a KELDORAX replay (no replay signature)";
   }
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    r.reason = "not a KELDORAX replay (no replay signature)";
-    return r;
-  }
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return "not a KELDORAX replay (no replay signature)";
   In top{bytes, sizeof kMagic, bytes.size()};
   const std::uint32_t format = top.u16();
   if (format > kFormat) {
-    r.reason = "replay format " + std::to_string(format) + " is newer than this build reads (" +
-               std::to_string(kFormat) + ")";
-    return r;
+    return "replay format " + std::to_string(format) + " is newer than this build reads (" +
+           std::to_string(kFormat) + ")";
   }
-  if (format == 0) {
-    r.reason = "damaged: replay format 0 does not exist";
-    return r;
-  }
+  if (format == 0) return "damaged: replay format 0 does not exist";
+  return "";
+}
 
+// The payload of one block whose checksum held, into the recording.
+bool decodeBlock(In& in, char type, bool haveHeader, Recording& rec) {
+  const auto frames = static_cast<std::uint32_t>(rec.frames.size());
+  if (!haveHeader) return type == 'H' && decodeHeader(in, rec.header);
+  if (type == 'F') return decodeFrames(in, frames, rec.frames);
+  if (type != 'D' && type != 'E') return false;
+  Checkpoint c;
+  c.frame = in.u32();
+  bool good = c.frame == frames && decodeDigest(in, c.digest);
+  if (type == 'E') {
+    rec.end = std::move(c);
+    rec.finished = true;
+    return good;
+  }
+  if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
+  rec.checkpoints.push_back(std::move(c));
+  return good;
+}
+
+}  // namespace
+
+ReadResult decode(const std::string& bytes) {
+  ReadResult r;
+  r.reason = fileStartProblem(bytes);
+  if (!r.reason.empty()) return r;
   Recording& rec = r.recording;
   bool haveHeader = false;
-  std::size_t pos = start;
+  std::size_t pos = kBlocksStart;
   while (pos < bytes.size()) {
     if (rec.finished) {
       r.reason = "damaged: bytes after the end block" + at(pos);
@@ -400,29 +424,11 @@ ReadResult decode(const std::string& bytes) {
       return r;
     }
     In in{bytes, payload, payload + length};
-    const auto frames = static_cast<std::uint32_t>(rec.frames.size());
-    bool good = false;
-    if (!haveHeader) {
-      good = type == 'H' && decodeHeader(in, rec.header);
-      haveHeader = good;
-    } else if (type == 'F') {
-      good = decodeFrames(in, frames, rec.frames);
-    } else if (type == 'D' || type == 'E') {
-      Checkpoint c;
-      c.frame = in.u32();
-      good = c.frame == frames && decodeDigest(in, c.digest);
-      if (type == 'D') {
-        if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
-        rec.checkpoints.push_back(std::move(c));
-      } else {
-        rec.end = std::move(c);
-        rec.finished = true;
-      }
-    }
-    if (!good || in.pos != in.end) {
+    if (!decodeBlock(in, type, haveHeader, rec) || in.pos != in.end) {
       r.reason = "damaged: malformed block" + at(pos);
       return r;
     }
+    haveHeader = true;
     pos = payload + length + 4;
   }
   if (!haveHeader) {
