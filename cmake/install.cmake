@@ -4,8 +4,7 @@
 # look for them. `cpack -G DEB` packs the same tree for /usr.
 set(KX_INSTALL_DATA share/games/keldorax)
 
-# The verification sibling (keldorax-verify) is added beside it once it is
-# a target of its own.
+# keldorax-verify goes beside the game, where --verify looks for it.
 install(TARGETS keldorax keldorax-verify RUNTIME DESTINATION games)
 
 # Only what the generator draws and the shipped text files: the build's

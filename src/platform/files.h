@@ -16,6 +16,9 @@ namespace platform {
 // nowhere else. Tests and replay playback point it at a temporary folder.
 void setProgramDir(const std::string& nativeDir);
 std::string programDirectory();  // the folder written files go to
+// The folder of an executable, ending in its separator, so that game names
+// resolve beside it: "/a/b/keldorax" -> "/a/b/".
+std::string programFolderOf(const std::string& executable);
 
 // Where the files of an installed game live. Read-only data sits beside the
 // executable (a portable folder) or in <prefix>/share/games/keldorax for an
@@ -31,12 +34,15 @@ struct FileFolders {
 std::string userFolder();
 // The folders for a program in exeDir: a portable folder the player may
 // write to is used alone, as it always was; a read-only one, or the
-// installed data folder, is paired with userDir. Without any data in
-// reach the program folder is used alone.
-FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir);
+// installed data folder, is paired with userDir. A folder holds the game's
+// data when it holds the game file `dataMarker`; without any data in reach
+// the program folder is used alone.
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir,
+                              const std::string& dataMarker);
 // Puts the folders in force. A separate write folder is created (with its
-// TXT folder) and seeded with the shipped TXT\konfig.txt if it has none.
-void setFileFolders(const FileFolders& folders);
+// TXT folder) and given the shipped copy of each game file in `seeded` it
+// does not have yet.
+void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded = {});
 // The native folders the game writes files into, for clean-ups.
 std::vector<std::string> writtenFolders();
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,20 @@ void showMessage(const std::string& title, const std::string& text);
 // The executable's own full path, native separators.
 std::string executablePath();
 
+// --- Reports. The game prints nothing itself: a failure is one line on
+// standard error, "keldorax: <text>"; what the player asked to see (help,
+// the version, the usage beside a mistake) is printed as it is.
+void reportError(const std::string& text);
+enum class Stream { Output, Error };
+void printText(const std::string& text, Stream to = Stream::Output);
+
 // --- Screen
 bool openScreen(int width, int height);  // desktop full screen, titled KELDORAX
-void releaseServices();                  // clips, quads, sprites, screen
-void clearScreen();                      // back buffer to black
+// A picture file as the window's icon, black see-through; nothing happens
+// when the file cannot be used.
+void setWindowIcon(const std::string& picture);
+void releaseServices();  // clips, quads, sprites, screen
+void clearScreen();      // back buffer to black
 // Shows the finished picture, paces to 60 pictures a second and pumps the
 // window events (close, Alt+Enter, focus).
 void flip();
@@ -124,6 +135,9 @@ bool beginSession(Session kind, const std::string& file, std::string& reason);
 // recording, never on the player's files; empty when nothing plays back.
 std::string playbackFolder();
 void watchState(std::function<Digest()> digest);
+// The game files a recording carries, so that its playback starts from the
+// same ones: named by the game before its first frame.
+void carryStartFiles(std::span<const char* const> names);
 // After shutdown: finishes the recording or reports the playback, and gives
 // the process's exit code.
 int endSession();

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,43 +33,47 @@ int failureCode(RunKind kind) {
   return 3;
 }
 
+// Playbacks are watched beside other work: a window unless asked otherwise.
+bool inAWindow(const Options& options) {
+  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
+  return options.window == WindowChoice::Windowed ||
+         (playback && options.window == WindowChoice::Default);
+}
+
+int play(const Options& options) {
+  std::string reason;
+  if (!platform::beginSession(sessionOf(options.kind), options.file, reason)) {
+    platform::reportError(reason);
+    return failureCode(options.kind);
+  }
+  if (inAWindow(options)) platform::openWindowed(true);
+  GameState g;
+  platform::watchState([&g] { return digestOf(g); });
+  if (startup(g)) {
+    runFrameLoop(g);
+    shutdown(g);
+  }
+  // A plain run ends with 0 every way out, also after a failed service
+  // check; a playback says how it went.
+  return platform::endSession();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) {
-    std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), usageText().c_str());
+    platform::reportError(parsed.error);
+    platform::printText(usageText(), platform::Stream::Error);
     return 2;
   }
-  const Options& options = parsed.options;
-  if (options.kind == RunKind::Help) {
-    std::fputs(usageText().c_str(), stdout);
+  if (parsed.options.kind == RunKind::Help) {
+    platform::printText(usageText());
     return 0;
   }
-  if (options.kind == RunKind::Version) {
-    std::printf("%s\n", versionText().c_str());
+  if (parsed.options.kind == RunKind::Version) {
+    platform::printText(versionText() + "\n");
     return 0;
   }
-
-  std::string reason;
-  if (!platform::beginSession(sessionOf(options.kind), options.file, reason)) {
-    std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
-    return failureCode(options.kind);
-  }
-  // Playbacks are watched beside other work: a window unless asked otherwise.
-  const bool playback = options.kind == RunKind::Replay || options.kind == RunKind::Timedemo;
-  if (options.window == WindowChoice::Windowed ||
-      (playback && options.window == WindowChoice::Default))
-    platform::openWindowed(true);
-
-  // The record with its lists is large; keep it off the stack.
-  auto g = std::make_unique<GameState>();
-  platform::watchState([&g] { return digestOf(*g); });
-  if (startup(*g)) {
-    runFrameLoop(*g);
-    shutdown(*g);
-  }
-  // A plain run ends with 0 every way out, also after a failed service
-  // check; a playback says how it went.
-  return platform::endSession();
+  return play(parsed.options);
 }

@@ -28,7 +28,7 @@ const char* nameOf(RunKind kind) {
 
 ParsedOptions failure(const std::string& why) {
   ParsedOptions r;
-  r.error = "keldorax: " + why;
+  r.error = why;
   return r;
 }
 

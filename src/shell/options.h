@@ -17,7 +17,7 @@ struct Options {
 struct ParsedOptions {
   bool ok = false;
   Options options;
-  std::string error;  // one line naming the offending argument
+  std::string error;  // one line naming the offending argument, for reportError
 };
 
 // The arguments after the program name.

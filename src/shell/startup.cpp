@@ -3,7 +3,9 @@
 #include <string>
 
 #include "assets/catalogue.h"
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "effects/intro.h"
 #include "files/config.h"
@@ -12,15 +14,6 @@
 #include "shell/resets.h"
 
 namespace {
-
-// The folder of the program file, separator included, so that every game
-// name resolves beside the executable wherever the process was started.
-std::string folderOf(const std::string& path) {
-  std::size_t cut = 0;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    if (path[i] == '/') cut = i + 1;
-  return path.substr(0, cut);
-}
 
 const std::string kNoDirectX = "Kein DirectX 7 oder höher."_cp;
 
@@ -45,31 +38,39 @@ bool checkServices() {
   return false;
 }
 
-}  // namespace
-
-bool startup(GameState& g) {
-  g = GameState{};
+void chooseFolders(GameState& g) {
   if (platform::playbackFolder().empty()) {
-    g.programDir = folderOf(platform::executablePath());
+    g.programDir = platform::programFolderOf(platform::executablePath());
     // Beside the executable in a portable folder; an installed game reads the
     // shared data folder and keeps each player's files in their home.
-    platform::setFileFolders(platform::chooseFileFolders(g.programDir, platform::userFolder()));
+    platform::setFileFolders(
+        platform::chooseFileFolders(g.programDir, platform::userFolder(), file::kLevelScript),
+        {file::kConfig});
   } else {
     // A playback runs on its own copy of the folder, never on the player's files.
     g.programDir = platform::playbackFolder() + "/";
     platform::setProgramDir(g.programDir);
   }
+}
+
+}  // namespace
+
+bool startup(GameState& g) {
+  g = GameState{};
+  platform::carryStartFiles(file::kStartFiles);
+  chooseFolders(g);
   platform::seedRandom(platform::ticks());
 
   if (!checkServices()) {
     platform::releaseServices();
     return false;
   }
-  if (!platform::openScreen(1024, 768)) {
+  if (!platform::openScreen(picture::kWidth, picture::kHeight)) {
     platform::showMessage("Error", "Can't open screen !");
     platform::releaseServices();
     return false;
   }
+  platform::setWindowIcon(file::kShipPicture);
 
   platform::removeWriterLeftovers();
   readConfig(g);
@@ -88,8 +89,8 @@ bool startup(GameState& g) {
 void setInitialState(GameState& g) {
   g.textScale = 1.0f;
   g.degToRad = 0.017453292f;
-  g.screenW = 1024;
-  g.screenH = 768;
+  g.screenW = picture::kWidth;
+  g.screenH = picture::kHeight;
   g.timeStep = 1;
   g.maxWeapon = 15;
   g.playerName = "_";

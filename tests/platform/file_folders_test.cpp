@@ -46,7 +46,7 @@ class LayeredFiles : public ::testing::Test {
     data.write("TXT\\LEVEL.txt", "shipped level\r\n");
     data.write("TXT\\HS.txt", "shipped table\r\n");
     player = root.path() + "/home/keldorax";
-    platform::setFileFolders({data.path(), player});
+    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
     shipped = snapshot(data.path());
   }
   void TearDown() override {
@@ -121,8 +121,9 @@ TEST_F(LayeredFiles, AnUpdatedFileStartsAsTheShippedOne) {
 
 TEST_F(LayeredFiles, ThePlayersFolderIsMadeAndSeededWithTheConfigurationOnce) {
   EXPECT_EQ(readNative(own("TXT/konfig.txt")), "shipped config\r\n");
+  EXPECT_FALSE(fs::exists(own("TXT/HS.txt"))) << "only the named files are seeded";
   writeNative(own("TXT/konfig.txt"), "my config\r\n");
-  platform::setFileFolders({data.path(), player});
+  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
   EXPECT_EQ(readNative(own("TXT/konfig.txt")), "my config\r\n");
 
   EXPECT_EQ(platform::programDirectory(), player);
@@ -165,7 +166,7 @@ TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exeDir + " / " + c.userDir);
-    platform::FileFolders f = platform::chooseFileFolders(c.exeDir, c.userDir);
+    platform::FileFolders f = platform::chooseFileFolders(c.exeDir, c.userDir, "TXT\\LEVEL.txt");
     EXPECT_EQ(f.data, c.data);
     EXPECT_EQ(f.write, c.write);
   }
@@ -177,7 +178,8 @@ TEST(ChooseFileFolders, AReadOnlyPortableFolderWritesToThePlayersFolder) {
   const std::string portable = root.path() + "/portable";
   writeNative(portable + "/TXT/LEVEL.txt", "l");
   ::chmod((portable + "/TXT").c_str(), 0555);
-  platform::FileFolders f = platform::chooseFileFolders(portable, "/home/x/keldorax");
+  platform::FileFolders f =
+      platform::chooseFileFolders(portable, "/home/x/keldorax", "TXT\\LEVEL.txt");
   ::chmod((portable + "/TXT").c_str(), 0755);
   EXPECT_EQ(f.data, portable);
   EXPECT_EQ(f.write, "/home/x/keldorax");

@@ -336,4 +336,13 @@ TEST_F(Headless, MessagesAndQuitAreRecorded) {
   EXPECT_TRUE(headless::messages().empty());
 }
 
+// The terminal gets the same characters a message box would show, also the
+// punctuation cp1252 keeps in 0x80..0x9F.
+TEST_F(Headless, MessagesOnStandardErrorAreUtf8) {
+  testing::internal::CaptureStderr();
+  platform::showMessage("! FEHLER !", "Kein DirectX 7 oder h\xF6her \x84\x80\x93");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "keldorax: ! FEHLER !: Kein DirectX 7 oder h\u00F6her \u201E\u20AC\u201C\n");
+}
+
 }  // namespace

@@ -160,11 +160,36 @@ TEST(ReplayFormat, ForeignAndNewerFilesAreNamedSo) {
   newer[8] = 2;
   EXPECT_EQ(decode(newer).reason, "replay format 2 is newer than this build reads (1)");
   EXPECT_EQ(decode("GIF89a and so on").reason, "not a KELDORAX replay (no replay signature)");
-  // A start file the game never reads is refused, even with a good checksum:
-  // playback writes these names into its folder.
-  Recording r = sampleRecording();
-  r.header.files[0].name = "..\\..\\evil.txt";
-  EXPECT_EQ(decode(encode(r)).reason.rfind("damaged: malformed block", 0), 0u);
+}
+
+// Playback writes the carried files into its folder by these names, so a
+// name that could reach outside it is refused, even with a good checksum.
+TEST(ReplayFormat, StartFilesCarryOnlyPlainGameNames) {
+  struct Case {
+    std::string name;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"TXT\\konfig.txt", true},
+      {"autosave.txt", true},
+      {"TXT\\_HS.txt", true},
+      {"..\\..\\evil.txt", false},
+      {"TXT\\..", false},
+      {"..", false},
+      {"\\etc\\passwd", false},
+      {"TXT/konfig.txt", false},
+      {"TXT\\a\\b.txt", false},
+      {"TXT\\", false},
+      {"", false},
+      {"TXT\\ko nfig.txt", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plainGameName(c.name), c.plain) << c.name;
+    Recording r = sampleRecording();
+    r.header.files = {{c.name, "bytes"}};
+    ReadResult read = decode(encode(r));
+    EXPECT_EQ(read.ok, c.plain) << c.name << ": " << read.reason;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/common/bmp.h"
 #include "platform/platform.h"
+#include "platform/sdl/backend.h"
 #include "support/program_dir.h"
 
 namespace {
@@ -44,6 +45,32 @@ TEST(SdlPictureCheck, ImplausibleHeadersCountAsMissingAndCostNoMemory) {
   dir.write("BMP\\fine.bmp", platform::encodeBmp24(3, 2, std::vector<std::uint32_t>(6, 0x102030)));
   ASSERT_TRUE(platform::loadSprite(7, "BMP\\fine.bmp"));
   EXPECT_EQ(platform::spriteWidth(7), 3);
+  platform::releaseServices();
+}
+
+// The icon is read before the first frame: a 54-byte file claiming
+// 30000 x 30000 pixels would cost gigabytes there, so it takes the same check.
+TEST(SdlPictureCheck, TheWindowIconRefusesAnImplausibleFile) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_TRUE(platform::checkDisplay() && platform::checkQuads() && platform::openScreen(1024, 768))
+      << SDL_GetError();
+  SDL_Window* window = platform::sdl::backend().window;
+  TempProgramDir dir;
+  std::string claim = platform::encodeBmp24(1, 1, {0});
+  claim.replace(18, 8, std::string("\x30\x75\x00\x00\x30\x75\x00\x00", 8));  // 30000 x 30000
+  claim.resize(54);
+  dir.write("BMP\\icon.bmp", claim);
+  const long before = peakKilobytes();
+  EXPECT_FALSE(platform::sdl::setWindowIcon(window, platform::nativePath("BMP\\icon.bmp")));
+  EXPECT_LT(peakKilobytes() - before, 20 * 1024);
+  EXPECT_FALSE(platform::sdl::setWindowIcon(window, platform::nativePath("BMP\\none.bmp")));
+  // Whole, so SDL alone would take it, but wider than any picture of ours.
+  dir.write("BMP\\icon.bmp", platform::encodeBmp24(static_cast<int>(platform::kMaxBmpSide) + 1, 1,
+                                                   std::vector<std::uint32_t>(8193, 0xFFFFFF)));
+  EXPECT_FALSE(platform::sdl::setWindowIcon(window, platform::nativePath("BMP\\icon.bmp")));
+
+  dir.write("BMP\\icon.bmp", platform::encodeBmp24(2, 2, {0, 0xFFFFFF, 0x808080, 0}));
+  EXPECT_TRUE(platform::sdl::setWindowIcon(window, platform::nativePath("BMP\\icon.bmp")));
   platform::releaseServices();
 }
 

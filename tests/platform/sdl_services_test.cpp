@@ -24,8 +24,7 @@ TEST(SdlMessage, WithoutADisplayGoesToStandardErrorInUtf8) {
     ::testing::internal::CaptureStderr();
     platform::showMessage("! FEHLER !", "Kein DirectX 7 oder h\xF6her.");
     std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("! FEHLER !"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("Kein DirectX 7 oder h\xC3\xB6her."), std::string::npos) << shown;
+    EXPECT_EQ(shown, "keldorax: ! FEHLER !: Kein DirectX 7 oder h\xC3\xB6her.\n");
   }
   platform::releaseServices();
 }

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,6 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 100;
+// A kill is random in time: should none of the first ones land inside a
+// write, more follow, up to this many in all.
+constexpr int kMostKills = 2000;
 
 std::string readSource(const std::string& rel) {
   std::ifstream in(std::string(KX_SOURCE_DIR) + "/" + rel, std::ios::binary);
@@ -163,7 +165,7 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
   std::map<std::string, int> outcomes;
   int cleaned = 0;
 
-  for (int round = 0; round < kKills; ++round) {
+  for (int round = 0; round < kKills || (cleaned == 0 && round < kMostKills); ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     platform::setProgramDir(dir.path());
     // The child goes on where the files say: as many cycles are done as the
@@ -229,10 +231,11 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
       EXPECT_EQ(g.actionOdds, settingsOf(*c).actionOdds);
     }
   }
-  // What the kills found, for the log: a run that never caught a write
-  // half done would have checked less than it claims.
-  for (const auto& [what, count] : outcomes) std::printf("%-26s %d\n", what.c_str(), count);
-  std::printf("starts that removed leftovers: %d\n", cleaned);
+  // A run whose kills never caught a write half done would check less than
+  // it claims: some must have left the writer's temporary file behind.
+  std::string found;
+  for (const auto& [what, count] : outcomes) found += what + ": " + std::to_string(count) + "; ";
+  EXPECT_GT(cleaned, 0) << "no kill landed inside a write (" << found << ")";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,15 +49,15 @@ struct Bad {
 
 TEST(Options, RejectedCommandLinesNameTheirFault) {
   const Bad cases[] = {
-      {{"--bogus"}, "keldorax: unknown option '--bogus'"},
-      {{"-x"}, "keldorax: unknown option '-x'"},
-      {{"game.kxr"}, "keldorax: unexpected argument 'game.kxr'"},
-      {{"--record"}, "keldorax: --record needs a file name"},
-      {{"--verify="}, "keldorax: --verify needs a file name"},
-      {{"--replay", "--windowed"}, "keldorax: --replay needs a file name"},
-      {{"--record", "a", "--replay", "b"}, "keldorax: --record and --replay exclude each other"},
-      {{"--windowed", "--fullscreen"}, "keldorax: --windowed and --fullscreen exclude each other"},
-      {{"--record", "a", "--bogus", "--help"}, "keldorax: unknown option '--bogus'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"game.kxr"}, "unexpected argument 'game.kxr'"},
+      {{"--record"}, "--record needs a file name"},
+      {{"--verify="}, "--verify needs a file name"},
+      {{"--replay", "--windowed"}, "--replay needs a file name"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay exclude each other"},
+      {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
+      {{"--record", "a", "--bogus", "--help"}, "unknown option '--bogus'"},
   };
   for (const Bad& c : cases) {
     ParsedOptions p = parseOptions(c.args);
@@ -66,24 +68,26 @@ TEST(Options, RejectedCommandLinesNameTheirFault) {
 }
 
 // The real program, as a user starts it: nothing may open or be written
-// before the command line is understood.
+// before the command line is understood, and each answer goes where a shell
+// user looks for it.
 TEST(Options, TheGameAnswersOnTheCommandLine) {
   const std::string game = std::string(KX_GAME_DIR) + "/keldorax";
+  const std::string usage = "usage: keldorax [--windowed | --fullscreen] [--record FILE]\n";
   ProgramRun help = runProgram(game, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: keldorax"), std::string::npos);
-  EXPECT_NE(help.out.find("--timedemo FILE"), std::string::npos);
+  EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("\n  --timedemo FILE   play FILE back as fast as"), std::string::npos);
+  EXPECT_TRUE(help.err.empty()) << help.err;
 
   ProgramRun version = runProgram(game, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, versionText() + "\n");
-  EXPECT_EQ(version.out.rfind("keldorax ", 0), 0u);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("keldorax [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
 
   const std::string never = std::string(KX_GAME_DIR) + "/never-written.kxr";
   ProgramRun bogus = runProgram(game, {"--record", never, "--bogus"});
   EXPECT_EQ(bogus.exitCode, 2);
-  EXPECT_EQ(bogus.err.rfind("keldorax: unknown option '--bogus'\nusage: keldorax", 0), 0u)
-      << bogus.err;
+  EXPECT_EQ(bogus.err.rfind("keldorax: unknown option '--bogus'\n" + usage, 0), 0u) << bogus.err;
   EXPECT_TRUE(bogus.out.empty());
   EXPECT_FALSE(std::filesystem::exists(never));
 }

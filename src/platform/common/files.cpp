@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/paths.h"
+#include "platform/common/report.h"
+
 namespace platform {
 
 // The only place that reaches inside a File.
@@ -40,27 +43,15 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string joinPath(const std::string& folder, const std::string& rel) {
-  if (folder.back() == '/') return folder + rel;
-  return folder + "/" + rel;
-}
-
-std::string relativeName(const std::string& gameName) {
-  std::string rel = gameName;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return rel;
-}
-
 std::string writePath(const std::string& gameName) {
-  return joinPath(g_folders.write, relativeName(gameName));
+  return path::join(g_folders.write, path::fromGameName(gameName));
 }
 
 // The shipped copy of a file, if there is a data folder apart from the
 // write folder and it holds one.
 std::string shippedPath(const std::string& gameName) {
   if (g_folders.data == g_folders.write) return "";
-  std::string path = joinPath(g_folders.data, relativeName(gameName));
+  std::string path = path::join(g_folders.data, path::fromGameName(gameName));
   return isRegularFile(path) ? path : "";
 }
 
@@ -70,14 +61,6 @@ bool copyNative(const std::string& src, const std::string& dst);
 // positioning call in between; the game's update files do exactly that, so
 // every transfer starts with a seek that goes nowhere.
 void settle(File& f) { std::fseek(fp(f), 0, SEEK_CUR); }
-
-// The folder part of a native path, for the temporary file of replaceFile.
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // replaceFile's temporary files: this prefix and mkstemp's six letters or
 // digits. Nothing else the player keeps in a folder can look like that.
@@ -98,7 +81,7 @@ void removeTempsIn(const std::string& folder) {
   if (!dir) return;
   while (const dirent* e = ::readdir(dir)) {
     if (!isWriterTemp(e->d_name)) continue;
-    std::string path = folder + "/" + e->d_name;
+    std::string path = path::join(folder, e->d_name);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
   }
@@ -106,7 +89,7 @@ void removeTempsIn(const std::string& folder) {
 }
 
 void sayNotWritten(const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "keldorax: %s not written: %s\n", path.c_str(), reason.c_str());
+  report::fileNot(path, "written", reason);
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -131,10 +114,14 @@ void setProgramDir(const std::string& nativeDir) {
 
 std::string programDirectory() { return g_folders.write; }
 
+std::string programFolderOf(const std::string& executable) {
+  return path::withSeparator(path::folderOf(executable));
+}
+
 std::string userFolder() {
   // A relative XDG_DATA_HOME is invalid and must be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return joinPath(xdg, "keldorax");
+  if (xdg != nullptr && xdg[0] == '/') return path::join(xdg, "keldorax");
   std::string home;
   if (const char* h = std::getenv("HOME")) home = h;
   if (home.empty()) {
@@ -142,56 +129,53 @@ std::string userFolder() {
       home = pw->pw_dir;
   }
   if (home.empty()) return "";
-  return joinPath(home, ".local/share/keldorax");
+  return path::join(home, ".local/share/keldorax");
 }
 
 namespace {
 
-bool holdsData(const std::string& dir) { return isRegularFile(joinPath(dir, "TXT/LEVEL.txt")); }
+bool holds(const std::string& dir, const std::string& gameName) {
+  return isRegularFile(path::join(dir, path::fromGameName(gameName)));
+}
 
 // The game writes into the folder itself (autosave, screenshot) and into TXT.
 bool writable(const std::string& dir) {
   if (::access(dir.c_str(), W_OK) != 0) return false;
-  std::string txt = joinPath(dir, "TXT");
+  std::string txt = path::join(dir, "TXT");
   return ::access(txt.c_str(), F_OK) != 0 || ::access(txt.c_str(), W_OK) == 0;
-}
-
-std::string parentFolder(std::string dir) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  auto slash = dir.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return dir.substr(0, slash);
 }
 
 }  // namespace
 
-FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir) {
+FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir,
+                              const std::string& dataMarker) {
   const std::string exe = exeDir.empty() ? std::string(".") : exeDir;
-  if (holdsData(exe)) {
+  if (holds(exe, dataMarker)) {
     if (userDir.empty() || writable(exe)) return {exe, exe};
     return {exe, userDir};
   }
   // An installed game never writes into its prefix, even where it could
   // (run as root, say): the package's files stay as they were shipped.
-  const std::string installed = joinPath(parentFolder(exe), "share/games/keldorax");
-  if (holdsData(installed)) return {installed, userDir.empty() ? installed : userDir};
+  const std::string installed = path::installedDataFolder(exe);
+  if (holds(installed, dataMarker)) return {installed, userDir.empty() ? installed : userDir};
   return {exe, exe};
 }
 
-void setFileFolders(const FileFolders& folders) {
+void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded) {
   g_folders.data = folders.data.empty() ? std::string(".") : folders.data;
   g_folders.write = folders.write.empty() ? g_folders.data : folders.write;
   if (g_folders.write == g_folders.data) return;
   std::error_code ec;
-  std::filesystem::create_directories(joinPath(g_folders.write, "TXT"), ec);
-  std::string shipped = shippedPath("TXT\\konfig.txt");
-  std::string own = writePath("TXT\\konfig.txt");
-  if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+  std::filesystem::create_directories(path::join(g_folders.write, "TXT"), ec);
+  for (const std::string& name : seeded) {
+    std::string shipped = shippedPath(name);
+    std::string own = writePath(name);
+    if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+  }
 }
 
 std::vector<std::string> writtenFolders() {
-  return {g_folders.write, joinPath(g_folders.write, "TXT")};
+  return {g_folders.write, path::join(g_folders.write, "TXT")};
 }
 
 std::string nativePath(const std::string& gameName) {
@@ -413,7 +397,8 @@ bool replaceFile(const std::string& name, const std::string& bytes) {
 }
 
 bool replaceNativeFile(const std::string& target, const std::string& bytes) {
-  std::string temp = folderOf(target) + "/" + kTempPrefix + std::string(kTempLetters, 'X');
+  std::string temp =
+      path::join(path::folderOf(target), kTempPrefix) + std::string(kTempLetters, 'X');
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     sayNotWritten(target, std::strerror(errno));
@@ -440,11 +425,11 @@ void reportNotWritten(const std::string& name, const std::string& reason) {
 
 void reportNotLoaded(const std::string& name) {
   const char* why = fileExists(name) ? "not a file the game can use" : "missing";
-  std::fprintf(stderr, "keldorax: %s not loaded: %s\n", nativePath(name).c_str(), why);
+  report::fileNot(nativePath(name), "loaded", why);
 }
 
 void reportNotDeleted(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "keldorax: %s not deleted: %s\n", nativePath(name).c_str(), reason.c_str());
+  report::fileNot(nativePath(name), "deleted", reason);
 }
 
 void removeWriterLeftovers() {

@@ -3,15 +3,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "platform/common/paths.h"
 
 namespace platform::replay {
-
-const std::array<const char*, 5> kStartFiles = {"TXT\\konfig.txt", "TXT\\LEVEL.txt", "autosave.txt",
-                                                "TXT\\HS.txt", "TXT\\_HS.txt"};
 
 namespace {
 
@@ -181,10 +182,12 @@ bool decodeDigest(In& in, Digest& d) {
   return !in.bad;
 }
 
-bool allowedName(const std::string& name) {
-  for (const char* known : kStartFiles)
-    if (name == known) return true;
-  return false;
+bool plainPart(std::string_view part) {
+  if (part.empty() || part == "." || part == "..") return false;
+  for (char c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+      return false;
+  return true;
 }
 
 bool decodeHeader(In& in, Header& h) {
@@ -195,7 +198,7 @@ bool decodeHeader(In& in, Header& h) {
     StartFile f;
     f.name = in.text();
     f.bytes = in.raw(in.u32());
-    if (!allowedName(f.name)) return false;
+    if (!plainGameName(f.name)) return false;
     for (const StartFile& seen : h.files)
       if (seen.name == f.name) return false;
     h.files.push_back(std::move(f));
@@ -239,6 +242,13 @@ bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frame
 std::string at(std::size_t pos) { return " at byte " + std::to_string(pos); }
 
 }  // namespace
+
+bool plainGameName(const std::string& name) {
+  const auto cut = name.find('\\');
+  if (cut == std::string::npos) return plainPart(name);
+  const std::string_view whole(name);
+  return plainPart(whole.substr(0, cut)) && plainPart(whole.substr(cut + 1));
+}
 
 std::bitset<256> keySet(const std::array<bool, 256>& down) {
   std::bitset<256> keys;
@@ -341,34 +351,58 @@ std::string encode(const Recording& r) {
   return out;
 }
 
-ReadResult decode(const std::string& bytes) {
-  ReadResult r;
-  const std::size_t start = sizeof kMagic + 2;
-  if (bytes.size() < start) {
+namespace {
+
+constexpr std::size_t kBlocksStart = sizeof kMagic + 2;
+
+// Why the signature and format version do not open a replay this build
+// reads; "" when they do.
+std::string fileStartProblem(const std::string& bytes) {
+  if (bytes.size() < kBlocksStart) {
     bool prefix = std::memcmp(bytes.data(), kMagic, std::min(bytes.size(), sizeof kMagic)) == 0;
-    r.reason = prefix && !bytes.empty() ? "truncated: the file ends inside its signature"
-                                        : "not a KELDORAX replay (no replay signature)";
-    return r;
+    return prefix && !bytes.empty() ? "truncated: the file ends inside its signature"
+                                    : "not a KELDORAX replay (no replay signature)";
   }
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-    r.reason = "not a KELDORAX replay (no replay signature)";
-    return r;
-  }
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return "not a KELDORAX replay (no replay signature)";
   In top{bytes, sizeof kMagic, bytes.size()};
   const std::uint32_t format = top.u16();
   if (format > kFormat) {
-    r.reason = "replay format " + std::to_string(format) + " is newer than this build reads (" +
-               std::to_string(kFormat) + ")";
-    return r;
+    return "replay format " + std::to_string(format) + " is newer than this build reads (" +
+           std::to_string(kFormat) + ")";
   }
-  if (format == 0) {
-    r.reason = "damaged: replay format 0 does not exist";
-    return r;
-  }
+  if (format == 0) return "damaged: replay format 0 does not exist";
+  return "";
+}
 
+// The payload of one block whose checksum held, into the recording.
+bool decodeBlock(In& in, char type, bool haveHeader, Recording& rec) {
+  const auto frames = static_cast<std::uint32_t>(rec.frames.size());
+  if (!haveHeader) return type == 'H' && decodeHeader(in, rec.header);
+  if (type == 'F') return decodeFrames(in, frames, rec.frames);
+  if (type != 'D' && type != 'E') return false;
+  Checkpoint c;
+  c.frame = in.u32();
+  bool good = c.frame == frames && decodeDigest(in, c.digest);
+  if (type == 'E') {
+    rec.end = std::move(c);
+    rec.finished = true;
+    return good;
+  }
+  if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
+  rec.checkpoints.push_back(std::move(c));
+  return good;
+}
+
+}  // namespace
+
+ReadResult decode(const std::string& bytes) {
+  ReadResult r;
+  r.reason = fileStartProblem(bytes);
+  if (!r.reason.empty()) return r;
   Recording& rec = r.recording;
   bool haveHeader = false;
-  std::size_t pos = start;
+  std::size_t pos = kBlocksStart;
   while (pos < bytes.size()) {
     if (rec.finished) {
       r.reason = "damaged: bytes after the end block" + at(pos);
@@ -390,29 +424,11 @@ ReadResult decode(const std::string& bytes) {
       return r;
     }
     In in{bytes, payload, payload + length};
-    const auto frames = static_cast<std::uint32_t>(rec.frames.size());
-    bool good = false;
-    if (!haveHeader) {
-      good = type == 'H' && decodeHeader(in, rec.header);
-      haveHeader = good;
-    } else if (type == 'F') {
-      good = decodeFrames(in, frames, rec.frames);
-    } else if (type == 'D' || type == 'E') {
-      Checkpoint c;
-      c.frame = in.u32();
-      good = c.frame == frames && decodeDigest(in, c.digest);
-      if (type == 'D') {
-        if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
-        rec.checkpoints.push_back(std::move(c));
-      } else {
-        rec.end = std::move(c);
-        rec.finished = true;
-      }
-    }
-    if (!good || in.pos != in.end) {
+    if (!decodeBlock(in, type, haveHeader, rec) || in.pos != in.end) {
       r.reason = "damaged: malformed block" + at(pos);
       return r;
     }
+    haveHeader = true;
     pos = payload + length + 4;
   }
   if (!haveHeader) {
@@ -465,9 +481,8 @@ Writer::~Writer() {
 }
 
 bool Writer::open(const std::string& path, std::string& reason) {
-  const auto slash = path.find_last_of('/');
-  base_ = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  base_ = path::nameOf(path);
+  const std::string folder = path::folderOf(path);
   if (base_.empty() || base_ == "." || base_ == "..") {
     reason = "cannot record to " + path + ": not a file name";
     return false;
@@ -521,8 +536,8 @@ bool Writer::finish(const Digest& end, std::string& reason) {
   out_ = nullptr;
   // The appended copy is complete now; writing it again through the atomic
   // service guards against a short write in the middle that nobody saw.
-  bool ok = replaceNativeFile(folder_ + "/" + base_, all_);
-  if (!ok) reason = "cannot write the recording " + folder_ + "/" + base_;
+  bool ok = replaceNativeFile(path::join(folder_, base_), all_);
+  if (!ok) reason = "cannot write the recording " + path::join(folder_, base_);
   return ok;
 }
 

@@ -52,14 +52,15 @@ struct Frame {
 };
 
 struct StartFile {
-  std::string name;  // the game's name for it ("TXT\konfig.txt")
+  std::string name;  // the game's name for it ("TXT\konfig.txt"), a plainGameName
   std::string bytes;
   bool operator==(const StartFile&) const = default;
 };
 
-// Files of the program folder a recording carries, so its playback starts
-// from the same ones. Only these names are ever written back.
-extern const std::array<const char*, 5> kStartFiles;
+// A name a recording may carry a file under: a game name in the program
+// folder or one folder below it, of letters, digits, '_', '-' and '.', never
+// "." or "..". A playback writes nothing under any other name.
+bool plainGameName(const std::string& name);
 
 struct Header {
   std::string gameVersion;
@@ -118,7 +119,6 @@ class Writer {
   void frame(const Frame& f);
   void checkpoint(const Digest& digest);  // at the current frame count
   bool finish(const Digest& end, std::string& reason);
-  std::uint32_t frames() const { return count_; }
 
  private:
   void flushFrames();

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include "platform/common/paths.h"
 
 namespace platform::session {
 
@@ -36,6 +39,12 @@ struct State {
   std::string folder;
 };
 
+// What the game named to carry; it outlives the sessions, which start afresh.
+std::vector<std::string>& startFiles() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 std::unique_ptr<State>& holder() {
   static std::unique_ptr<State> s = std::make_unique<State>();
   return s;
@@ -58,13 +67,6 @@ const replay::Events& toReplay() {
   return none;
 }
 
-std::string nativeName(const std::string& folder, const std::string& gameName) {
-  std::string rel = gameName;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return folder + "/" + rel;
-}
-
 bool writeNative(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
@@ -72,33 +74,36 @@ bool writeNative(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
-// The private program folder: the recorded TXT files, and the pictures and
-// sounds of this installation through links (they are only ever read).
+// The private program folder: the files the recording carries, and the
+// pictures and sounds of this installation through links (they are only
+// ever read). The links come last, so no carried file can land behind one.
 bool makeFolder(const replay::Header& h, const std::string& real, std::string& reason) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldorax-replay-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
-    reason = "cannot make a folder for the playback in " + folderOf(pattern);
+    reason = "cannot make a folder for the playback in " + path::folderOf(pattern);
     return false;
   }
   State& s = state();
   s.folder = pattern;
-  ::mkdir((s.folder + "/TXT").c_str(), 0755);
   for (const replay::StartFile& f : h.files) {
-    if (!writeNative(nativeName(s.folder, f.name), f.bytes)) {
+    const std::string native = path::join(s.folder, path::fromGameName(f.name));
+    // Names are plain, so this is the private folder or one just below it.
+    ::mkdir(path::folderOf(native).c_str(), 0755);
+    if (!writeNative(native, f.bytes)) {
       reason = "cannot write " + f.name + " for the playback";
       return false;
     }
   }
   for (const char* shared : {"BMP", "WAV"}) {
     // Beside the program in a build's folder, in the data folder when installed.
-    std::string target = real + "/" + shared;
+    std::string target = path::join(real, shared);
     std::error_code ec;
     if (!std::filesystem::is_directory(target, ec)) {
-      std::string installed = real + "/../share/games/keldorax/" + shared;
+      std::string installed = path::join(path::installedDataFolder(real), shared);
       if (std::filesystem::is_directory(installed, ec)) target = installed;
     }
-    if (::symlink(target.c_str(), (s.folder + "/" + shared).c_str()) != 0) {
+    if (::symlink(target.c_str(), path::join(s.folder, shared).c_str()) != 0) {
       reason = "cannot link " + target + " for the playback";
       return false;
     }
@@ -149,7 +154,7 @@ replay::Header startHeader() {
   State& s = state();
   replay::Header h = std::move(s.header);
   h.gameVersion = KX_VERSION;
-  for (const char* name : replay::kStartFiles) {
+  for (const std::string& name : startFiles()) {
     if (!fileExists(name)) continue;
     h.files.push_back({name, readWholeFile(name, 16u << 20)});
   }
@@ -157,11 +162,6 @@ replay::Header startHeader() {
 }
 
 }  // namespace
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
 
 void noteSeed(std::uint32_t seed) {
   State& s = state();
@@ -192,7 +192,7 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
     reason = r.reason;
     return false;
   }
-  if (!r.ok) std::fprintf(stderr, "keldorax: %s; playing what is there\n", r.reason.c_str());
+  if (!r.ok) reportError(r.reason + "; playing what is there");
   s.recording = std::move(r.recording);
   if (!makeFolder(s.recording.header, programFolder, reason)) {
     removeFolder();
@@ -264,50 +264,62 @@ void stopPlayback() { state().stopped = true; }
 
 std::uint32_t framesTaken() { return state().polls; }
 
-std::uint32_t framesRecorded() {
-  return playingBack() ? static_cast<std::uint32_t>(state().recording.frames.size()) : 0;
-}
-
 bool atLastFrame() { return playingBack() && state().polls == state().recording.frames.size(); }
 
 std::string folder() { return state().folder; }
 
 void watch(std::function<Digest()> digest) { state().watch = std::move(digest); }
 
-int end() {
+namespace {
+
+int finishRecording() {
   State& s = state();
+  if (s.polls == 0) s.writer.header(startHeader());
+  if (s.polls > 0) s.writer.frame(s.pending);
+  std::string reason;
+  if (s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) return 0;
+  reportError(reason);
+  return 1;
+}
+
+// A playback that ran to its end has to end where the recording did.
+void compareTheEnd() {
+  State& s = state();
+  const replay::Recording& rec = s.recording;
+  if (!s.mismatch.empty() || s.stopped || !rec.finished) return;
+  if (s.polls == rec.end.frame) {
+    compareAt(s.polls, rec.end.digest);
+    return;
+  }
+  s.mismatch = "mismatch at frame " + std::to_string(std::min(s.polls, rec.end.frame)) +
+               ": the game took " + std::to_string(s.polls) + " frames, the recording has " +
+               std::to_string(rec.end.frame);
+}
+
+// The verify verdict goes to standard output, for scripts; a watched
+// playback only speaks up when it drifted.
+int reportPlayback() {
+  State& s = state();
+  compareTheEnd();
+  if (s.kind == Session::Verify) {
+    printText(
+        (s.mismatch.empty() ? "verified: " + std::to_string(s.polls) + " frames" : s.mismatch) +
+        "\n");
+    return s.mismatch.empty() ? 0 : 1;
+  }
+  if (s.mismatch.empty()) return 0;
+  reportError("the playback drifted: " + s.mismatch);
+  return 1;
+}
+
+}  // namespace
+
+int end() {
   int code = 0;
   if (recording()) {
-    if (s.polls == 0) s.writer.header(startHeader());
-    if (s.polls > 0) s.writer.frame(s.pending);
-    std::string reason;
-    if (!s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) {
-      std::fprintf(stderr, "keldorax: %s\n", reason.c_str());
-      code = 1;
-    }
+    code = finishRecording();
   } else if (playingBack()) {
-    const replay::Recording& rec = s.recording;
-    if (s.mismatch.empty() && !s.stopped && rec.finished) {
-      if (s.polls != rec.end.frame) {
-        s.mismatch = "mismatch at frame " + std::to_string(std::min(s.polls, rec.end.frame)) +
-                     ": the game took " + std::to_string(s.polls) + " frames, the recording has " +
-                     std::to_string(rec.end.frame);
-      } else {
-        compareAt(s.polls, rec.end.digest);
-      }
-    }
-    if (s.kind == Session::Verify) {
-      if (s.mismatch.empty()) {
-        std::printf("verified: %u frames\n", s.polls);
-      } else {
-        std::printf("%s\n", s.mismatch.c_str());
-        code = 1;
-      }
-      std::fflush(stdout);
-    } else if (!s.mismatch.empty()) {
-      std::fprintf(stderr, "keldorax: the playback drifted: %s\n", s.mismatch.c_str());
-      code = 1;
-    }
+    code = reportPlayback();
   }
   reset();
   return code;
@@ -324,5 +336,9 @@ namespace platform {
 
 std::string playbackFolder() { return session::folder(); }
 void watchState(std::function<Digest()> digest) { session::watch(std::move(digest)); }
+
+void carryStartFiles(std::span<const char* const> names) {
+  session::startFiles().assign(names.begin(), names.end());
+}
 
 }  // namespace platform

@@ -31,14 +31,10 @@ void noteSeed(std::uint32_t seed);
 void stopPlayback();
 
 std::uint32_t framesTaken();
-// Frames in the recording being played back; 0 otherwise.
-std::uint32_t framesRecorded();
 // The last recorded frame was just handed out.
 bool atLastFrame();
 
 std::string folder();
-// "/a/b/keldorax" -> "/a/b"; "." for a bare name.
-std::string folderOf(const std::string& path);
 void watch(std::function<Digest()> digest);
 // Finishes the recording or reports the playback (the verify verdict on
 // standard output); removes the playback folder. Returns the exit code.

@@ -1,8 +1,8 @@
 #include "platform/headless/machine.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/common/cp1252.h"
 #include "platform/common/session.h"
 
 namespace headless {
@@ -10,23 +10,6 @@ namespace headless {
 namespace {
 std::string g_executablePath = "/tmp/keldorax-headless/keldorax";
 
-// Good enough for a terminal: cp1252 letters of the Latin-1 range become
-// UTF-8, the few punctuation signs in 0x80..0x9F show as '?'.
-std::string latin1ToUtf8(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else if (c < 0xA0) {
-      out.push_back('?');
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 }  // namespace
 
 Machine& machine() {
@@ -106,8 +89,7 @@ bool checkNetwork() { return serviceUp(Service::Network); }
 
 void showMessage(const std::string& title, const std::string& text) {
   machine().messages.push_back({title, text});
-  std::fprintf(stderr, "%s: %s\n", headless::latin1ToUtf8(title).c_str(),
-               headless::latin1ToUtf8(text).c_str());
+  reportError(utf8FromCp1252(title) + ": " + utf8FromCp1252(text));
 }
 
 std::string executablePath() { return headless::g_executablePath; }
@@ -119,6 +101,9 @@ bool openScreen(int width, int height) {
   machine().screenOpen = true;
   return true;
 }
+
+// No window, so no icon.
+void setWindowIcon(const std::string&) {}
 
 void releaseServices() {
   auto& m = machine();

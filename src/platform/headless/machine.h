@@ -48,7 +48,6 @@ struct Machine {
   // Looked up several times for every quad drawn, thousands a frame.
   std::unordered_map<int, Quad> quads;
   std::map<int, std::string> clips;
-  int quadQuality = 0;
   platform::Blend blend = platform::Blend::Normal;
 
   std::vector<LogEntry> log;

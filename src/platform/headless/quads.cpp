@@ -4,7 +4,8 @@ namespace platform {
 
 using headless::machine;
 
-void setQuadQuality(int quality) { machine().quadQuality = quality; }
+// Quads are logged, not filtered: there is no quality to keep.
+void setQuadQuality(int) {}
 
 void makeQuad(int n) {
   auto& m = machine();

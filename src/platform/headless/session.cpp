@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "platform/common/paths.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
   // A verification runs for many thousands of frames nobody looks at.
   headless::setLogging(false);
   headless::setPainting(false);
-  return session::begin(kind, file, session::folderOf(ownPath()), reason);
+  return session::begin(kind, file, path::folderOf(ownPath()), reason);
 }
 
 int endSession() { return session::end(); }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/common/bmp.h"
+#include "platform/common/picture.h"
 #include "platform/headless/machine.h"
 
 namespace headless {
@@ -120,13 +121,7 @@ void flip() {
 }
 
 bool loadSprite(int n, const std::string& name) {
-  std::string path = nativePath(name);
-  // An implausible file counts as missing, before SDL allocates for it.
-  if (!plausibleBmpFile(path)) return false;
-  SDL_Surface* raw = SDL_LoadBMP(path.c_str());
-  if (!raw) return false;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* argb = loadPicture(nativePath(name));
   if (!argb) return false;
   headless::Sprite s = headless::blankSprite(argb->w, argb->h);
   SDL_LockSurface(argb);

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +110,12 @@ struct Pace {
   bool started = false;
 };
 
+// Whether presents under vsync really wait for the display.
+struct VsyncWatch {
+  std::uint64_t lastPresent = 0;  // counter value; 0 before the first
+  int quickPresents = 0;          // in a row
+};
+
 struct Backend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -121,8 +128,7 @@ struct Backend {
   bool noDisplay = false;  // dummy or offscreen video driver: never wait
   int refreshRate = 0;
   bool vsync = false;  // the renderer syncs and its presents really wait
-  int quickPresents = 0;
-  std::uint64_t lastPresent = 0;
+  VsyncWatch vsyncWatch;
   Pace pace;
   bool unpaced = false;        // timedemo: no vsync, no waiting in flip, no pauses
   bool startWindowed = false;  // --windowed: the screen opens in a window
@@ -177,6 +183,10 @@ void reportTimedemo();
 
 // Shared between the backend's files.
 void pumpEvents();
+bool noDisplayDriver();  // the dummy or offscreen video driver: nobody looks
+// The picture as large as the window allows, aspect kept, centred: the
+// viewport and scale every frame is drawn through.
+void placePicture(Backend& b);
 void flushBatch();
 // The window's side of a flat sprite's quad: a plain fill where the picture
 // is one colour, the textured quad only along its edges. False when the
@@ -200,8 +210,9 @@ void resetFrameRecord();
 void clearFrame(SDL_Color colour);
 void releaseSprites();
 void releaseSound();
-// The ship's picture as the window's icon; nothing when it cannot be read.
-void setWindowIcon(SDL_Window* window);
+// A picture file as the window's icon, black see-through. False, and the
+// icon left as it was, when the file cannot be used.
+bool setWindowIcon(SDL_Window* window, const std::string& nativePath);
 
 // A game controller at full push moves the pointer from the middle of the
 // picture to its side edge in half a second (30 frames); inside the dead
@@ -221,6 +232,19 @@ void takeGamepad(Backend& b);
 // The picture's place in an output of outW x outH: as large as fits, aspect
 // kept, centred, black bars on the rest.
 SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH);
+// The flip waits for vsync only on a display at 60 Hz, and never without a
+// display or in a timedemo: anywhere else the game would run at the
+// display's pace, not its own.
+bool vsyncPaces(int refreshRate, bool noDisplay, bool unpaced);
+// After each present under vsync, at counter value `now` (counter ticks of
+// `frequency` a second): false once presents stop waiting for the display,
+// and the flip has to pace itself from then on.
+bool presentsWait(VsyncWatch& watch, std::uint64_t now, std::uint64_t frequency);
+// The Alt+Enter that toggles full screen (a held key's repeats do not).
+bool togglesFullScreen(const SDL_KeyboardEvent& key);
+// After Alt+Enter, Enter stays out of the snapshots until it is let go, so
+// the toggle does not also pick a menu row.
+void swallowEnter(KeyState& keys, bool& swallowing);
 // Counter value the next flip should be shown at. The first call starts the
 // schedule; after a stall of more than a frame it starts afresh instead of
 // rushing frames out to catch up.

@@ -129,6 +129,15 @@ int set1FromScancode(SDL_Scancode code) {
   return 0;
 }
 
+void swallowEnter(KeyState& keys, bool& swallowing) {
+  if (!swallowing) return;
+  if (keys.held(key::kEnter)) {
+    keys.set(key::kEnter, false);
+  } else {
+    swallowing = false;
+  }
+}
+
 bool seamQuit(bool machineSays) { return session::answerQuit(machineSays); }
 
 std::uint32_t seamTicks(std::uint32_t machineSays) { return session::answerTicks(machineSays); }
@@ -175,13 +184,7 @@ void pollInput() {
   for (const sdl::KeyPosition& k : sdl::kKeyPositions) {
     if (k.scancode < count && state[k.scancode]) b.keys.set(k.set1, true);
   }
-  if (b.swallowEnter) {
-    if (b.keys.held(key::kEnter)) {
-      b.keys.set(key::kEnter, false);
-    } else {
-      b.swallowEnter = false;
-    }
-  }
+  sdl::swallowEnter(b.keys, b.swallowEnter);
   sdl::takeMouse(b);
   sdl::takeGamepad(b);
   sdl::seamFrame(b, state[SDL_SCANCODE_ESCAPE] != 0);

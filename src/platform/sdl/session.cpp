@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/common/paths.h"
 #include "platform/sdl/backend.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // Only returns when the verifier could not be started.
 void runVerifier(const std::string& file, std::string& reason) {
   const std::string verifier =
-      platform::session::folderOf(platform::executablePath()) + "/keldorax-verify";
+      platform::path::join(platform::path::folderOf(platform::executablePath()), "keldorax-verify");
   std::string arg0 = verifier;
   std::string option = "--verify";
   std::string path = file;
@@ -36,7 +37,7 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
     return false;
   }
   if (kind == Session::Timedemo) sdl::setUnpaced(true);
-  return session::begin(kind, file, session::folderOf(executablePath()), reason);
+  return session::begin(kind, file, path::folderOf(executablePath()), reason);
 }
 
 int endSession() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/common/bmp.h"
+#include "platform/common/picture.h"
 #include "platform/files.h"
 #include "platform/sdl/backend.h"
 
@@ -298,12 +299,7 @@ using sdl::backend;
 using sdl::Sprite;
 
 bool loadSprite(int n, const std::string& name) {
-  // SDL allocates whatever a header claims; an implausible file is missing.
-  if (!plausibleBmpFile(nativePath(name))) return false;
-  SDL_Surface* raw = SDL_LoadBMP(nativePath(name).c_str());
-  if (raw == nullptr) return false;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* s = loadPicture(nativePath(name));
   if (s == nullptr) return false;
   sdl::adoptSprite(n, s, true);
   return true;

@@ -1,0 +1,123 @@
+// One flip every 1/60 s: vsync where it paces the display at 60 Hz, else a
+// sleep to the next deadline; and the game's pauses and clock.
+#include <algorithm>
+
+#include "platform/sdl/backend.h"
+
+namespace platform::sdl {
+
+namespace {
+
+void waitUntil(std::uint64_t due) {
+  const std::uint64_t freq = SDL_GetPerformanceFrequency();
+  for (;;) {
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= due) return;
+    std::uint64_t leftMs = (due - now) * 1000 / freq;
+    // SDL_Delay oversleeps by up to a millisecond or so: sleep most of the
+    // way, then yield in short steps to the exact counter value.
+    if (leftMs >= 2) {
+      SDL_Delay(static_cast<Uint32>(leftMs - 1));
+    } else {
+      SDL_Delay(0);
+    }
+  }
+}
+
+// Split so that neither product can overflow in any lifetime of a run.
+std::uint64_t dueAt(const Pace& pace, std::uint64_t frames) {
+  return pace.start + frames / 60 * pace.frequency + frames % 60 * pace.frequency / 60;
+}
+
+}  // namespace
+
+bool vsyncPaces(int refreshRate, bool noDisplay, bool unpaced) {
+  return refreshRate >= 59 && refreshRate <= 61 && !noDisplay && !unpaced;
+}
+
+// Some drivers accept the vsync flag and return at once, some displays run
+// at 120 Hz or more: a few presents in a row quicker than three quarters of
+// a 60 Hz frame show that vsync does not pace the game.
+bool presentsWait(VsyncWatch& watch, std::uint64_t now, std::uint64_t frequency) {
+  const std::uint64_t frame = frequency / 60;
+  const bool quick = watch.lastPresent != 0 && now - watch.lastPresent < frame * 3 / 4;
+  watch.quickPresents = quick ? watch.quickPresents + 1 : 0;
+  watch.lastPresent = now;
+  return watch.quickPresents < 3;
+}
+
+std::uint64_t comingDeadline(const Pace& pace) {
+  return pace.started ? dueAt(pace, pace.frames + 1) : 0;
+}
+
+std::uint64_t pauseEnd(const Pace& pace, std::uint64_t now, int ms) {
+  const std::uint64_t end =
+      now + static_cast<std::uint64_t>(std::max(ms, 0)) * pace.frequency / 1000;
+  if (!pace.started) return end;
+  const std::uint64_t due = comingDeadline(pace);
+  if (now >= due) return now;
+  return end < due ? end : due;
+}
+
+std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
+  if (!pace.started) {
+    pace.started = true;
+    pace.start = now;
+    pace.frames = 0;
+    return now;
+  }
+  ++pace.frames;
+  std::uint64_t due = dueAt(pace, pace.frames);
+  if (now > due + pace.frequency / 60) {
+    pace.start = now;
+    pace.frames = 0;
+    return now;
+  }
+  return due;
+}
+
+void setUnpaced(bool on) { backend().unpaced = on; }
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::Backend;
+using sdl::backend;
+
+void flip() {
+  Backend& b = backend();
+  if (!b.renderer || !b.screenOpen) {
+    sdl::pumpEvents();
+    return;
+  }
+  sdl::flushBatch();
+  if (!b.noDisplay && !b.unpaced) {
+    std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
+    if (!b.vsync) sdl::waitUntil(due);
+  }
+  SDL_RenderPresent(b.renderer);
+  if (b.vsync)
+    b.vsync =
+        sdl::presentsWait(b.vsyncWatch, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  // The record still describes what is on screen now, so a grab before the
+  // next clear saves exactly that. Drawn over without a clear, it would
+  // only grow: then it starts afresh.
+  if (!b.frame.cleared) sdl::resetFrameRecord();
+  b.frame.cleared = false;
+  sdl::pumpEvents();
+}
+
+void pause(int ms) {
+  Backend& b = backend();
+  if (ms <= 0 || b.unpaced) return;
+  if (!b.pace.started) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  sdl::waitUntil(sdl::pauseEnd(b.pace, SDL_GetPerformanceCounter(), ms));
+}
+
+std::uint32_t ticks() { return sdl::seamTicks(SDL_GetTicks()); }
+
+}  // namespace platform

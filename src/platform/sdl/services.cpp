@@ -1,0 +1,120 @@
+// The start-up checks of display, keyboard, mouse and network, the message
+// box, the quit flag and the executable's own path.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/common/cp1252.h"
+#include "platform/sdl/backend.h"
+
+namespace platform::sdl {
+
+namespace {
+
+volatile std::sig_atomic_t g_terminated = 0;
+
+void onTerminate(int) { g_terminated = 1; }
+
+void installTerminateHandler() {
+  struct sigaction action {};
+  action.sa_handler = onTerminate;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool isHeadlessDriver(const char* name) {
+  return name != nullptr &&
+         (SDL_strncasecmp(name, "dummy", 5) == 0 || SDL_strncasecmp(name, "offscreen", 9) == 0);
+}
+
+}  // namespace
+
+// Before SDL's video is up the only clue is the driver the environment asks for.
+bool noDisplayDriver() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return isHeadlessDriver(SDL_GetCurrentVideoDriver());
+  return isHeadlessDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER));
+}
+
+Backend& backend() {
+  static Backend b;
+  return b;
+}
+
+}  // namespace platform::sdl
+
+namespace platform {
+
+using sdl::Backend;
+using sdl::backend;
+
+bool checkDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  Backend& b = backend();
+  b.refreshRate = mode.refresh_rate;
+  b.noDisplay = sdl::noDisplayDriver();
+  // The dummy driver has no accelerated renderer to offer anyway; asking for
+  // the software one directly keeps SDL from trying the others first.
+  if (b.noDisplay) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl::installTerminateHandler();
+  return true;
+}
+
+bool checkKeyboard() {
+  return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardState(nullptr) != nullptr;
+}
+
+// SDL2 keeps one mouse state for as long as video is up; there is no
+// separate device to open.
+bool checkMouse() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+bool checkNetwork() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+void showMessage(const std::string& title, const std::string& text) {
+  std::string t = utf8FromCp1252(title);
+  std::string m = utf8FromCp1252(text);
+  // Without a display the box would fail or, worse, wait for a click nobody
+  // can give: the run must go on to its end.
+  if (!sdl::noDisplayDriver()) {
+    // The game cannot look at its quit flag while the box waits for OK, so
+    // SIGTERM gets its ordinary meaning back until the box is gone.
+    struct sigaction ours {};
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(SIGTERM, &plain, &ours);
+    int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+    sigaction(SIGTERM, &ours, nullptr);
+    if (shown == 0) return;
+  }
+  reportError(t + ": " + m);
+}
+
+std::string executablePath() {
+  std::string path(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return "";
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool quitRequested() { return sdl::seamQuit(backend().quit || sdl::g_terminated != 0); }
+
+}  // namespace platform
