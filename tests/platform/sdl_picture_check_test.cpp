@@ -74,4 +74,26 @@ TEST(SdlPictureCheck, TheWindowIconRefusesAnImplausibleFile) {
   platform::releaseServices();
 }
 
+// Black is space in the ship's picture; on a panel or a task bar it must not
+// show as a black square, while the ship's own dark colours stay opaque.
+TEST(SdlPictureCheck, TheIconSeesThroughBlackOnly) {
+  TempProgramDir dir;
+  const std::vector<std::uint32_t> pixels{0x000000, 0xFFFFFF, 0x010000, 0x000001};
+  dir.write("BMP\\icon.bmp", platform::encodeBmp24(2, 2, pixels));
+  SDL_Surface* icon = platform::sdl::iconPicture(platform::nativePath("BMP\\icon.bmp"));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(SDL_LockSurface(icon), 0);
+  for (int i = 0; i < 4; ++i) {
+    auto* row = reinterpret_cast<const std::uint8_t*>(icon->pixels) + (i / 2) * icon->pitch;
+    const std::uint32_t texel = reinterpret_cast<const std::uint32_t*>(row)[i % 2];
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(texel, icon->format, &r, &g, &b, &a);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a, pixels[static_cast<std::size_t>(i)] == 0 ? 0 : 255);
+    EXPECT_EQ((r << 16) | (g << 8) | b, a == 0 ? 0u : pixels[static_cast<std::size_t>(i)]);
+  }
+  SDL_UnlockSurface(icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace

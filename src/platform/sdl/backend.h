@@ -212,6 +212,9 @@ void releaseSprites();
 void releaseSound();
 // A picture file as the window's icon, black see-through. False, and the
 // icon left as it was, when the file cannot be used.
+// The ship picture as the icon shows it: black made see-through. Null when
+// the file is missing or fails the picture check; the caller frees it.
+SDL_Surface* iconPicture(const std::string& nativePath);
 bool setWindowIcon(SDL_Window* window, const std::string& nativePath);
 
 // A game controller at full push moves the pointer from the middle of the

@@ -20,11 +20,16 @@ void clearBlack(SDL_Surface* icon) {
 
 }  // namespace
 
+SDL_Surface* iconPicture(const std::string& nativePath) {
+  SDL_Surface* icon = loadPicture(nativePath);
+  if (icon != nullptr) clearBlack(icon);
+  return icon;
+}
+
 bool setWindowIcon(SDL_Window* window, const std::string& nativePath) {
   if (window == nullptr) return false;
-  SDL_Surface* icon = loadPicture(nativePath);
+  SDL_Surface* icon = iconPicture(nativePath);
   if (icon == nullptr) return false;
-  clearBlack(icon);
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
   return true;
