@@ -48,6 +48,21 @@ TEST_P(LineReader, ReadsLinesThenEmptyTextsPastTheEnd) {
   platform::closeFile(f);
 }
 
+// Readers of whole files (configuration, level tools) split bytes with the
+// span rule; it must cut exactly the lines the file reader reads.
+TEST_P(LineReader, TheSpanRuleCutsTheSameLines) {
+  const LineCase& c = GetParam();
+  const std::string bytes = c.bytes.value_or("");
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    platform::LineSpan span = platform::lineAt(bytes, pos);
+    ASSERT_GT(span.next, pos) << "a span must move on";
+    lines.push_back(bytes.substr(span.begin, span.end - span.begin));
+    pos = span.next;
+  }
+  EXPECT_EQ(lines, c.lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EndRules, LineReader,
     ::testing::Values(

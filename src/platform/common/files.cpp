@@ -105,6 +105,15 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The game's line rule, byte by byte: LF and NUL end a line; CR ends it and
+// takes the byte after it along, LF or not (so CR LF is one end).
+enum class LineByte { Text, End, EndAndSkip };
+LineByte lineByte(char c) {
+  if (c == '\n' || c == '\0') return LineByte::End;
+  if (c == '\r') return LineByte::EndAndSkip;
+  return LineByte::Text;
+}
+
 }  // namespace
 
 void setProgramDir(const std::string& nativeDir) {
@@ -238,13 +247,14 @@ std::string readLine(File& f) {
     failed(f) = true;
     return line;
   }
-  while (c != EOF && c != '\n' && c != 0) {
-    if (c == '\r') {
-      std::getc(fp(f));  // the LF of CR LF, or whatever byte stands there
-      break;
+  for (; c != EOF; c = std::getc(fp(f))) {
+    LineByte kind = lineByte(static_cast<char>(c));
+    if (kind == LineByte::Text) {
+      line.push_back(static_cast<char>(c));
+      continue;
     }
-    line.push_back(static_cast<char>(c));
-    c = std::getc(fp(f));
+    if (kind == LineByte::EndAndSkip) std::getc(fp(f));
+    break;
   }
   return line;
 }
@@ -356,20 +366,19 @@ LineSpan lineAt(std::string_view bytes, std::size_t pos) {
   LineSpan span{pos, pos, pos, false, false};
   std::size_t at = pos;
   while (at < bytes.size()) {
-    char c = bytes[at++];
-    if (c == '\n' || c == '\0') {
-      span.terminated = true;
-      break;
+    LineByte kind = lineByte(bytes[at++]);
+    if (kind == LineByte::Text) {
+      span.end = at;
+      continue;
     }
-    if (c == '\r') {
-      span.terminated = true;
+    span.terminated = true;
+    if (kind == LineByte::EndAndSkip) {
       if (at < bytes.size())
-        ++at;  // the LF of CR LF, or whatever byte stands there
+        ++at;
       else
         span.skipsPastEnd = true;
-      break;
     }
-    span.end = at;
+    break;
   }
   span.next = at;
   return span;
