@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/file_names.h"
 #include "core/ids.h"
@@ -189,12 +190,44 @@ inline constexpr std::array<KindRow, 21> kKinds{{
     {.kind = 0, .name = "unknown"},
 }};
 
+// Every object is looked up several times a frame, so a kind's row is found
+// through an index of the two number ranges kinds live in, not a search.
+namespace kind_index {
+
+inline constexpr int kObjectsFrom = 2000, kObjectsTo = 2200;
+inline constexpr int kBonusesFrom = kind::kFirstBonus, kBonusesTo = kind::kFirstBonus + 20;
+
+template <int From, int To>
+constexpr std::array<std::uint8_t, To - From> rowsOf() {
+  std::array<std::uint8_t, To - From> rows{};
+  rows.fill(static_cast<std::uint8_t>(kKinds.size() - 1));
+  for (std::size_t r = 0; r + 1 < kKinds.size(); ++r)
+    if (kKinds[r].kind >= From && kKinds[r].kind < To)
+      rows[static_cast<std::size_t>(kKinds[r].kind - From)] = static_cast<std::uint8_t>(r);
+  return rows;
+}
+inline constexpr auto kObjectRows = rowsOf<kObjectsFrom, kObjectsTo>();
+inline constexpr auto kBonusRows = rowsOf<kBonusesFrom, kBonusesTo>();
+
+}  // namespace kind_index
+
 // The row of a kind; a number no kind has gets the last, plain row.
 constexpr const KindRow& kindRow(int k) {
-  for (const KindRow& r : kKinds)
-    if (r.kind == k) return r;
+  using namespace kind_index;
+  if (k >= kObjectsFrom && k < kObjectsTo)
+    return kKinds[kObjectRows[static_cast<std::size_t>(k - kObjectsFrom)]];
+  if (k >= kBonusesFrom && k < kBonusesTo)
+    return kKinds[kBonusRows[static_cast<std::size_t>(k - kBonusesFrom)]];
   return kKinds.back();
 }
+
+// A new kind numbered outside both ranges would read as unknown.
+constexpr bool everyKindHasItsRow() {
+  for (std::size_t r = 0; r + 1 < kKinds.size(); ++r)
+    if (&kindRow(kKinds[r].kind) != &kKinds[r]) return false;
+  return true;
+}
+static_assert(everyKindHasItsRow(), "a kind's number is outside the ranges kindRow indexes");
 // Every number from kind::kFirstBonus up is collected, not fought.
 constexpr bool isBonusKind(int k) { return k >= kind::kFirstBonus; }
 
