@@ -1,5 +1,6 @@
 // One flip every 1/60 s: vsync where it paces the display at 60 Hz, else a
-// sleep to the next deadline; and the game's pauses and clock.
+// sleep to the next deadline; the hold while the player is away; and the
+// game's pauses and clock.
 #include <algorithm>
 
 #include "platform/common/session.h"
