@@ -113,9 +113,10 @@ void runFrame(GameState& g) {
   // Every key and button test below reads this one snapshot.
   platform::pollInput();
   hoverMenu(g);
-  // Esc leaves a game with a save, also from name entry; the menu below
-  // already acts this frame.
-  if (platform::keyHeld(key::kEscape) && gameOn(modeOf(g))) saveGame(g);
+  // Esc leaves a game in play with a save; the menu below already acts this
+  // frame. A game that has ended is not saved: its save would let a ship
+  // with no armour left fly on.
+  if (platform::keyHeld(key::kEscape) && modeOf(g) == Mode::Playing) saveGame(g);
   if (modeOf(g) == Mode::Menu) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
@@ -147,6 +148,7 @@ void runFrame(GameState& g) {
 
 void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
-  // A window closed in the middle of a game keeps that game, as Esc would.
-  if (gameOn(modeOf(g))) saveGame(g);
+  // A window closed in the middle of a game keeps that game, as Esc would;
+  // one closed over the name entry of a finished game keeps nothing.
+  if (modeOf(g) == Mode::Playing) saveGame(g);
 }

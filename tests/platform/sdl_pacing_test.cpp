@@ -105,4 +105,91 @@ TEST(SdlPacing, TheEnterOfAltEnterIsSwallowedUntilLetGo) {
   EXPECT_FALSE(swallowing);
 }
 
+// The player is away from the first sign of it (focus gone or window
+// minimised) until both are undone, in whichever order they come back.
+TEST(SdlPacing, WindowEventsTellWhetherThePlayerIsAway) {
+  struct Case {
+    const char* name;
+    std::vector<Uint8> events;
+    bool away;
+  };
+  const Case cases[] = {
+      {"nothing happened", {}, false},
+      {"focus lost", {SDL_WINDOWEVENT_FOCUS_LOST}, true},
+      {"focus back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+      {"minimised with focus", {SDL_WINDOWEVENT_MINIMIZED}, true},
+      {"restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, false},
+      {"maximised from the task bar",
+       {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
+       false},
+      {"restored, focus still elsewhere",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+       true},
+      {"focus back, still minimised",
+       {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+       true},
+      {"both back",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+        SDL_WINDOWEVENT_FOCUS_GAINED},
+       false},
+      {"moves and resizes say nothing",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_SIZE_CHANGED,
+        SDL_WINDOWEVENT_EXPOSED},
+       true},
+  };
+  for (const Case& c : cases) {
+    Presence p;
+    for (Uint8 e : c.events) noteWindowEvent(p, e);
+    EXPECT_EQ(away(p), c.away) << c.name;
+  }
+}
+
+// --windowed and Alt+Enter: the picture's own size where the desktop has
+// room, else as large as fits with the picture's aspect.
+TEST(SdlPacing, AWindowIsThePicturesSizeOrSmallerToFit) {
+  struct Case {
+    SDL_Rect usable;
+    SDL_Point size;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1080}, {1024, 768}},    {{0, 0, 1920, 1050}, {1024, 768}},
+      {{0, 0, 1024, 768}, {1024, 768}},     {{0, 0, 1366, 738}, {984, 738}},
+      {{0, 0, 1024, 740}, {986, 740}},      {{0, 0, 800, 600}, {800, 600}},
+      {{0, 0, 1000, 768}, {1000, 750}},     {{0, 0, 640, 1000}, {640, 480}},
+      {{1920, 30, 1280, 994}, {1024, 768}},  // a second screen, panel on top
+      {{0, 0, 0, 0}, {1024, 768}},           // the room is not known
+  };
+  for (const Case& c : cases) {
+    const SDL_Point size = windowedSize(c.usable, 1024, 768);
+    EXPECT_EQ(size.x, c.size.x) << c.usable.w << "x" << c.usable.h;
+    EXPECT_EQ(size.y, c.size.y) << c.usable.w << "x" << c.usable.h;
+  }
+}
+
+// The invisible drivers are refused unless SDL_VIDEODRIVER names them.
+TEST(SdlPacing, AnUnseenVideoDriverCountsOnlyWhenAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* asked;
+    bool unseen;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, false},
+      {"wayland", "", false},
+      {"offscreen", nullptr, true},
+      {"dummy", nullptr, true},
+      {"offscreen", "", true},
+      {"dummy", "dummy", false},
+      {"offscreen", "offscreen", false},
+      {"dummy", "DUMMY", false},
+      {"offscreen", "x11,offscreen", false},
+      {"offscreen", "x11,wayland", true},
+      {"dummy", "dummyx", true},
+      {"x11", "x11", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(unseenDriverChosen(c.driver, c.asked), c.unseen)
+        << c.driver << " asked " << (c.asked ? c.asked : "(unset)");
+}
+
 }  // namespace

@@ -1,15 +1,22 @@
 // The SDL backend's services that need no picture: message box, key
-// positions, the letterbox, the flip's schedule, the executable path.
+// positions, the letterbox, the flip's schedule, the executable path, the
+// wait while the player is away, the refusal of an invisible display.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/common/cp1252.h"
+#include "platform/common/session.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
+#include "support/program_dir.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -203,6 +210,128 @@ TEST(SdlScreen, ChecksAndScreenOpenOnTheDummyDriver) {
   platform::releaseServices();
   EXPECT_FALSE(platform::quitRequested());
   EXPECT_FALSE(platform::checkQuads()) << "quads need the display check first";
+}
+
+void pushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  SDL_PushEvent(&e);
+}
+
+void pushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+// The screen open on the dummy drivers, with one clip looping on channel 0
+// so that a pause of the sound can be seen.
+class SdlAway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(platform::checkDisplay());
+    ASSERT_TRUE(platform::checkQuads());
+    ASSERT_TRUE(platform::checkSound());
+    ASSERT_TRUE(platform::openScreen(1024, 768));
+    Mix_AllocateChannels(1);
+    chunk = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_EQ(Mix_PlayChannel(0, chunk, -1), 0);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override {
+    Mix_HaltChannel(-1);
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    platform::sdl::backend().whileAway = nullptr;
+    platform::releaseServices();
+  }
+
+  // The flip, with `atWake` run each time its wait wakes (call 1, 2, ...).
+  // Never more than 50 wakes: a wait that does not end fails the test
+  // instead of hanging it.
+  int flipCountingWakes(const std::function<void(int)>& atWake) {
+    int wakes = 0;
+    platform::sdl::backend().whileAway = [&] {
+      ++wakes;
+      atWake(wakes);
+      if (wakes >= 50) pushQuit();
+    };
+    platform::flip();
+    platform::sdl::backend().whileAway = nullptr;
+    return wakes;
+  }
+
+  std::vector<Uint8> samples = std::vector<Uint8>(44100, 0);
+  Mix_Chunk* chunk = nullptr;
+};
+
+// Away, the flip holds the game with its sound paused until the player is
+// back, then starts the pace afresh and the sound where it stopped.
+TEST_F(SdlAway, TheFlipWaitsUntilThePlayerIsBack) {
+  struct Case {
+    const char* name;
+    Uint8 leave, back;
+  };
+  const Case cases[] = {{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                        {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::sdl::Backend& b = platform::sdl::backend();
+    b.pace.started = true;
+    pushWindowEvent(c.leave);
+    bool soundHeld = true;
+    const int wakes = flipCountingWakes([&](int wake) {
+      soundHeld = soundHeld && Mix_Paused(0) == 1;
+      if (wake == 3) pushWindowEvent(c.back);
+    });
+    EXPECT_EQ(wakes, 3) << "returns only once the player is back";
+    EXPECT_TRUE(soundHeld);
+    EXPECT_EQ(Mix_Paused(0), 0);
+    EXPECT_EQ(Mix_Playing(0), 1);
+    EXPECT_FALSE(b.pace.started) << "no frames owed for the time away";
+    EXPECT_FALSE(platform::quitRequested());
+    EXPECT_EQ(flipCountingWakes([](int) {}), 0) << "back: the next flip does not wait";
+  }
+}
+
+TEST_F(SdlAway, ClosingTheWindowWhileAwayEndsTheWait) {
+  pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  const int wakes = flipCountingWakes([](int wake) {
+    if (wake == 2) pushQuit();
+  });
+  EXPECT_EQ(wakes, 2);
+  EXPECT_TRUE(platform::quitRequested());
+  EXPECT_EQ(Mix_Paused(0), 0) << "the sound goes on to the end";
+}
+
+// A playback shows what was recorded, whoever watches.
+TEST_F(SdlAway, APlaybackDoesNotWait) {
+  std::string reason;
+  ASSERT_TRUE(platform::beginSession(
+      platform::Session::Replay, std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr", reason))
+      << reason;
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(flipCountingWakes([](int) {}), 0);
+  platform::session::reset();
+}
+
+// With no X or Wayland to reach, SDL would fall back to a driver that draws
+// into memory and the game would run where nobody sees it. Instead the
+// display check fails with its text, on standard error as no box can show,
+// and the game ends at once.
+TEST(SdlScreen, WithoutADisplayTheGameEndsAtTheDisplayCheck) {
+  TempProgramDir home;
+  const std::string game = std::string(KX_GAME_DIR) + "/keldorax";
+  // XDG_RUNTIME_DIR an empty folder: no Wayland socket by its default name.
+  ProgramRun run = runProgram(
+      "timeout", {"60", "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                  "XDG_RUNTIME_DIR=" + home.path(), "HOME=" + home.path(),
+                  "XDG_DATA_HOME=" + home.path() + "/data", game});
+  EXPECT_EQ(run.exitCode, 0) << "124: still running after a minute";
+  EXPECT_EQ(run.err, "keldorax: ! FEHLER !: Kein DirectX 7 oder h\xC3\xB6her.\n");
+  EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
 }  // namespace

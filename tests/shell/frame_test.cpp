@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "shell/digest.h"
 #include "shell/startup.h"
+#include "support/play_session.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
 #include "support/started_state.h"
@@ -269,19 +270,28 @@ TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
   }
 }
 
-TEST_F(FrameLoop, EscLeavesAGameOrItsNameEntryWithASave) {
+// Esc saves a game in play; over the name entry of a game that has ended it
+// saves nothing and the name entry goes on.
+TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
   constexpr int kEscape = 1;
-  for (int phase : {0, 1}) {
-    SCOPED_TRACE(phase);
+  struct Case {
+    int phase;
+    bool saved;
+    Mode after;
+  };
+  const Case cases[] = {{0, true, Mode::Menu}, {1, false, Mode::NameEntry}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
     SetUp();
     std::remove(dir.native("autosave.txt").c_str());
     blankLanes(g, 100);
     g.inGame = 1;
-    g.gameOverPhase = phase;
-    headless::queueInput(FrameInput{{kEscape}});
+    g.gameOverPhase = c.phase;
+    headless::queueInput({FrameInput{{kEscape}}, FrameInput{{kEscape}}});
     runFrame(g);
-    EXPECT_TRUE(dir.exists("autosave.txt"));
-    EXPECT_EQ(modeOf(g), Mode::Menu);
+    runFrame(g);
+    EXPECT_EQ(dir.exists("autosave.txt"), c.saved);
+    EXPECT_EQ(modeOf(g), c.after);
   }
 }
 
@@ -518,10 +528,76 @@ TEST_F(FrameLoop, AQuitRequestEndsTheLoopBeforeTheNextFrame) {
   EXPECT_EQ(g.blinkCounter, blink);
 }
 
+// Closing the window keeps a game in play as Esc would, and nothing else:
+// not the attract mode behind the menu, not a game waiting for its name.
+TEST_F(FrameLoop, AClosedWindowSavesOnlyAGameInPlay) {
+  struct Case {
+    Mode mode;
+    bool saved;
+  };
+  const Case cases[] = {{Mode::Menu, false}, {Mode::Playing, true}, {Mode::NameEntry, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    SetUp();
+    std::remove(dir.native("autosave.txt").c_str());
+    blankLanes(g, 100);
+    enterMode(g, c.mode);
+    runFrame(g);
+    headless::requestQuit();
+    runFrameLoop(g);
+    EXPECT_EQ(dir.exists("autosave.txt"), c.saved);
+  }
+}
+
 TEST_F(FrameLoop, TheLoopDoesNotStartAFrameOnceTheGameAskedToQuit) {
   g.quitRequested = true;  // as the quit row of the menu leaves it
   runFrameLoop(g);
   EXPECT_EQ(headless::flips(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using play_session::kDown;
+using play_session::kEnter;
+using play_session::kEsc;
+using play_session::Session;
+
+// "SPIELEN", then "NEUES SPIEL" or "WEITERSPIELEN".
+void pickFromMainPage(Session& s, bool continueSaved) {
+  s.press(kEnter);
+  if (continueSaved) s.press(kDown);
+  s.press(kEnter);
+}
+
+// A game shot down far into the journey, Esc held over its name entry, the
+// name committed, then "WEITERSPIELEN": the dead ship must not fly again.
+TEST(FinishedGame, CannotBeContinued) {
+  Session s{play_session::quietLevelScript()};
+  s.frame();
+  pickFromMainPage(s, false);
+  ASSERT_EQ(modeOf(s.g), Mode::Playing);
+  s.g.km = 150;
+  s.g.points = 1234;
+  s.g.weapon = 10;
+  s.g.invulnerability = 0;
+  AddShot(s.g, sprite::kGunShot, s.g.cursorX, s.g.cursorY, 0, 180, 0, 4, 10, 1);
+  s.frame();
+  ASSERT_EQ(modeOf(s.g), Mode::NameEntry) << "the hit took the last armour";
+
+  s.frames(5, keys({kEsc}));
+  EXPECT_EQ(modeOf(s.g), Mode::NameEntry);
+  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  s.frame();
+  s.press(kEnter);
+  ASSERT_EQ(modeOf(s.g), Mode::Menu);
+
+  s.frame();
+  pickFromMainPage(s, true);
+  EXPECT_NE(s.g.km, 150);
+  EXPECT_NE(s.g.points, 1234);
+  EXPECT_GE(s.g.weapon, 10) << "a continued game never starts without armour";
 }
 
 }  // namespace

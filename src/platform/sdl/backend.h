@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,6 +117,13 @@ struct VsyncWatch {
   int quickPresents = 0;          // in a row
 };
 
+// Whether the player is with the game: its window neither minimised nor
+// without input focus. Kept from the window's events, so a test can send them.
+struct Presence {
+  bool focusLost = false;
+  bool minimised = false;
+};
+
 struct Backend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -133,6 +141,12 @@ struct Backend {
   bool unpaced = false;        // timedemo: no vsync, no waiting in flip, no pauses
   bool startWindowed = false;  // --windowed: the screen opens in a window
   bool quit = false;
+  // No window system to show anything on: messages go to standard error.
+  bool unseen = false;
+  Presence presence;
+  // Called each time the flip wakes while the player is away; for tests,
+  // which send the events that end the wait from here.
+  std::function<void()> whileAway;
 
   std::vector<AtlasPage> pages;
   int maxTextureW = kAtlasPageSize;
@@ -184,6 +198,12 @@ void reportTimedemo();
 // Shared between the backend's files.
 void pumpEvents();
 bool noDisplayDriver();  // the dummy or offscreen video driver: nobody looks
+// A closed window or SIGTERM, as the machine says it (the game's own
+// question goes through the recording).
+bool machineQuit();
+// SDL settled on a video driver nobody can see (`driver`, "dummy" or
+// "offscreen") although `asked` (SDL_VIDEODRIVER, may be null) did not name it.
+bool unseenDriverChosen(const char* driver, const char* asked);
 // The picture as large as the window allows, aspect kept, centred: the
 // viewport and scale every frame is drawn through.
 void placePicture(Backend& b);
@@ -243,6 +263,16 @@ bool vsyncPaces(int refreshRate, bool noDisplay, bool unpaced);
 // `frequency` a second): false once presents stop waiting for the display,
 // and the flip has to pace itself from then on.
 bool presentsWait(VsyncWatch& watch, std::uint64_t now, std::uint64_t frequency);
+// A window of the picture's own size, made smaller (aspect kept) where the
+// room a desktop leaves for windows (`usable`, frame already taken off) is
+// smaller than that. Unknown room (empty) gives the picture's size.
+SDL_Point windowedSize(const SDL_Rect& usable, int pictureW, int pictureH);
+void noteWindowEvent(Presence& p, Uint8 event);
+bool away(const Presence& p);
+// The flip's wait while the player is away: no frame runs, the sound holds,
+// and the game goes on from where it stopped once the player is back. A
+// quit request ends the wait; a playback never waits.
+void waitWhileAway(Backend& b);
 // The Alt+Enter that toggles full screen (a held key's repeats do not).
 bool togglesFullScreen(const SDL_KeyboardEvent& key);
 // After Alt+Enter, Enter stays out of the snapshots until it is let go, so

@@ -1,7 +1,9 @@
 // One flip every 1/60 s: vsync where it paces the display at 60 Hz, else a
-// sleep to the next deadline; and the game's pauses and clock.
+// sleep to the next deadline; the hold while the player is away; and the
+// game's pauses and clock.
 #include <algorithm>
 
+#include "platform/common/session.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {
@@ -76,6 +78,31 @@ std::uint64_t nextDeadline(Pace& pace, std::uint64_t now) {
   return due;
 }
 
+void waitWhileAway(Backend& b) {
+  // A playback shows what was recorded, and a timedemo under a bare X
+  // server never has focus: neither waits for a player.
+  if (!away(b.presence) || session::playingBack()) return;
+  if (b.audioOpen) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  }
+  while (away(b.presence) && !machineQuit()) {
+    if (b.whileAway) b.whileAway();
+    // SIGTERM sends no event: the timeout lets its flag be seen.
+    SDL_WaitEventTimeout(nullptr, 100);
+    pumpEvents();
+  }
+  if (b.audioOpen) {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+  // Motion from the time away is not the player steering the ship.
+  SDL_GetRelativeMouseState(nullptr, nullptr);
+  // The frames that were not shown are not owed: pace afresh from now.
+  b.pace.started = false;
+  b.vsyncWatch = VsyncWatch{};
+}
+
 void setUnpaced(bool on) { backend().unpaced = on; }
 
 }  // namespace platform::sdl
@@ -106,6 +133,7 @@ void flip() {
   if (!b.frame.cleared) sdl::resetFrameRecord();
   b.frame.cleared = false;
   sdl::pumpEvents();
+  sdl::waitWhileAway(b);
 }
 
 void pause(int ms) {

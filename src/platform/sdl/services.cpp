@@ -32,6 +32,23 @@ bool isHeadlessDriver(const char* name) {
 
 }  // namespace
 
+bool unseenDriverChosen(const char* driver, const char* asked) {
+  if (!isHeadlessDriver(driver)) return false;
+  // SDL_VIDEODRIVER may name a list of drivers to try in turn.
+  const std::string wanted = asked != nullptr ? asked : "";
+  std::size_t from = 0;
+  while (from <= wanted.size()) {
+    std::size_t comma = wanted.find(',', from);
+    if (comma == std::string::npos) comma = wanted.size();
+    const std::string name = wanted.substr(from, comma - from);
+    if (!name.empty() && SDL_strcasecmp(name.c_str(), driver) == 0) return false;
+    from = comma + 1;
+  }
+  return true;
+}
+
+bool machineQuit() { return backend().quit || g_terminated != 0; }
+
 // Before SDL's video is up the only clue is the driver the environment asks for.
 bool noDisplayDriver() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return isHeadlessDriver(SDL_GetCurrentVideoDriver());
@@ -51,13 +68,23 @@ using sdl::Backend;
 using sdl::backend;
 
 bool checkDisplay() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  Backend& b = backend();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    b.unseen = true;
+    return false;
+  }
+  // Without X or Wayland SDL falls back to a driver that draws into memory:
+  // the game would run where nobody sees it. Only tests ask for that.
+  if (sdl::unseenDriverChosen(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    b.unseen = true;
+    return false;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetNumVideoDisplays() < 1 || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  Backend& b = backend();
   b.refreshRate = mode.refresh_rate;
   b.noDisplay = sdl::noDisplayDriver();
   // The dummy driver has no accelerated renderer to offer anyway; asking for
@@ -87,7 +114,7 @@ void showMessage(const std::string& title, const std::string& text) {
   std::string m = utf8FromCp1252(text);
   // Without a display the box would fail or, worse, wait for a click nobody
   // can give: the run must go on to its end.
-  if (!sdl::noDisplayDriver()) {
+  if (!sdl::noDisplayDriver() && !backend().unseen) {
     // The game cannot look at its quit flag while the box waits for OK, so
     // SIGTERM gets its ordinary meaning back until the box is gone.
     struct sigaction ours {};
@@ -115,6 +142,6 @@ std::string executablePath() {
   }
 }
 
-bool quitRequested() { return sdl::seamQuit(backend().quit || sdl::g_terminated != 0); }
+bool quitRequested() { return sdl::seamQuit(sdl::machineQuit()); }
 
 }  // namespace platform

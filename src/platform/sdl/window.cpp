@@ -1,5 +1,6 @@
 // The window and its renderer, the picture's place in it, full screen and
 // the window's events.
+#include <algorithm>
 #include <vector>
 
 #include "platform/sdl/backend.h"
@@ -83,15 +84,36 @@ void goFullScreen(Backend& b) {
   SDL_SetWindowFullscreen(b.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// The room the desktop leaves for windows, without the frame the window
+// manager puts around this one (nothing known: no room given).
+SDL_Rect roomForWindow(SDL_Window* window, int display) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 0, 0};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window != nullptr && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+    usable.w -= left + right;
+    usable.h -= top + bottom;
+  }
+  return usable;
+}
+
+// A window of the picture's own size where it fits, centred.
+void goWindowed(Backend& b) {
+  if (SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+    SDL_SetWindowFullscreen(b.window, 0);
+  const int display = std::max(SDL_GetWindowDisplayIndex(b.window), 0);
+  const SDL_Point size = windowedSize(roomForWindow(b.window, display), b.pictureW, b.pictureH);
+  SDL_SetWindowSize(b.window, size.x, size.y);
+  SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 void toggleFullScreen(Backend& b) {
   if ((SDL_GetWindowFlags(b.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     goFullScreen(b);
     return;
   }
-  SDL_SetWindowFullscreen(b.window, 0);
-  // A window of the picture's own size, not the desktop-sized one above.
-  SDL_SetWindowSize(b.window, b.pictureW, b.pictureH);
-  SDL_SetWindowPosition(b.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  goWindowed(b);
 }
 
 }  // namespace
@@ -125,6 +147,35 @@ SDL_Rect letterbox(int outW, int outH, int pictureW, int pictureH) {
           static_cast<int>(h)};
 }
 
+SDL_Point windowedSize(const SDL_Rect& usable, int pictureW, int pictureH) {
+  if (usable.w <= 0 || usable.h <= 0) return {pictureW, pictureH};
+  if (pictureW <= usable.w && pictureH <= usable.h) return {pictureW, pictureH};
+  const SDL_Rect fit = letterbox(usable.w, usable.h, pictureW, pictureH);
+  return {fit.w, fit.h};
+}
+
+void noteWindowEvent(Presence& p, Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      p.focusLost = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      p.focusLost = false;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      p.minimised = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      p.minimised = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool away(const Presence& p) { return p.focusLost || p.minimised; }
+
 bool togglesFullScreen(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
@@ -151,6 +202,7 @@ void pumpEvents() {
         // The pointer belongs to the game only while its window has focus.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_SetRelativeMouseMode(SDL_TRUE);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SDL_SetRelativeMouseMode(SDL_FALSE);
+        noteWindowEvent(b.presence, e.window.event);
         break;
       default:
         break;
@@ -169,10 +221,17 @@ bool checkQuads() {
   Backend& b = backend();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (b.renderer) return true;
-  // As large as the desktop it will fill: a window that first drew at
-  // another size keeps that size's buffers around in some drivers.
+  // As large as what it will fill, the desktop or a window of its own: a
+  // window that first drew at another size keeps that size's buffers
+  // around in some drivers.
   SDL_Rect desktop{0, 0, b.pictureW, b.pictureH};
   if (SDL_GetDisplayBounds(0, &desktop) != 0) desktop = {0, 0, b.pictureW, b.pictureH};
+  if (b.startWindowed) {
+    const SDL_Point size =
+        sdl::windowedSize(sdl::roomForWindow(nullptr, 0), b.pictureW, b.pictureH);
+    desktop.w = size.x;
+    desktop.h = size.y;
+  }
   // Everything is drawn in call order: a depth or stencil buffer would only
   // take memory the size of the window.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -203,7 +262,10 @@ bool openScreen(int width, int height) {
   if (!b.renderer && !checkQuads()) return false;
   SDL_SetWindowTitle(b.window, "KELDORAX");
   SDL_SetWindowMinimumSize(b.window, 320, 240);
-  if (!b.startWindowed) sdl::goFullScreen(b);
+  if (b.startWindowed)
+    sdl::goWindowed(b);
+  else
+    sdl::goFullScreen(b);
   SDL_ShowWindow(b.window);
   SDL_SetRenderTarget(b.renderer, nullptr);
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
