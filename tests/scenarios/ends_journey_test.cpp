@@ -111,17 +111,18 @@ TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
   EXPECT_EQ(screen_text::at(100, 50, 7), "NAME: _");
 }
 
-TEST_F(Journey, EscDuringNameEntrySavesInsteadOfCommitting) {
+// A finished game is not saved: Esc leaves the name entry as it was.
+TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
   constexpr int kEsc = 1;
   g.gameOverPhase = 1;
   g.points = 300;
   press(kA);
   frame({kEsc});
-  EXPECT_EQ(g.inGame, 0);
-  EXPECT_EQ(g.gameOverPhase, 0);
-  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_FALSE(dir.exists("autosave.txt"));
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "") << "nothing entered in the table";
-  EXPECT_EQ(screen_text::at(100, 50, 6), "~~~~~~");
+  EXPECT_EQ(screen_text::at(100, 50, 8), "NAME: A_");
 }
 
 }  // namespace

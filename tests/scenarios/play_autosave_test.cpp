@@ -165,20 +165,20 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
   EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "continuing leaves the save as it was";
 }
 
-TEST_F(PlayAutosave, EscDuringNameEntryAbandonsItAndContinuesTheGame) {
+TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
   // The end card ran out with the ship still armed.
   s.g.weapon = 10;
   s.g.gameOverPhase = 1;
   s.frame(keys({kEsc}));
-  EXPECT_EQ(s.g.gameOverPhase, 0);
-  EXPECT_EQ(s.g.inGame, 0);
+  EXPECT_EQ(s.g.gameOverPhase, 1) << "the name entry goes on";
+  EXPECT_FALSE(s.dir().exists("autosave.txt"));
 
+  s.frame();
+  s.press(kEnter);
   s.frame();
   startFromMainPage(s, true);
   EXPECT_EQ(s.g.inGame, 1);
-  EXPECT_EQ(s.g.gameOverPhase, 0);
-  EXPECT_EQ(s.g.km, 150);
-  EXPECT_EQ(s.g.weapon, 10);
+  EXPECT_NE(s.g.km, 150) << "the finished journey does not go on";
 }
 
 }  // namespace
