@@ -24,6 +24,7 @@ function(kx_dpkg_flags kind out)
 endfunction()
 
 find_program(KX_DPKG_BUILDFLAGS dpkg-buildflags)
+set(KX_HARDENED OFF)
 if(KX_HARDENING AND KX_DPKG_BUILDFLAGS AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
    AND NOT KX_SANITIZE AND NOT KX_FUZZ)
   kx_dpkg_flags(CPPFLAGS kx_cppflags)
@@ -31,6 +32,7 @@ if(KX_HARDENING AND KX_DPKG_BUILDFLAGS AND CMAKE_BUILD_TYPE MATCHES "^(Release|R
   kx_dpkg_flags(LDFLAGS kx_ldflags)
   add_compile_options(${kx_cppflags} ${kx_cxxflags})
   add_link_options(${kx_ldflags})
+  set(KX_HARDENED ON)
   string(REPLACE ";" " " kx_shown "${kx_cppflags};${kx_cxxflags};${kx_ldflags}")
   message(STATUS "Hardening flags from dpkg-buildflags: ${kx_shown}")
 endif()

@@ -103,8 +103,12 @@ if(KX_TESTS)
   add_test(NAME install_layout
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_install.sh ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR}/tests/install/expected_files.txt)
-  add_test(NAME package_lintian
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_package.sh ${CMAKE_BINARY_DIR}
-                   ${CMAKE_SOURCE_DIR}/tests/install/expected_files.txt)
-  set_tests_properties(package_lintian PROPERTIES SKIP_RETURN_CODE 77)
+  # Only a hardened release build makes the package; lintian would rightly
+  # complain about a sanitizer or debug build's programs.
+  if(KX_HARDENED)
+    add_test(NAME package_lintian
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/check_package.sh ${CMAKE_BINARY_DIR}
+                     ${CMAKE_SOURCE_DIR}/tests/install/expected_files.txt)
+    set_tests_properties(package_lintian PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endif()
