@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/configure-release.sh
 cmake --build build/release -j "$(nproc)" --target keldorax
 exec build/release/game/keldorax "$@"

@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libpng-dev desktop-file-utils file dpkg-dev clang-format
+  lintian appstream
 )
 missing=()
 for p in "${packages[@]}"; do

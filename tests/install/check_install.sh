@@ -1,27 +1,72 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch DESTDIR and compares the files it holds
-# with the expected list; checks the desktop entry and the manual page too.
+# Installs the build, stripped as the package strips it, into a scratch
+# DESTDIR and compares the files it holds with the expected list; then checks
+# what desktops, man, dpkg and software centres read from it.
 set -euo pipefail
 build="$1"
 expected="$2"
 dest="$(mktemp -d)"
 trap 'rm -rf "$dest"' EXIT
-DESTDIR="$dest" cmake --install "$build" --prefix /usr > /dev/null
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+DESTDIR="$dest" cmake --install "$build" --prefix /usr --strip > /dev/null
 actual="$(cd "$dest" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 if ! diff <(LC_ALL=C sort "$expected") <(echo "$actual"); then
-  echo "installed files differ from $expected (< expected, > installed)" >&2
-  exit 1
+  fail "installed files differ from $expected (< expected, > installed)"
 fi
-if [ ! -x "$dest/usr/games/keldorax" ]; then
-  echo "usr/games/keldorax is not executable" >&2
-  exit 1
+
+# The game on the PATH; the verifier only where the game looks for it.
+programs="usr/games/keldorax usr/lib/games/keldorax/keldorax-verify"
+for p in $programs; do
+  [ -x "$dest/$p" ] || fail "$p is not executable"
+done
+others="$(cd "$dest" && find . -type f -perm /111 | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')"
+[ "$others" = "$programs " ] || fail "executable files: $others(only $programs should be)"
+if command -v readelf > /dev/null; then
+  for p in $programs; do
+    sections="$(readelf -SW "$dest/$p")"
+    for s in .symtab .comment .debug_info; do
+      if grep -qF " $s " <<< "$sections"; then fail "$p keeps its $s section"; fi
+    done
+  done
 fi
-desktop-file-validate "$dest/usr/share/applications/keldorax.desktop"
+
+version="$("$dest/usr/games/keldorax" --version)"
+version="${version#keldorax }"
+
+# gzip -n: no file name (flag bit 3) and no time stamp (bytes 4 to 7), so a
+# rebuild packs the same bytes.
+for gz in usr/share/doc/keldorax/changelog.gz usr/share/man/man6/keldorax.6.gz; do
+  header="$(od -An -tx1 -N8 "$dest/$gz" | tr -d ' \n')"
+  [ "${header:0:4}" = 1f8b ] || fail "$gz is not gzipped"
+  (( (0x${header:6:2} & 0x08) == 0 )) || fail "$gz keeps a file name"
+  [ "${header:8:8}" = 00000000 ] || fail "$gz keeps a time stamp"
+done
+
+if command -v dpkg-parsechangelog > /dev/null; then
+  newest="$(zcat "$dest/usr/share/doc/keldorax/changelog.gz" | dpkg-parsechangelog -l- -SVersion)"
+  [ "$newest" = "$version" ] || fail "the changelog's newest entry is $newest, the game is $version"
+fi
+
+desktop="$dest/usr/share/applications/io.github.keldorax.keldorax.desktop"
+desktop-file-validate "$desktop"
+grep -qx 'Exec=keldorax' "$desktop" || fail "the desktop entry does not start keldorax"
+
 if command -v groff > /dev/null; then
-  warnings="$(groff -man -Tutf8 -ww -z "$dest/usr/share/man/man6/keldorax.6" 2>&1)"
-  if [ -n "$warnings" ]; then
-    echo "$warnings" >&2
-    exit 1
-  fi
+  warnings="$(zcat "$dest/usr/share/man/man6/keldorax.6.gz" | groff -man -Tutf8 -ww -z 2>&1)"
+  [ -z "$warnings" ] || fail "$warnings"
 fi
+
+metainfo="$dest/usr/share/metainfo/io.github.keldorax.keldorax.metainfo.xml"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the AppStream data has no release $version"
+launchable="$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")"
+[ -f "$dest/usr/share/applications/$launchable" ] || fail "AppStream launches $launchable, not installed"
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --pedantic --no-net --no-color "$metainfo" > /dev/null ||
+    fail "$(appstreamcli validate --pedantic --no-net --no-color "$metainfo")"
+fi
+
 echo "$(echo "$actual" | wc -l) files installed as expected"
