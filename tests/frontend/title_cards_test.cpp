@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/rules.h"
+#include "in_english.h"
 #include "platform/headless/headless.h"
 #include "support/screen_text.h"
 
@@ -128,6 +129,29 @@ TEST_F(TitleCards, WarpNoticeOnlyAboveThreeTimesSpeed) {
       EXPECT_EQ(screen_text::glyphCount(), 0);
     }
   }
+}
+
+TEST_F(TitleCards, InEnglishCardsAndTheWarpNoticeReadInEnglish) {
+  InEnglish english;
+  const Card cards[] = {
+      {11, " THE FIRST DEFENCE  ", "   ASTEROID BELT    "},
+      {22, " THE  SECOND DEFENCE", "  SPHERE FIGHTERS   "},
+      {41, "  ANDROMEDA NEBULA  ", " THE ROYAL FIGHTERS "},
+      {61, "      E  N  D       ", std::string(20, ' ')},
+  };
+  for (const Card& card : cards) {
+    SCOPED_TRACE(card.code);
+    showCard(card.code);
+    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
+    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
+    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
+  }
+  g.speed = 5.0f;
+  g.titleCode = 0;
+  headless::clearLog();
+  drawTitleCards(g);
+  EXPECT_EQ(screen_text::at(384, 512 - 12 * 18, 18), ">>> WARP SPEED <<<");
+  EXPECT_EQ(screen_text::at(424, 320, 16), "  PLEASE WAIT   ");
 }
 
 TEST_F(TitleCards, WarpNoticeBlinksButTheCardStays) {
