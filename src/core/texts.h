@@ -83,6 +83,7 @@ enum class Text {
   NoQuads,
   NoSound,
   NoNetwork,
+  NoPictures,  // the pictures did not load
   Count
 };
 
@@ -166,6 +167,7 @@ inline std::span<const TextRow> textTable() {
       {NoQuads, Box, "Keine 3D-Grafikkarte.", "No 3D graphics card."},
       {NoSound, Box, "Keine Soundkarte.", "No sound card."},
       {NoNetwork, Box, "Keine Netzwerkumgebung.", "No network environment."},
+      {NoPictures, Box, "Keine Bilder gefunden.", "No pictures found."},
   }};
   return rows;
 }

@@ -15,6 +15,12 @@ namespace {
 // Card texts are 20 cells centred on x = 512.
 constexpr int kCardLeft = 272;
 
+struct Card {
+  int code;
+  std::string heading;
+  std::string subtitle;
+};
+
 class TitleCards : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,13 +39,16 @@ class TitleCards : public ::testing::Test {
     headless::clearLog();
     drawTitleCards(g);
   }
+  // Heading, rule and subtitle of the card, and nothing else.
+  void expectCardShown(const Card& card) {
+    SCOPED_TRACE(card.code);
+    showCard(card.code);
+    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
+    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
+    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
+    EXPECT_EQ(screen_text::glyphCount(), 60);
+  }
   GameState g;
-};
-
-struct Card {
-  int code;
-  std::string heading;
-  std::string subtitle;
 };
 
 TEST_F(TitleCards, EveryCardShowsItsHeadingRuleAndSubtitle) {
@@ -62,15 +71,7 @@ TEST_F(TitleCards, EveryCardShowsItsHeadingRuleAndSubtitle) {
       {53, "   DIE DUNKELHEIT   "_cp, "     DIE ALIENS     "_cp},
       {61, "     E  N  D  E     "_cp, std::string(20, ' ')},
   };
-  for (const Card& card : cards) {
-    SCOPED_TRACE(card.code);
-    showCard(card.code);
-    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
-    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
-    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
-    // Nothing beyond the three card rows.
-    EXPECT_EQ(screen_text::glyphCount(), 60);
-  }
+  for (const Card& card : cards) expectCardShown(card);
 }
 
 TEST_F(TitleCards, CodesWithoutACardDrawNothing) {
@@ -139,13 +140,7 @@ TEST_F(TitleCards, InEnglishCardsAndTheWarpNoticeReadInEnglish) {
       {41, "  ANDROMEDA NEBULA  ", " THE ROYAL FIGHTERS "},
       {61, "      E  N  D       ", std::string(20, ' ')},
   };
-  for (const Card& card : cards) {
-    SCOPED_TRACE(card.code);
-    showCard(card.code);
-    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
-    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
-    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
-  }
+  for (const Card& card : cards) expectCardShown(card);
   g.speed = 5.0f;
   g.titleCode = 0;
   headless::clearLog();
