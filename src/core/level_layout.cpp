@@ -1,28 +1,25 @@
 #include "core/level_layout.h"
 
-#include "core/rules.h"
-
 std::span<const TitleCard> titleCards() {
-  // Every text is 20 characters, so heading, rule and subtitle type in and
-  // out in step. Code 21's heading really is spaced differently from 22 and 23.
+  using enum Text;
   static const TitleCard cards[] = {
-      {11, "  DIE ERSTE ABWEHR  "_cp, "  ASTEROIDENGÜRTEL  "_cp},
-      {12, "  DIE ERSTE ABWEHR  "_cp, "DIE  SEKUNDÄRFIGHTER"_cp},
-      {13, "  DIE ERSTE ABWEHR  "_cp, " DIE  PRIMÄRFIGHTER "_cp},
-      {14, "  DIE ERSTE ABWEHR  "_cp, " KLEINER SCHUTZWALL "_cp},
-      {21, "  DIE ZWEITE ABWEHR "_cp, " DIE SCHARFSCHÜTZEN "_cp},
-      {22, " DIE  ZWEITE ABWEHR "_cp, "    KUGELFIGHTER    "_cp},
-      {23, " DIE  ZWEITE ABWEHR "_cp, " KLEINER SCHUTZWALL "_cp},
-      {31, "    DIE GASWOLKE    "_cp, "    DAS VERSTECK    "_cp},
-      {32, "    DIE GASWOLKE    "_cp, "    MAGNETMIENEN    "_cp},
-      {33, "    DIE GASWOLKE    "_cp, "   DIE GASWÄCHTER   "_cp},
-      {41, " AM  ANDROMEDANEBEL "_cp, " DIE  KÖNIGSFIGHTER "_cp},
-      {42, " AM  ANDROMEDANEBEL "_cp, "   DIE AUSWEICHER   "_cp},
-      {43, " AM  ANDROMEDANEBEL "_cp, "   DIE  STATIONEN   "_cp},
-      {51, "   DIE DUNKELHEIT   "_cp, "    DIE PHANTOME    "_cp},
-      {52, "   DIE DUNKELHEIT   "_cp, "   GROSSE  MIENEN   "_cp},
-      {53, "   DIE DUNKELHEIT   "_cp, "     DIE ALIENS     "_cp},
-      {card::kEnd, "     E  N  D  E     "_cp, "                    "_cp},
+      {11, FirstDefence, AsteroidBelt},
+      {12, FirstDefence, SecondaryFighters},
+      {13, FirstDefence, PrimaryFighters},
+      {14, FirstDefence, SmallShieldWall},
+      {21, SecondDefence, Sharpshooters},
+      {22, SecondDefenceSpaced, SphereFighters},
+      {23, SecondDefenceSpaced, SmallShieldWall},
+      {31, GasCloud, Hideout},
+      {32, GasCloud, MagneticMines},
+      {33, GasCloud, GasGuards},
+      {41, Andromeda, RoyalFighters},
+      {42, Andromeda, Dodgers},
+      {43, Andromeda, Stations},
+      {51, Darkness, Phantoms},
+      {52, Darkness, BigMines},
+      {53, Darkness, Aliens},
+      {card::kEnd, End, NoSubtitle},
   };
   return cards;
 }

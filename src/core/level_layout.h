@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "core/texts.h"
+
 // The 22 lanes (lines) of the level script; column c of a lane is kilometre c.
 namespace lane {
 
@@ -52,8 +54,8 @@ inline constexpr int kFrames = 500;
 
 struct TitleCard {
   int code = 0;
-  std::string heading;   // cp1252, 20 characters
-  std::string subtitle;  // cp1252, 20 characters
+  Text heading;
+  Text subtitle;
 };
 // The cards the game knows; a code in range without a card shows nothing.
 std::span<const TitleCard> titleCards();
@@ -63,12 +65,13 @@ const TitleCard* findCard(int code);
 // order the options row steps through them, with the menu's names.
 struct Difficulty {
   int actionOdds;
-  const char* name;  // as the menu shows it after "STUFE "
+  const char* name;  // the German grade, as the level tools print it
+  Text row;          // the options row that names it
 };
 inline constexpr std::array<Difficulty, 3> kDifficulties{{
-    {14, "SCHWER"},
-    {30, "EINFACH"},
-    {20, "MITTEL"},
+    {14, "SCHWER", Text::SkillHard},
+    {30, "EINFACH", Text::SkillEasy},
+    {20, "MITTEL", Text::SkillMedium},
 }};
 inline constexpr int kEasyOdds = 30;
 inline constexpr int kMediumOdds = 20;

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
+#include "core/texts.h"
 #include "platform/platform.h"
 
 void drawHud(const GameState& g) {
@@ -17,9 +18,9 @@ void drawHud(const GameState& g) {
     platform::zoomQuad(wrapAdd(firstFrame, k), 12, 12);
     platform::drawQuad(wrapAdd(firstFrame, k), 0, 708 + 12 * k, 255);
   }
-  drawText(g, "KILOMETER : " + std::to_string(journeyKm(g)), 0, 0, 1);
-  drawText(g, "PUNKTE : " + std::to_string(g.points), 650, 0, 1);
-  drawText(g, "WAFFE : " + std::to_string(g.weapon / 10), 30, 740, 1);
-  drawText(g, "FREQUENZ : " + std::to_string(g.fireRate), 330, 740, 1);
-  drawText(g, "MENGE : " + std::to_string(g.spread), 730, 740, 1);
+  drawText(g, text(Text::Kilometres) + std::to_string(journeyKm(g)), 0, 0, 1);
+  drawText(g, text(Text::Points) + std::to_string(g.points), 650, 0, 1);
+  drawText(g, text(Text::Weapon) + std::to_string(g.weapon / 10), 30, 740, 1);
+  drawText(g, text(Text::FireRate) + std::to_string(g.fireRate), 330, 740, 1);
+  drawText(g, text(Text::Spread) + std::to_string(g.spread), 730, 740, 1);
 }

@@ -11,6 +11,7 @@
 #include "core/level_layout.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "core/texts.h"
 #include "files/autosave.h"
 #include "platform/platform.h"
 #include "world/level.h"
@@ -98,7 +99,7 @@ void runAction(GameState& g) {
 
 std::string difficultyText(int actionOdds) {
   const Difficulty* d = findDifficulty(actionOdds);
-  return d == nullptr ? "" : std::string("STUFE ") + d->name;
+  return d == nullptr ? "" : text(d->row);
 }
 
 struct Page {
@@ -109,40 +110,37 @@ struct Page {
 };
 
 Page pageContents(const GameState& g, int page) {
+  using enum Text;
   switch (page) {
     case menu::kMainPage:
-      return {"* KELDORAX *", std::string(22, '_'), {"SPIELEN", "OPTIONEN", "HILFE", "BEENDEN"}, 4};
+      return {text(MainHeading),
+              std::string(22, '_'),
+              {text(Play), text(Options), text(Help), text(Quit)},
+              4};
     case menu::kPlayPage:
-      return {"* SPIELEN *",
+      return {text(PlayHeading),
               std::string(14, '_'),
-              {"NEUES SPIEL", "WEITERSPIELEN", "ZURÜCK"_cp, ""},
+              {text(NewGame), text(Continue), text(Back), ""},
               3};
     case menu::kOptionsPage:
-      return {"* OPTIONEN *",
+      return {text(OptionsHeading),
               std::string(14, '_'),
-              {difficultyText(g.actionOdds), "STARTLEVEL " + std::to_string(g.startLevel),
-               "ZURÜCK"_cp, ""},
+              {difficultyText(g.actionOdds), text(StartLevel) + std::to_string(g.startLevel),
+               text(Back), ""},
               3};
     case menu::kHelpPage:
-      return {"* HILFE *", std::string(11, '_'), {"ZURÜCK"_cp, "", "", ""}, 1};
+      return {text(HelpHeading), std::string(11, '_'), {text(Back), "", "", ""}, 1};
     default:
       return {"", "", {"", "", "", ""}, 0};
   }
 }
 
 void drawHelpLines(const GameState& g) {
-  static const std::array<std::string, 8> kLines{
-      "MIT DER MAUS WIRD GEFLOGEN",
-      "UND GESCHOSSEN.",
-      "ALLES IST FEINDLICH AUSSER",
-      "BUCHSTABEN IN KREISEN,",
-      "DIE BITTE EINSAMMELN",
-      "AM ANFANG IST ES ETWAS LAHM",
-      "SPÄTER WIRD ES ABER RICHTIG SCHWER."_cp,
-      "VIEL GLÜCK"_cp,
-  };
+  using enum Text;
+  static constexpr std::array<Text, 8> kLines{HelpLine1, HelpLine2, HelpLine3, HelpLine4,
+                                              HelpLine5, HelpLine6, HelpLine7, HelpLine8};
   for (std::size_t i = 0; i < kLines.size(); ++i) {
-    drawText(g, kLines[i], 100, 300 + 50 * static_cast<int>(i), 1);
+    drawText(g, text(kLines[i]), 100, 300 + 50 * static_cast<int>(i), 1);
   }
 }
 
@@ -227,8 +225,8 @@ void updateMenu(GameState& g) {
 }
 
 void drawMenu(const GameState& g) {
-  drawText(g, "               V. 1.28", 750, 660, 4);
-  drawText(g, "VOM TEAM KELDORAX 2026", 750, 700, 4);
+  drawText(g, text(Text::Version), 750, 660, 4);
+  drawText(g, text(Text::Credit), 750, 700, 4);
 
   int page = g.menuCode / 10;
   Page p = pageContents(g, page);

@@ -7,6 +7,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
+#include "core/texts.h"
 #include "files/high_scores.h"
 #include "platform/platform.h"
 
@@ -41,9 +42,9 @@ void handleNameKeys(GameState& g) {
 }
 
 void drawNameEntry(const GameState& g, std::span<const std::string> table) {
-  // "NAME: " is as wide as the rank field, so name (with cursor), score and
+  // The label is as wide as the rank field, so name (with cursor), score and
   // distance stand in the table's columns.
-  drawText(g, "NAME: " + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);
+  drawText(g, text(Text::NameLabel) + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);
 
   int rank = 0;
   for (const std::string& line : table) {

@@ -5,17 +5,18 @@
 #include "assets/text.h"
 #include "core/game_state.h"
 #include "core/level_layout.h"
+#include "core/texts.h"
 
 void drawTitleCards(const GameState& g) {
   if (g.speed > 3.0f) {
-    drawText(g, ">>> WARPFLUG <<<", 512, 384, 3);
-    drawText(g, "  BITTE WARTEN  ", 512, 424, 3);
+    drawText(g, text(Text::Warp), 512, 384, 3);
+    drawText(g, text(Text::PleaseWait), 512, 424, 3);
   }
 
   if (const TitleCard* card = findCard(g.titleCode)) {
-    drawText(g, card->heading, 512, 200, 2);
+    drawText(g, text(card->heading), 512, 200, 2);
     drawText(g, "____________________", 512, 215, 2);
-    drawText(g, card->subtitle, 512, 270, 2);
+    drawText(g, text(card->subtitle), 512, 270, 2);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "shell/options.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 
 #ifndef KX_VERSION
 #error "the build passes the project version as KX_VERSION"
@@ -19,6 +21,8 @@ constexpr std::array<FileOption, 4> kFileOptions = {{
     {"--timedemo", RunKind::Timedemo},
     {"--verify", RunKind::Verify},
 }};
+constexpr const char* kLangOption = "--lang";
+constexpr const char* kLangVariable = "KELDORAX_LANG";
 
 const char* nameOf(RunKind kind) {
   for (const FileOption& o : kFileOptions)
@@ -26,21 +30,34 @@ const char* nameOf(RunKind kind) {
   return "";
 }
 
+const FileOption* fileOption(const std::string& name) {
+  for (const FileOption& o : kFileOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+bool looksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
 ParsedOptions failure(const std::string& why) {
   ParsedOptions r;
   r.error = why;
   return r;
 }
 
+std::string unknownLanguage(const std::string& where, const std::string& code) {
+  return "unknown language '" + code + "' for " + where + " (de or en)";
+}
+
 }  // namespace
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
+ParsedOptions parseOptions(const std::vector<std::string>& args, const char* langVariable) {
   ParsedOptions r;
+  bool langGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // --help and --version answer at once, whatever follows them.
-    if (arg == "--help" || arg == "--version") {
-      r.options.kind = arg == "--help" ? RunKind::Help : RunKind::Version;
+    if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-V") {
+      r.options.kind = arg == "--help" || arg == "-h" ? RunKind::Help : RunKind::Version;
       r.ok = true;
       return r;
     }
@@ -51,44 +68,71 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       r.options.window = choice;
       continue;
     }
-    // "--record FILE" and "--record=FILE" alike.
+    // Every option with a value takes "--opt VALUE" and "--opt=VALUE" alike.
     const std::string name = arg.substr(0, arg.find('='));
-    const FileOption* option = nullptr;
-    for (const FileOption& o : kFileOptions)
-      if (name == o.name) option = &o;
-    if (option == nullptr) {
-      if (arg.size() > 1 && arg[0] == '-') return failure("unknown option '" + arg + "'");
+    const FileOption* option = fileOption(name);
+    if (option == nullptr && name != kLangOption) {
+      if (looksLikeOption(arg)) return failure("unknown option '" + arg + "'");
       return failure("unexpected argument '" + arg + "'");
     }
-    std::string file;
+    std::string value;
     if (name.size() < arg.size()) {
-      file = arg.substr(name.size() + 1);
-    } else if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
-      // An option in its place means the name was forgotten ("./-x" names
+      // After "=" anything is the value, so "--verify=-x.kxr" names that file.
+      value = arg.substr(name.size() + 1);
+    } else if (i + 1 < args.size() && !looksLikeOption(args[i + 1])) {
+      // An option in its place means the value was forgotten ("./-x" names
       // such a file).
-      file = args[++i];
+      value = args[++i];
     }
-    if (file.empty()) return failure(std::string(option->name) + " needs a file name");
+    if (option == nullptr) {
+      const std::optional<Language> language = languageNamed(value);
+      if (!language) {
+        if (value.empty())
+          return failure(std::string(kLangOption) + " needs a language (de or en)");
+        return failure(unknownLanguage(kLangOption, value));
+      }
+      r.options.language = *language;
+      langGiven = true;
+      continue;
+    }
+    if (value.empty()) return failure(std::string(option->name) + " needs a file name");
     if (r.options.kind != RunKind::Play) {
       return failure(std::string(nameOf(r.options.kind)) + " and " + option->name +
                      " exclude each other");
     }
     r.options.kind = option->kind;
-    r.options.file = file;
+    r.options.file = value;
+  }
+  // The variable counts only where the command line is silent; set but empty
+  // is the same as unset.
+  if (!langGiven && langVariable != nullptr && *langVariable != '\0') {
+    const std::optional<Language> language = languageNamed(langVariable);
+    if (!language) return failure(unknownLanguage(kLangVariable, langVariable));
+    r.options.language = *language;
   }
   r.ok = true;
   return r;
 }
 
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions r = parseOptions(args, std::getenv(kLangVariable));
+  if (r.ok) setLanguage(r.options.language);
+  return r;
+}
+
 std::string usageText() {
-  return "usage: keldorax [--windowed | --fullscreen] [--record FILE]\n"
-         "       keldorax [--windowed | --fullscreen] --replay FILE | --timedemo FILE\n"
+  return "usage: keldorax [--windowed | --fullscreen] [--lang LANG] [--record FILE]\n"
+         "       keldorax [--windowed | --fullscreen] [--lang LANG] --replay FILE\n"
+         "       keldorax [--windowed | --fullscreen] [--lang LANG] --timedemo FILE\n"
          "       keldorax --verify FILE\n"
-         "       keldorax --help | --version\n"
+         "       keldorax -h | --help | -V | --version\n"
          "\n"
          "  --windowed        open in a window (Alt+Enter still toggles)\n"
          "  --fullscreen      open full screen on the desktop (the default, but for\n"
          "                    --replay and --timedemo, which open a window)\n"
+         "  --lang LANG       the language of the game's texts: de (German, the\n"
+         "                    default whatever the locale) or en (English); without\n"
+         "                    it the environment variable KELDORAX_LANG decides\n"
          "  --record FILE     play as usual and record the whole run to FILE\n"
          "  --replay FILE     play FILE back in a window at 60 frames a second\n"
          "                    (Esc or closing the window stops it)\n"
@@ -97,8 +141,11 @@ std::string usageText() {
          "  --verify FILE     replay FILE without window or sound and compare every\n"
          "                    recorded digest; exit 0 verified, 1 mismatch,\n"
          "                    3 damaged or unreadable file\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n"
+         "  -h, --help        show this text\n"
+         "  -V, --version     show the version\n"
+         "\n"
+         "  Every option with a value also takes it as --option=VALUE; write\n"
+         "  --verify=-x.kxr (or ./-x.kxr) for a file whose name starts with '-'.\n"
          "\n"
          "controls: the mouse flies the ship, the left button fires, the right button\n"
          "  fires the ring of shots; Up, Down and Enter or the mouse pick a menu row;\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
+
 enum class RunKind { Play, Record, Replay, Timedemo, Verify, Help, Version };
 enum class WindowChoice { Default, Windowed, FullScreen };
 
@@ -12,6 +14,7 @@ struct Options {
   RunKind kind = RunKind::Play;
   std::string file;  // the replay of --record, --replay, --timedemo, --verify
   WindowChoice window = WindowChoice::Default;
+  Language language = Language::German;  // --lang, else KELDORAX_LANG, else German
 };
 
 struct ParsedOptions {
@@ -20,7 +23,12 @@ struct ParsedOptions {
   std::string error;  // one line naming the offending argument, for reportError
 };
 
-// The arguments after the program name.
+// The arguments after the program name and the value of KELDORAX_LANG
+// (nullptr when unset). Only the arguments and that value decide: the
+// locale never does, so German stays the default everywhere.
+ParsedOptions parseOptions(const std::vector<std::string>& args, const char* langVariable);
+// The program's own command line, with KELDORAX_LANG from the environment;
+// a good one also sets the language of every text for the run.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();  // "keldorax 1.1.0"

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <optional>
 #include <string>
 
 #include "assets/catalogue.h"
@@ -7,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
+#include "core/texts.h"
 #include "effects/intro.h"
 #include "files/config.h"
 #include "files/level_script.h"
@@ -15,26 +17,24 @@
 
 namespace {
 
-const std::string kNoDirectX = "Kein DirectX 7 oder höher."_cp;
-
 // The first service that is missing ends the start-up with its box. Later
 // services are not touched at all, so the order is part of the behaviour.
 bool checkServices() {
-  std::string missing;
+  std::optional<Text> missing;
   if (!platform::checkDisplay())
-    missing = kNoDirectX;
+    missing = Text::NoDisplay;
   else if (!platform::checkQuads())
-    missing = "Keine 3D-Grafikkarte."_cp;
+    missing = Text::NoQuads;
   else if (!platform::checkSound())
-    missing = "Keine Soundkarte."_cp;
+    missing = Text::NoSound;
   else if (!platform::checkKeyboard())
-    missing = kNoDirectX;
+    missing = Text::NoDisplay;
   else if (!platform::checkMouse())
-    missing = kNoDirectX;
+    missing = Text::NoDisplay;
   else if (!platform::checkNetwork())
-    missing = "Keine Netzwerkumgebung."_cp;
-  if (missing.empty()) return true;
-  platform::showMessage("! FEHLER !", missing);
+    missing = Text::NoNetwork;
+  if (!missing) return true;
+  platform::showMessage(text(Text::ErrorTitle), text(*missing));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "in_english.h"
 #include "support/play_state.h"
 #include "support/screen_text.h"
 
@@ -65,6 +66,32 @@ TEST_F(HudTest, FiveLabelledNumbersAtTheirPlaces) {
     g.spread = c.spread;
     drawHud(g);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(textAt(x[i], y[i]), c.texts[static_cast<std::size_t>(i)]);
+  }
+}
+
+// Each English label keeps its German place, and a label with the widest
+// value a game reaches still ends before the next label and the screen edge.
+TEST_F(HudTest, InEnglishTheLabelsKeepTheirPlacesAndRoomForTheirValues) {
+  InEnglish english;
+  g.km = 20 + 99999;
+  g.points = 123456;
+  g.weapon = 150;
+  g.fireRate = 99;
+  g.spread = 15;
+  drawHud(g);
+  struct Label {
+    int x, y;
+    std::string text;
+    int nextX;  // where the next text on the line begins, or the screen edge
+  };
+  const Label labels[] = {
+      {0, 0, "KILOMETRES : 99999", 650}, {650, 0, "SCORE : 123456", 1024},
+      {30, 740, "WEAPON : 15", 330},     {330, 740, "FIRE RATE : 99", 730},
+      {730, 740, "SPREAD : 15", 1024},
+  };
+  for (const Label& l : labels) {
+    EXPECT_EQ(textAt(l.x, l.y), l.text);
+    EXPECT_LE(l.x + 24 * static_cast<int>(l.text.size()), l.nextX) << l.text;
   }
 }
 

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/level_layout.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "core/texts.h"
+#include "in_english.h"
 #include "support/play_state.h"
 #include "support/screen_text.h"
 
@@ -353,6 +356,80 @@ TEST_F(MenuDrawTest, VersionAndCreditFitOnTheScreenOnEveryPage) {
     EXPECT_GT(creditGlyphs, 0);
     EXPECT_LE(creditGlyphs, 22);
   }
+}
+
+TEST_F(MenuDrawTest, InEnglishEveryPageShowsItsOwnTexts) {
+  InEnglish english;
+  struct Case {
+    int menuCode;
+    int actionOdds;
+    std::string heading;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases{
+      {1, 20, "* KELDORAX *", {"PLAY", "OPTIONS", "HELP", "QUIT"}},
+      {12, 20, "* PLAY *", {"NEW GAME", "CONTINUE", "BACK"}},
+      {23, 20, "* OPTIONS *", {"SKILL MEDIUM", "START LEVEL 3", "BACK"}},
+      {21, 14, "* OPTIONS *", {"SKILL HARD", "START LEVEL 3", "BACK"}},
+      {21, 30, "* OPTIONS *", {"SKILL EASY", "START LEVEL 3", "BACK"}},
+      {31, 20, "* HELP *", {"BACK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuCode);
+    headless::clearLog();
+    g.menuCode = c.menuCode;
+    g.actionOdds = c.actionOdds;
+    g.startLevel = 3;
+    showMenu();
+    EXPECT_EQ(centredAt(90, c.heading.size()), framed(c.heading));
+    expectRows(c.rows);
+    EXPECT_EQ(g.menuRowCount, static_cast<int>(c.rows.size()));
+    const std::string credit = "BY TEAM KELDORAX 2026";
+    EXPECT_EQ(screen_text::at(700, 750 - 12 * static_cast<int>(credit.size()), 21), credit);
+  }
+}
+
+TEST_F(MenuDrawTest, InEnglishTheHelpPageExplainsTheGame) {
+  InEnglish english;
+  g.menuCode = 31;
+  showMenu();
+  const std::vector<std::string> lines{
+      "THE MOUSE FLIES THE SHIP",       "AND FIRES ITS GUNS.",
+      "EVERYTHING IS HOSTILE BUT",      "LETTERS IN CIRCLES,",
+      "PLEASE COLLECT THOSE",           "AT FIRST IT IS A LITTLE SLOW",
+      "BUT LATER IT GETS REALLY HARD.", "GOOD LUCK"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int y = 300 + 50 * static_cast<int>(i);
+    EXPECT_EQ(screen_text::at(y, 100, static_cast<int>(lines[i].size()) + 1), lines[i] + "~");
+  }
+}
+
+// A row is reached by the pointer inside x = 313..711; a row wider than that
+// would stick out of its own highlight. Nothing may leave the screen.
+TEST_F(MenuDrawTest, EveryTextStaysInsideItsRowBoxAndTheScreenInBothLanguages) {
+  for (Language l : {Language::German, Language::English}) {
+    setLanguage(l);
+    for (int code : {1, 11, 21, 31}) {
+      for (const Difficulty& d : kDifficulties) {
+        SCOPED_TRACE(std::to_string(code) + " " + text(d.row));
+        headless::clearLog();
+        g.menuCode = code;
+        g.actionOdds = d.actionOdds;
+        g.startLevel = 5;
+        showMenu();
+        for (const headless::LogEntry& e : headless::log()) {
+          if (!screen_text::isGlyph(e)) continue;
+          EXPECT_GE(e.x, 0);
+          EXPECT_LE(e.x + screen_text::kCellW, 1024);
+          const bool rowLine = e.y >= 200 && e.y < 200 + 100 * g.menuRowCount && e.y % 100 == 0;
+          if (!rowLine) continue;
+          EXPECT_GE(e.x, 313) << "row at y " << e.y;
+          EXPECT_LE(e.x + screen_text::kCellW, 712) << "row at y " << e.y;
+        }
+      }
+    }
+  }
+  setLanguage(Language::German);
 }
 
 TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {

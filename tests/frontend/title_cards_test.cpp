@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/rules.h"
+#include "in_english.h"
 #include "platform/headless/headless.h"
 #include "support/screen_text.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 // Card texts are 20 cells centred on x = 512.
 constexpr int kCardLeft = 272;
+
+struct Card {
+  int code;
+  std::string heading;
+  std::string subtitle;
+};
 
 class TitleCards : public ::testing::Test {
  protected:
@@ -32,13 +39,16 @@ class TitleCards : public ::testing::Test {
     headless::clearLog();
     drawTitleCards(g);
   }
+  // Heading, rule and subtitle of the card, and nothing else.
+  void expectCardShown(const Card& card) {
+    SCOPED_TRACE(card.code);
+    showCard(card.code);
+    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
+    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
+    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
+    EXPECT_EQ(screen_text::glyphCount(), 60);
+  }
   GameState g;
-};
-
-struct Card {
-  int code;
-  std::string heading;
-  std::string subtitle;
 };
 
 TEST_F(TitleCards, EveryCardShowsItsHeadingRuleAndSubtitle) {
@@ -61,15 +71,7 @@ TEST_F(TitleCards, EveryCardShowsItsHeadingRuleAndSubtitle) {
       {53, "   DIE DUNKELHEIT   "_cp, "     DIE ALIENS     "_cp},
       {61, "     E  N  D  E     "_cp, std::string(20, ' ')},
   };
-  for (const Card& card : cards) {
-    SCOPED_TRACE(card.code);
-    showCard(card.code);
-    EXPECT_EQ(screen_text::at(200, kCardLeft, 20), card.heading);
-    EXPECT_EQ(screen_text::at(215, kCardLeft, 20), std::string(20, '_'));
-    EXPECT_EQ(screen_text::at(270, kCardLeft, 20), card.subtitle);
-    // Nothing beyond the three card rows.
-    EXPECT_EQ(screen_text::glyphCount(), 60);
-  }
+  for (const Card& card : cards) expectCardShown(card);
 }
 
 TEST_F(TitleCards, CodesWithoutACardDrawNothing) {
@@ -128,6 +130,23 @@ TEST_F(TitleCards, WarpNoticeOnlyAboveThreeTimesSpeed) {
       EXPECT_EQ(screen_text::glyphCount(), 0);
     }
   }
+}
+
+TEST_F(TitleCards, InEnglishCardsAndTheWarpNoticeReadInEnglish) {
+  InEnglish english;
+  const Card cards[] = {
+      {11, " THE FIRST DEFENCE  ", "   ASTEROID BELT    "},
+      {22, " THE  SECOND DEFENCE", "  SPHERE FIGHTERS   "},
+      {41, "  ANDROMEDA NEBULA  ", " THE ROYAL FIGHTERS "},
+      {61, "      E  N  D       ", std::string(20, ' ')},
+  };
+  for (const Card& card : cards) expectCardShown(card);
+  g.speed = 5.0f;
+  g.titleCode = 0;
+  headless::clearLog();
+  drawTitleCards(g);
+  EXPECT_EQ(screen_text::at(384, 512 - 12 * 18, 18), ">>> WARP SPEED <<<");
+  EXPECT_EQ(screen_text::at(424, 320, 16), "  PLEASE WAIT   ");
 }
 
 TEST_F(TitleCards, WarpNoticeBlinksButTheCardStays) {
