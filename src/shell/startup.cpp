@@ -76,7 +76,7 @@ bool startup(GameState& g) {
   readConfig(g);
   platform::setQuadQuality(1);
   if (!loadCatalogue(g)) {
-    platform::showMessage("! FEHLER !", "Keine Bilder gefunden.");
+    platform::showMessage(text(Text::ErrorTitle), text(Text::NoPictures));
     platform::releaseServices();
     return false;
   }
