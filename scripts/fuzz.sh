@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(config level_script autosave high_scores picture sdl_picture replay)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(config level_script autosave high_scores picture sdl_picture sdl_wav replay)
 parallel=${FUZZ_PARALLEL:-4}
 
 clangxx=$(command -v clang++ || command -v clang++-14 || true)

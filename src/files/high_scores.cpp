@@ -71,21 +71,15 @@ std::vector<std::string> highScoreLines(int count) {
   return lines;
 }
 
-void commitHighScore(const GameState& g) {
-  // The new table lands first and only then does the save go: a crash in
-  // between leaves the result in the table or the game still to be
-  // continued, never neither. A table that did not land keeps the save for
-  // the same reason.
-  std::vector<std::string> old;
-  if (!readTable(old)) {
-    platform::reportNotWritten(file::kHighScores, "the old table could not be read");
-    return;
-  }
-  const std::string entry = entryLine(g);
+namespace {
+
+// The new table with the entry at its place: the old lines before the first
+// one that scores lower, the entry, the rest, and the closing empty line.
+std::string tableWith(const std::vector<std::string>& old, const std::string& entry, int points) {
   std::string bytes;
   bool inserted = false;
   for (const std::string& line : old) {
-    if (!inserted && lineScore(line) < g.points) {
+    if (!inserted && lineScore(line) < points) {
       bytes += entry + "\r\n";
       inserted = true;
     }
@@ -93,10 +87,24 @@ void commitHighScore(const GameState& g) {
   }
   if (!inserted) bytes += entry + "\r\n";
   bytes += "\r\n";
-  if (!platform::replaceFile(file::kHighScores, bytes)) return;
+  return bytes;
+}
 
-  // A finished game can no longer be continued; a save that stays would let
-  // it be played to the end once more, which the player should hear of.
+}  // namespace
+
+void commitHighScore(const GameState& g) {
+  // The new table lands first and only then does the save go: a crash in
+  // between leaves the result in the table or the game still to be
+  // continued, never neither.
+  std::vector<std::string> old;
+  if (readTable(old))
+    platform::replaceFile(file::kHighScores, tableWith(old, entryLine(g), g.points));
+  else
+    platform::reportNotWritten(file::kHighScores, "the old table could not be read");
+
+  // A finished game can no longer be continued, whether or not its result
+  // made it into the table: otherwise it could be played to the end once
+  // more. A save that stays is said.
   const platform::Deletion save = platform::deleteFile(file::kAutosave);
   if (save.outcome == platform::Deletion::Outcome::Failed)
     platform::reportNotDeleted(file::kAutosave, save.reason);

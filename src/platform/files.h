@@ -40,19 +40,27 @@ std::string userFolder();
 FileFolders chooseFileFolders(const std::string& exeDir, const std::string& userDir,
                               const std::string& dataMarker);
 // Puts the folders in force. A separate write folder is created (with its
-// TXT folder) and given the shipped copy of each game file in `seeded` it
-// does not have yet.
+// TXT folder, neither writable by group or others) and given the shipped
+// copy of each game file in `seeded` it has no whole copy of yet (missing,
+// empty, or a link), written as replaceFile writes. A write folder (or its
+// TXT) that cannot be made, is not the player's, or others may write into,
+// is not used at all: one line on stderr says which and why, nothing is
+// written (every write fails without a line of its own) and nothing is
+// read from it. New files get 0666 less the umask in force here.
 void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded = {});
-// The native folders the game writes files into, for clean-ups.
+// The native folders the game writes files into, for clean-ups; none when
+// the write folder is not used.
 std::vector<std::string> writtenFolders();
 
 // The file a game name stands for: the first folder holding it, in reading
-// order, or the place it would be written when none does.
+// order, or the place it would be written when none does. In a separate
+// write folder only a regular file counts, never a link.
 // "TXT\konfig.txt" -> "<folder>/TXT/konfig.txt".
 std::string nativePath(const std::string& gameName);
 
 // An open game file. The handle stays inside the file services, so every
-// read and write goes through the rules below.
+// read and write goes through the rules below. Nothing in a separate write
+// folder is opened through a link, nor anything that may be written.
 class File {
  private:
   std::FILE* fp_ = nullptr;
@@ -98,7 +106,8 @@ struct LineSpan {
 LineSpan lineAt(std::string_view bytes, std::size_t pos);
 
 bool fileExists(const std::string& name);
-bool copyFile(const std::string& from, const std::string& to);  // overwrites
+// Overwrites, as replaceFile does; files up to 64 MB.
+bool copyFile(const std::string& from, const std::string& to);
 
 // What a deletion did. True only when a file was there and is gone.
 struct Deletion {
@@ -112,7 +121,8 @@ Deletion deleteFile(const std::string& name);
 std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u << 20);
 // Writes the bytes to a temporary file beside the target, flushes it, then
 // renames it over the target: a failure at any point leaves the old file as
-// it was. Returns false when the new content did not land.
+// it was. A link at the target is replaced, never written through (and
+// said). Returns false when the new content did not land.
 bool replaceFile(const std::string& name, const std::string& bytes);
 // The same for a native path outside the game's folders (a replay the
 // player named on the command line).

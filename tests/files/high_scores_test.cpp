@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -162,9 +163,8 @@ TEST_F(HighScores, TableThatCannotBeReplacedStaysAsItWas) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(std::filesystem::is_directory(dir.native(kTable)));
   EXPECT_EQ(dir.read("TXT\\HS.txt\\keep"), "x");
-  // The result did not land, so the game it came from can still be
-  // continued and finished again.
-  EXPECT_EQ(dir.read("autosave.txt"), "1\r\n");
+  // The result is lost, yet the finished game still cannot be continued.
+  EXPECT_FALSE(dir.exists("autosave.txt"));
   EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: Is a directory\n");
 }
 
@@ -185,11 +185,11 @@ TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
   setrlimit(RLIMIT_FSIZE, &saved);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dir.read(kTable), old);
-  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists("autosave.txt"));
   EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: File too large\n");
 }
 
-TEST_F(HighScores, UnreadableTableIsNeitherReplacedNorTheSaveDropped) {
+TEST_F(HighScores, UnreadableTableIsNotReplacedButTheSaveStillGoes) {
   const std::string old = row("ANN", "300", "9") + "\r\n";
   dir.write(kTable, old);
   dir.write("autosave.txt", "1\r\n");
@@ -201,8 +201,45 @@ TEST_F(HighScores, UnreadableTableIsNeitherReplacedNorTheSaveDropped) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   chmod(dir.native(kTable).c_str(), 0644);
   EXPECT_EQ(dir.read(kTable), old);
-  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists("autosave.txt"));
   EXPECT_NE(said.find("not written: the old table could not be read"), std::string::npos) << said;
+}
+
+// Whatever happens to the table, the finished game is over: the save goes,
+// and only a table that did not land is said, by its file and the reason.
+TEST_F(HighScores, EveryCommitEndsTheSaveAndSaysATableThatDidNotLand) {
+  struct Case {
+    const char* what;
+    void (*spoil)(const TempProgramDir&);
+    const char* reason;  // nullptr: the table lands
+  };
+  const Case cases[] = {
+      {"table writable", [](const TempProgramDir&) {}, nullptr},
+      {"table name taken by a folder",
+       [](const TempProgramDir& d) { d.write("TXT\\HS.txt\\keep", "x"); }, "Is a directory"},
+      {"TXT folder read-only",
+       [](const TempProgramDir& d) { chmod(d.native("TXT").c_str(), 0555); }, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempProgramDir fresh;
+    fresh.write("autosave.txt", "1\r\n");
+    c.spoil(fresh);
+    const bool rootWritesAnyway =
+        c.reason != nullptr && ::geteuid() == 0 && std::string(c.reason) == "Permission denied";
+    if (rootWritesAnyway) continue;
+    ::testing::internal::CaptureStderr();
+    commit("ACE_", 10, 20);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    chmod(fresh.native("TXT").c_str(), 0755);
+    EXPECT_FALSE(fresh.exists("autosave.txt"));
+    if (c.reason == nullptr) {
+      EXPECT_EQ(fresh.read(kTable), row("ACE", "10", "0") + "\r\n");
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(said, "keldorax: " + fresh.native(kTable) + " not written: " + c.reason + "\n");
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // another that is read first, and the choice of folders from where the
 // executable sits.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,222 @@ TEST_F(LayeredFiles, OneProgramFolderAgainMeansThatFolderAlone) {
             (std::vector<std::string>{alone.path(), alone.path() + "/TXT"}));
 }
 
+// The first start puts the shipped configuration into the player's folder
+// whole or not at all; whatever is not a whole copy of the player's own is
+// seeded (again).
+TEST_F(LayeredFiles, TheSeedReplacesAnythingButThePlayersOwnFile) {
+  const std::string victim = root.path() + "/victim";
+  struct Case {
+    const char* what;
+    void (*plant)(const std::string& konfig, const std::string& victim);
+    std::string after;
+    bool saysLink;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string& k, const std::string&) { fs::remove(k); },
+       "shipped config\r\n", false},
+      // What an interrupted plain copy of older builds left.
+      {"empty", [](const std::string& k, const std::string&) { writeNative(k, ""); },
+       "shipped config\r\n", false},
+      {"the player's own", [](const std::string& k, const std::string&) { writeNative(k, "mine"); },
+       "mine", false},
+      {"dangling link",
+       [](const std::string& k, const std::string& v) {
+         fs::remove(k);
+         fs::create_symlink(v, k);
+       },
+       "shipped config\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string konfig = own("TXT/konfig.txt");
+    c.plant(konfig, victim);
+    ::testing::internal::CaptureStderr();
+    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::is_symlink(konfig));
+    EXPECT_EQ(readNative(konfig), c.after);
+    EXPECT_FALSE(fs::exists(victim)) << "written through the link";
+    EXPECT_EQ(said.find("not followed") != std::string::npos, c.saysLink) << said;
+  }
+}
+
+TEST_F(LayeredFiles, ASeedCutShortLeavesNoFileSaysSoAndIsDoneNextStart) {
+  fs::remove(own("TXT/konfig.txt"));
+  const std::string config = "shipped config\r\n" + std::string(4096, '#') + "\r\n";
+  writeNative(data.native("TXT\\konfig.txt"), config);
+  shipped = snapshot(data.path());
+  // A disk too full for the copy (but not for the line on stderr).
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  ::testing::internal::CaptureStderr();
+  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(own("TXT/konfig.txt")));
+  EXPECT_EQ(said, "keldorax: " + own("TXT/konfig.txt") + " not written: File too large\n");
+  // Meanwhile the game reads the shipped copy, as on any first start.
+  EXPECT_EQ(platform::readWholeFile("TXT\\konfig.txt"), config);
+
+  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+  EXPECT_EQ(readNative(own("TXT/konfig.txt")), config);
+}
+
+// Links in the player's folder may have been planted by someone else: the
+// game neither reads what they point at nor writes there.
+TEST_F(LayeredFiles, LinksInThePlayersFolderAreNeitherReadNorWrittenThrough) {
+  const std::string secret = root.path() + "/secret";
+  writeNative(secret, "secret\r\n");
+  fs::create_symlink(secret, own("TXT/LEVEL.txt"));
+  const std::string victim = root.path() + "/victim";
+  fs::create_symlink(victim, own("TXT/HS.txt"));
+
+  EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
+  platform::File read = platform::openRead("TXT\\LEVEL.txt");
+  EXPECT_EQ(platform::readLine(read), "shipped level");
+  platform::closeFile(read);
+  EXPECT_EQ(platform::nativePath("TXT\\LEVEL.txt"), data.native("TXT\\LEVEL.txt"));
+
+  // Without a shipped copy to put in its place, a link is not opened at all.
+  fs::create_symlink(victim, own("TXT/own.txt"));
+  platform::File update = platform::openUpdate("TXT\\own.txt");
+  EXPECT_FALSE(platform::isOpen(update));
+  platform::File made = platform::createFile("TXT\\own.txt");
+  EXPECT_FALSE(platform::isOpen(made));
+  EXPECT_FALSE(fs::exists(victim));
+
+  // Written files take the link's place, and the player hears of it.
+  fs::create_symlink(victim, own("TXT/konfig.txt.new"));
+  fs::rename(own("TXT/konfig.txt.new"), own("TXT/konfig.txt"));
+  ::testing::internal::CaptureStderr();
+  platform::File table = platform::openUpdate("TXT\\HS.txt");
+  EXPECT_EQ(platform::readLine(table), "shipped table");
+  platform::closeFile(table);
+  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "config\r\n"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(victim));
+  EXPECT_FALSE(fs::is_symlink(own("TXT/HS.txt")));
+  EXPECT_FALSE(fs::is_symlink(own("TXT/konfig.txt")));
+  EXPECT_EQ(readNative(own("TXT/konfig.txt")), "config\r\n");
+  const std::string link = " not followed: it was a link; the file now stands in its place\n";
+  EXPECT_EQ(said,
+            "keldorax: " + own("TXT/HS.txt") + link + "keldorax: " + own("TXT/konfig.txt") + link);
+  EXPECT_EQ(readNative(secret), "secret\r\n");
+}
+
+// A player's folder someone else can write into is not used at all: nothing
+// is written there, nothing read from it, and it is said once, with why.
+TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
+  struct Case {
+    const char* what;
+    const char* folder;  // relative to the player's folder
+    void (*spoil)(const std::string& folder);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"group-writable", "", [](const std::string& f) { ::chmod(f.c_str(), 0775); },
+       "its group may write into it"},
+      {"writable by all", "", [](const std::string& f) { ::chmod(f.c_str(), 0757); },
+       "other users may write into it"},
+      {"TXT group-writable", "/TXT", [](const std::string& f) { ::chmod(f.c_str(), 0775); },
+       "its group may write into it"},
+      {"another user's", "",
+       [](const std::string& f) {
+         if (::chown(f.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0) {
+           // Only root can give a folder away; this case then has nothing to show.
+         }
+       },
+       "it belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempProgramDir data;
+    TempProgramDir root;
+    data.write("TXT\\konfig.txt", "shipped config\r\n");
+    data.write("TXT\\LEVEL.txt", "shipped level\r\n");
+    const std::string player = root.path() + "/keldorax";
+    writeNative(player + "/TXT/LEVEL.txt", "planted level\r\n");
+    writeNative(player + "/BMP/Maus.bmp", "planted picture");
+    const std::string spoilt = player + c.folder;
+    c.spoil(spoilt);
+    struct stat st {};
+    ::stat(spoilt.c_str(), &st);
+    if (std::string(c.what) == "another user's" && st.st_uid == ::geteuid()) continue;
+    const auto before = snapshot(player);
+
+    ::testing::internal::CaptureStderr();
+    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    EXPECT_FALSE(platform::replaceFile("autosave.txt", "x"));
+    platform::File made = platform::createFile("TXT\\new.txt");
+    EXPECT_FALSE(platform::isOpen(made));
+    platform::reportNotWritten("TXT\\konfig.txt", "whatever");
+    EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
+    EXPECT_FALSE(platform::fileExists("BMP\\Maus.bmp"));
+    EXPECT_EQ(platform::nativePath("BMP\\Maus.bmp"), data.native("BMP\\Maus.bmp"));
+    EXPECT_TRUE(platform::writtenFolders().empty()) << "nothing to clean up there either";
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(said, "keldorax: " + spoilt + " not used: " + c.reason + "\n");
+    EXPECT_EQ(snapshot(player), before);
+    ::chmod(spoilt.c_str(), 0755);
+  }
+}
+
+// A player's folder that cannot be made is one line with the real reason,
+// not one "No such file or directory" for every file the game then misses.
+TEST(UnmadeFolder, IsSaidOnceWithItsReason) {
+  TempProgramDir data;
+  TempProgramDir root;
+  data.write("TXT\\konfig.txt", "shipped config\r\n");
+  writeNative(root.path() + "/file", "a file, not a folder");
+  const std::string player = root.path() + "/file/keldorax";
+  ::testing::internal::CaptureStderr();
+  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+  EXPECT_FALSE(platform::replaceFile("autosave.txt", "x"));
+  EXPECT_FALSE(platform::replaceFile("TXT\\konfig.txt", "x"));
+  platform::File table = platform::openUpdate("TXT\\HS.txt");
+  EXPECT_FALSE(platform::isOpen(table));
+  EXPECT_EQ(platform::readWholeFile("TXT\\konfig.txt"), "shipped config\r\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "keldorax: " + player + " not made: Not a directory\n");
+}
+
+// New files get what the player's umask allows; mkstemp alone would make
+// every one of them private.
+TEST(NewFiles, HonourTheUmask) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {{077, 0600}, {022, 0644}, {002, 0664}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.umask);
+    TempProgramDir data;
+    TempProgramDir root;
+    data.write("TXT\\konfig.txt", "shipped config\r\n");
+    const std::string player = root.path() + "/keldorax";
+    const mode_t old = ::umask(c.umask);
+    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    ::umask(old);
+    EXPECT_TRUE(platform::replaceFile("autosave.txt", "x"));
+    EXPECT_TRUE(platform::replaceFile("BILD.jpg", "x"));
+    for (const char* rel : {"autosave.txt", "BILD.jpg", "TXT/konfig.txt"}) {
+      SCOPED_TRACE(rel);
+      struct stat st {};
+      ASSERT_EQ(::stat((player + "/" + rel).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
+    // The folder the game made is the player's alone, whatever the umask.
+    struct stat st {};
+    ::stat(player.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+}
+
 TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
   TempProgramDir root;
   const std::string r = root.path();
@@ -169,6 +387,21 @@ TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
     platform::FileFolders f = platform::chooseFileFolders(c.exeDir, c.userDir, "TXT\\LEVEL.txt");
     EXPECT_EQ(f.data, c.data);
     EXPECT_EQ(f.write, c.write);
+  }
+}
+
+TEST(ChooseFileFolders, APortableFolderOthersMayWriteIntoWritesToThePlayersFolder) {
+  TempProgramDir root;
+  const std::string portable = root.path() + "/portable";
+  writeNative(portable + "/TXT/LEVEL.txt", "l");
+  for (const char* sub : {"", "/TXT"}) {
+    SCOPED_TRACE(std::string("group-writable ") + sub);
+    ::chmod((portable + sub).c_str(), 0775);
+    platform::FileFolders f =
+        platform::chooseFileFolders(portable, "/home/x/keldorax", "TXT\\LEVEL.txt");
+    ::chmod((portable + sub).c_str(), 0755);
+    EXPECT_EQ(f.data, portable);
+    EXPECT_EQ(f.write, "/home/x/keldorax");
   }
 }
 

@@ -94,4 +94,21 @@ TEST_F(SdlSound, MissingFilesAndUnknownClipsAreSilent) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// A clip whose header the mixer would turn into far more memory than the
+// file holds never reaches it: it is not loaded, and start-up says so.
+TEST_F(SdlSound, AnImplausibleHeaderNeverReachesTheMixer) {
+  ASSERT_TRUE(platform::checkSound());
+  std::string oneHertz = wavBytes();
+  oneHertz.replace(24, 4, std::string("\x01\0\0\0", 4));  // the rate
+  oneHertz.replace(28, 4, std::string("\x02\0\0\0", 4));  // bytes per second to match
+  dir_.write("WAV\\1.wav", oneHertz);
+  EXPECT_FALSE(platform::loadClip(1, "WAV\\1.wav"));
+  EXPECT_EQ(platform::sdl::channelOfClip(1), -1);
+  ::testing::internal::CaptureStderr();
+  platform::reportNotLoaded("WAV\\1.wav");
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "keldorax: " + dir_.native("WAV\\1.wav") + " not loaded: not a file the game can use\n");
+}
+
 }  // namespace

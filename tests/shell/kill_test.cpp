@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +31,7 @@
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "shell/startup.h"
+#include "support/play_session.h"
 #include "support/program_dir.h"
 #include "support/started_state.h"
 
@@ -236,6 +241,132 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
   std::string found;
   for (const auto& [what, count] : outcomes) found += what + ": " + std::to_string(count) + "; ";
   EXPECT_GT(cleaned, 0) << "no kill landed inside a write (" << found << ")";
+}
+
+// An installed game started for the first time, with the player's folder
+// still to be made and seeded, and the configuration that start reads.
+class FirstStart {
+ public:
+  FirstStart() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg) keptXdg_ = xdg;
+    hadXdg_ = xdg != nullptr;
+    setenv("XDG_DATA_HOME", (prefix_.path() + "/xdg").c_str(), 1);
+    prefix_.write("share\\games\\keldorax\\TXT\\konfig.txt", shippedConfig());
+    prefix_.write("share\\games\\keldorax\\TXT\\LEVEL.txt", play_session::quietLevelScript());
+    prefix_.writePicture("share\\games\\keldorax\\BMP\\Maus.bmp");
+    fs::create_directories(prefix_.path() + "/games");
+  }
+  ~FirstStart() {
+    if (hadXdg_) {
+      setenv("XDG_DATA_HOME", keptXdg_.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  static std::string shippedConfig() { return readSource("data/TXT/konfig.txt"); }
+  std::string playersConfig() const { return player() + "/TXT/konfig.txt"; }
+  std::string player() const { return prefix_.path() + "/xdg/keldorax"; }
+
+  bool start(GameState& g) const {
+    headless::reset();
+    headless::setExecutablePath(prefix_.path() + "/games/keldorax");
+    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    return startup(g);
+  }
+
+ private:
+  TempProgramDir prefix_;
+  bool hadXdg_ = false;
+  std::string keptXdg_;
+};
+
+std::string readNative(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first start is killed inside the write that seeds the player's
+// configuration: the file size limit stops it at that very write, after the
+// given number of bytes. The next start must have the whole configuration,
+// and so must the file its quit rewrites.
+TEST(KilledAtFirstStart, TheNextStartSeedsAgainAndHasAWorkingConfiguration) {
+  GameState reference;
+  {
+    FirstStart clean;
+    ASSERT_TRUE(clean.start(reference));
+  }
+  ASSERT_GT(reference.framesPerKm, 0);
+  const std::size_t whole = FirstStart::shippedConfig().size();
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, whole / 2, whole - 1}) {
+    SCOPED_TRACE("killed after " + std::to_string(bytes) + " bytes");
+    FirstStart first;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      GameState g;
+      first.start(g);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+        << "the first start was not stopped inside a write";
+    // Killed halfway, the seed left no configuration that looks like one.
+    EXPECT_FALSE(fs::exists(first.playersConfig()));
+
+    GameState g;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(first.start(g));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    // Only the pictures and sounds this small folder lacks are said.
+    for (const char* fault : {"not written", "not made", "not used", "not followed"})
+      EXPECT_EQ(said.find(fault), std::string::npos) << said;
+    EXPECT_EQ(readNative(first.playersConfig()), FirstStart::shippedConfig());
+    EXPECT_TRUE(leftovers(first.player()).empty());
+    EXPECT_EQ(g.framesPerKm, reference.framesPerKm);
+    EXPECT_EQ(g.soundOn, reference.soundOn);
+    EXPECT_EQ(g.weapon, reference.weapon);
+
+    shutdown(g);
+    const std::string rewritten = readNative(first.playersConfig());
+    const std::string shipped = FirstStart::shippedConfig();
+    EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), '\n'),
+              std::count(shipped.begin(), shipped.end(), '\n'));
+  }
+}
+
+// A seed that fails on a full disk says so, leaves nothing, and the next
+// start with room to write seeds the configuration.
+TEST(FullDiskAtFirstStart, TheSeedIsSaidAndDoneAtTheNextStart) {
+  FirstStart first;
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = FirstStart::shippedConfig().size() / 2;
+  setrlimit(RLIMIT_FSIZE, &small);
+  GameState g;
+  ::testing::internal::CaptureStderr();
+  const bool started = first.start(g);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  EXPECT_NE(said.find(first.playersConfig() + " not written: File too large"), std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(first.playersConfig()));
+  // The game still runs on the shipped configuration.
+  EXPECT_GT(g.framesPerKm, 0);
+
+  GameState next;
+  ASSERT_TRUE(first.start(next));
+  EXPECT_EQ(readNative(first.playersConfig()), FirstStart::shippedConfig());
 }
 
 }  // namespace

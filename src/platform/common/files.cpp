@@ -37,25 +37,125 @@ bool& failed(File& f) { return FileAccess::failed(f); }
 
 // Data and write folder are the same one in a portable program folder.
 FileFolders g_folders{".", "."};
+// Why the write folder is not used at all, said once when the folders were
+// set; "" while it is in use.
+std::string g_writeRefused;
+// Read once when the folders are set: asking for it means changing it for
+// a moment, which no later write should race with.
+mode_t g_umask = 022;
+
+mode_t currentUmask() {
+  const mode_t old = ::umask(0);
+  ::umask(old);
+  return old;
+}
 
 bool isRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A file in the player's own folder counts only as itself: a link there may
+// have been planted to make the game read or write some other file.
+bool isOwnRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool separateWriteFolder() { return g_folders.write != g_folders.data; }
+
+// A path inside the player's own folder, apart from the shipped data.
+bool inOwnFolder(const std::string& path) {
+  return separateWriteFolder() && path.rfind(path::withSeparator(g_folders.write), 0) == 0;
+}
+
+// A regular file at the path, not followed through a link where the player's
+// own folder is concerned.
+bool holdsFile(const std::string& path) {
+  return inOwnFolder(path) ? isOwnRegularFile(path) : isRegularFile(path);
+}
+
 std::string writePath(const std::string& gameName) {
   return path::join(g_folders.write, path::fromGameName(gameName));
+}
+
+std::string dataPath(const std::string& gameName) {
+  return path::join(g_folders.data, path::fromGameName(gameName));
 }
 
 // The shipped copy of a file, if there is a data folder apart from the
 // write folder and it holds one.
 std::string shippedPath(const std::string& gameName) {
-  if (g_folders.data == g_folders.write) return "";
-  std::string path = path::join(g_folders.data, path::fromGameName(gameName));
+  if (!separateWriteFolder()) return "";
+  std::string path = dataPath(gameName);
   return isRegularFile(path) ? path : "";
 }
 
-bool copyNative(const std::string& src, const std::string& dst);
+// Opens a native path for reading, without following a link in the
+// player's own folder (shipped data may well be linked by a package).
+// Non-blocking, so that a pipe of that name cannot stall the game; anything
+// but a regular file is not opened.
+int openForReading(const std::string& path) {
+  const int noLink = inOwnFolder(path) ? O_NOFOLLOW : 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noLink);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// The whole file, up to maxBytes; false when it could not be opened or read.
+bool readNative(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  int fd = openForReading(path);
+  if (fd < 0) return false;
+  char buffer[1 << 15];
+  bool ok = true;
+  while (bytes.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    ssize_t n = ::read(fd, buffer, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The shipped copy put in the player's folder the way every file is
+// written there: whole, or not at all, so an interrupted first start leaves
+// nothing that the next one would take for the player's own file.
+bool seedFrom(const std::string& shipped, const std::string& own) {
+  std::string bytes;
+  if (!readNative(shipped, 64u << 20, bytes)) {
+    report::fileNot(own, "written",
+                    std::string("its shipped copy ") + shipped + " could not be read");
+    return false;
+  }
+  return replaceNativeFile(own, bytes);
+}
+
+// An empty player's copy is what older builds left when their seed was cut
+// short; nobody keeps an empty configuration on purpose, so it is seeded again.
+bool needsSeed(const std::string& own) {
+  struct stat st {};
+  return ::lstat(own.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0;
+}
+
+// Opens a game file of the write folder that may be written; never through
+// a link standing at its name.
+std::FILE* openForWriting(const std::string& path, int flags, const char* mode) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* fp = ::fdopen(fd, mode);
+  if (!fp) ::close(fd);
+  return fp;
+}
 
 // C forbids switching between reading and writing on one stream without a
 // positioning call in between; the game's update files do exactly that, so
@@ -92,6 +192,37 @@ void sayNotWritten(const std::string& path, const std::string& reason) {
   report::fileNot(path, "written", reason);
 }
 
+// Why a folder cannot be trusted with the player's files, "" when it can:
+// it has to be the player's and nobody else may write into it, or another
+// user could swap pictures and sounds in or plant links for the game to
+// write through.
+std::string distrust(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "not a folder";
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if (st.st_mode & S_IWOTH) return "other users may write into it";
+  if (st.st_mode & S_IWGRP) return "its group may write into it";
+  return "";
+}
+
+// Makes a missing folder, with the folders above it; "" or why not. The
+// folder itself is made writable by the player alone, whatever the umask.
+std::string makeFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(path::folderOf(folder), ec);
+  if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) return "";
+  if (ec) return ec.message();
+  return std::strerror(errno);
+}
+
+// Puts the write folder out of use, saying once why: from then on nothing
+// is written there and nothing read from it, and no file says it again.
+void refuseWriteFolder(const std::string& folder, const char* what, const std::string& reason) {
+  g_writeRefused = reason;
+  report::fileNot(folder, what, reason);
+}
+
 bool writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -119,6 +250,8 @@ LineByte lineByte(char c) {
 void setProgramDir(const std::string& nativeDir) {
   std::string dir = nativeDir.empty() ? std::string(".") : nativeDir;
   g_folders = {dir, dir};
+  g_writeRefused.clear();
+  g_umask = currentUmask();
 }
 
 std::string programDirectory() { return g_folders.write; }
@@ -147,11 +280,13 @@ bool holds(const std::string& dir, const std::string& gameName) {
   return isRegularFile(path::join(dir, path::fromGameName(gameName)));
 }
 
-// The game writes into the folder itself (autosave, screenshot) and into TXT.
+// The game writes into the folder itself (autosave, screenshot) and into
+// TXT; both have to be the player's alone.
 bool writable(const std::string& dir) {
-  if (::access(dir.c_str(), W_OK) != 0) return false;
+  if (::access(dir.c_str(), W_OK) != 0 || !distrust(dir).empty()) return false;
   std::string txt = path::join(dir, "TXT");
-  return ::access(txt.c_str(), F_OK) != 0 || ::access(txt.c_str(), W_OK) == 0;
+  if (::access(txt.c_str(), F_OK) != 0) return true;
+  return ::access(txt.c_str(), W_OK) == 0 && distrust(txt).empty();
 }
 
 }  // namespace
@@ -173,59 +308,70 @@ FileFolders chooseFileFolders(const std::string& exeDir, const std::string& user
 void setFileFolders(const FileFolders& folders, const std::vector<std::string>& seeded) {
   g_folders.data = folders.data.empty() ? std::string(".") : folders.data;
   g_folders.write = folders.write.empty() ? g_folders.data : folders.write;
-  if (g_folders.write == g_folders.data) return;
-  std::error_code ec;
-  std::filesystem::create_directories(path::join(g_folders.write, "TXT"), ec);
+  g_writeRefused.clear();
+  g_umask = currentUmask();
+  const std::vector<std::string> written = writtenFolders();
+  if (separateWriteFolder()) {
+    for (const std::string& folder : written) {
+      const std::string why = makeFolder(folder);
+      if (!why.empty()) return refuseWriteFolder(folder, "made", why);
+    }
+  }
+  for (const std::string& folder : written) {
+    struct stat st {};
+    // A portable folder without TXT yet is still used; the files say so.
+    if (!separateWriteFolder() && ::stat(folder.c_str(), &st) != 0) continue;
+    const std::string why = distrust(folder);
+    if (!why.empty()) return refuseWriteFolder(folder, "used", why);
+  }
   for (const std::string& name : seeded) {
-    std::string shipped = shippedPath(name);
-    std::string own = writePath(name);
-    if (!shipped.empty() && !isRegularFile(own)) copyNative(shipped, own);
+    const std::string shipped = shippedPath(name);
+    const std::string own = writePath(name);
+    if (!shipped.empty() && needsSeed(own)) seedFrom(shipped, own);
   }
 }
 
 std::vector<std::string> writtenFolders() {
+  if (!g_writeRefused.empty()) return {};
   return {g_folders.write, path::join(g_folders.write, "TXT")};
 }
 
 std::string nativePath(const std::string& gameName) {
+  if (!g_writeRefused.empty()) return dataPath(gameName);
   std::string own = writePath(gameName);
-  if (isRegularFile(own)) return own;
+  if (holdsFile(own)) return own;
   std::string shipped = shippedPath(gameName);
   return shipped.empty() ? own : shipped;
 }
 
 File openRead(const std::string& name) {
   File f;
-  std::string path = nativePath(name);
   // A folder of that name opens under Linux but reads nothing sensible:
   // treat it like a missing file.
-  if (isRegularFile(path)) fp(f) = std::fopen(path.c_str(), "rb");
+  int fd = openForReading(nativePath(name));
+  if (fd >= 0 && !(fp(f) = ::fdopen(fd, "rb"))) ::close(fd);
   return f;
 }
 
 File openUpdate(const std::string& name) {
   File f;
+  if (!g_writeRefused.empty()) return f;
   std::string path = writePath(name);
   // The player's copy starts as the shipped one, so reading it gives what
   // reading before the first write did.
-  if (!isRegularFile(path)) {
+  if (!isOwnRegularFile(path)) {
     std::string shipped = shippedPath(name);
-    if (!shipped.empty()) copyNative(shipped, path);
+    if (!shipped.empty()) seedFrom(shipped, path);
   }
-  fp(f) = std::fopen(path.c_str(), "r+b");
-  if (!fp(f) && errno == ENOENT) {
-    // "ab" creates without ever truncating, should the file appear meanwhile.
-    if (std::FILE* made = std::fopen(path.c_str(), "ab")) {
-      std::fclose(made);
-      fp(f) = std::fopen(path.c_str(), "r+b");
-    }
-  }
+  // Created without ever truncating, should the file appear meanwhile.
+  fp(f) = openForWriting(path, O_RDWR | O_CREAT, "r+b");
   return f;
 }
 
 File createFile(const std::string& name) {
   File f;
-  fp(f) = std::fopen(writePath(name).c_str(), "w+b");
+  if (!g_writeRefused.empty()) return f;
+  fp(f) = openForWriting(writePath(name), O_RDWR | O_CREAT | O_TRUNC, "w+b");
   return f;
 }
 
@@ -317,46 +463,17 @@ void closeFile(File& f) {
   fp(f) = nullptr;
 }
 
-bool fileExists(const std::string& name) { return isRegularFile(nativePath(name)); }
+bool fileExists(const std::string& name) { return holdsFile(nativePath(name)); }
 
 bool copyFile(const std::string& from, const std::string& to) {
-  return copyNative(nativePath(from), writePath(to));
+  if (!g_writeRefused.empty()) return false;
+  std::string bytes;
+  return readNative(nativePath(from), 64u << 20, bytes) && replaceFile(to, bytes);
 }
-
-namespace {
-
-bool copyNative(const std::string& src, const std::string& dst) {
-  struct stat a {
-  }, b{};
-  if (::stat(src.c_str(), &a) != 0 || !S_ISREG(a.st_mode)) return false;
-  // Opening the target for writing would empty the source first.
-  if (::stat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino) return true;
-  std::FILE* in = std::fopen(src.c_str(), "rb");
-  if (!in) return false;
-  std::FILE* out = std::fopen(dst.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  bool ok = true;
-  char buffer[1 << 15];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    if (std::fwrite(buffer, 1, n, out) != n) {
-      ok = false;
-      break;
-    }
-  }
-  if (std::ferror(in)) ok = false;
-  std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  return ok;
-}
-
-}  // namespace
 
 // Only the write folder: shipped files are never the game's to remove.
 Deletion deleteFile(const std::string& name) {
+  if (!g_writeRefused.empty()) return {Deletion::Outcome::Missing, ""};
   if (std::remove(writePath(name).c_str()) == 0) return {Deletion::Outcome::Deleted, ""};
   if (errno == ENOENT) return {Deletion::Outcome::Missing, ""};
   return {Deletion::Outcome::Failed, std::strerror(errno)};
@@ -386,22 +503,13 @@ LineSpan lineAt(std::string_view bytes, std::size_t pos) {
 
 std::string readWholeFile(const std::string& name, std::size_t maxBytes) {
   std::string bytes;
-  std::string path = nativePath(name);
-  if (!isRegularFile(path)) return bytes;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return bytes;
-  char buffer[1 << 15];
-  while (bytes.size() < maxBytes) {
-    std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-    std::size_t n = std::fread(buffer, 1, want, in);
-    if (n == 0) break;
-    bytes.append(buffer, n);
-  }
-  std::fclose(in);
+  readNative(nativePath(name), maxBytes, bytes);
   return bytes;
 }
 
 bool replaceFile(const std::string& name, const std::string& bytes) {
+  // The folder's own line has said why nothing lands there.
+  if (!g_writeRefused.empty()) return false;
   return replaceNativeFile(writePath(name), bytes);
 }
 
@@ -414,9 +522,13 @@ bool replaceNativeFile(const std::string& target, const std::string& bytes) {
     return false;
   }
   // mkstemp makes the file private; a rewritten file keeps the permissions
-  // the player's file had, a new one gets the usual ones.
+  // the player's file had, a new one gets what the player's umask allows.
+  // A link at the target is never looked through: the rename puts the file
+  // in the link's place.
   struct stat old {};
-  ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  const bool exists = ::lstat(target.c_str(), &old) == 0;
+  const bool wasLink = exists && S_ISLNK(old.st_mode);
+  ::fchmod(fd, exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : (0666 & ~g_umask));
   int err = 0;
   if (!writeAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
@@ -424,12 +536,15 @@ bool replaceNativeFile(const std::string& target, const std::string& bytes) {
   if (err != 0) {
     ::unlink(temp.c_str());
     sayNotWritten(target, std::strerror(err));
+  } else if (wasLink) {
+    report::fileNot(target, "followed", "it was a link; the file now stands in its place");
   }
   return err == 0;
 }
 
 void reportNotWritten(const std::string& name, const std::string& reason) {
-  sayNotWritten(nativePath(name), reason);
+  if (!g_writeRefused.empty()) return;
+  sayNotWritten(writePath(name), reason);
 }
 
 void reportNotLoaded(const std::string& name) {

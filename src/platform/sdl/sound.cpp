@@ -1,6 +1,7 @@
 // Sound clips through SDL2_mixer, one mixer channel per clip number, so
 // playing a clip cuts off only its own earlier start.
 #include "platform/common/session.h"
+#include "platform/common/sound_check.h"
 #include "platform/files.h"
 #include "platform/sdl/backend.h"
 
@@ -50,10 +51,14 @@ bool checkSound() {
 
 bool loadClip(int n, const std::string& name) {
   Backend& b = backend();
+  // The mixer never sees a file whose header could make it allocate more
+  // than the file holds.
+  const std::string path = nativePath(name);
+  if (!plausibleWavFile(path)) return false;
   // A timedemo opens no audio; a clip that is there still counts as loaded,
   // so start-up does not report every sound as broken.
-  if (!b.audioOpen) return session::kind() == Session::Timedemo && fileExists(name);
-  Mix_Chunk* chunk = Mix_LoadWAV(nativePath(name).c_str());
+  if (!b.audioOpen) return session::kind() == Session::Timedemo;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
   if (chunk == nullptr) return false;
   auto old = b.chunks.find(n);
   if (old != b.chunks.end()) {
