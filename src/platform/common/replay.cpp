@@ -606,22 +606,24 @@ bool Writer::open(const std::string& path, std::string& reason) {
   path_ = path;
   // A full disk shows at the first write, not at the open.
   append(fileStart());
-  if (!failure_.empty()) {
-    reason = "cannot record to " + path + ": " + failure_;
+  if (!cause_.empty()) {
+    reason = "cannot record to " + path + ": " + cause_;
     return false;
   }
   return true;
 }
 
-void Writer::failed(const char* what) {
-  if (failure_.empty()) failure_ = std::string(what) + ": " + std::strerror(errno);
+void Writer::failed() {
+  if (!cause_.empty()) return;
+  cause_ = std::strerror(errno);
+  failure_ = "cannot write the recording " + path_ + ": " + cause_;
 }
 
 void Writer::append(const std::string& bytes) {
-  if (out_ == nullptr || !failure_.empty()) return;
+  if (out_ == nullptr || !cause_.empty()) return;
   // Every block reaches the file at once: a killed game keeps what was said.
   if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0)
-    failed("cannot write");
+    failed();
 }
 
 void Writer::header(const Header& h) { append(encodeHeader(h)); }
@@ -648,13 +650,11 @@ bool Writer::finish(const Digest& end, std::string& reason) {
   append(encodeCheckpoint({count_, end}, 'E'));
   // The end block goes where every other block went; what only the page
   // cache holds is not finished yet. A pipe or a terminal has nothing to sync.
-  if (out_ && failure_.empty() && ::fsync(fileno(out_)) != 0 && errno != EINVAL)
-    failed("cannot sync");
-  if (out_ && std::fclose(out_) != 0) failed("cannot write");
+  if (out_ && cause_.empty() && ::fsync(fileno(out_)) != 0 && errno != EINVAL) failed();
+  if (out_ && std::fclose(out_) != 0) failed();
   out_ = nullptr;
-  if (failure_.empty()) return true;
-  reason = "cannot write the recording " + path_ + ": " + failure_;
-  return false;
+  reason = failure_;
+  return cause_.empty();
 }
 
 }  // namespace platform::replay

@@ -199,7 +199,8 @@ class Writer {
   // full disk is told before the game starts.
   bool open(const std::string& path, std::string& reason);
   bool isOpen() const { return out_ != nullptr; }
-  // Why the last write failed, once one has; from then on nothing is written.
+  // Why a write failed, once one has, as one line; from then on nothing is
+  // written.
   const std::string& failure() const { return failure_; }
   void header(const Header& h);
   void frame(const Frame& f);
@@ -209,10 +210,11 @@ class Writer {
  private:
   void flushFrames();
   void append(const std::string& block);
-  void failed(const char* what);
+  void failed();  // from errno
 
   std::FILE* out_ = nullptr;
   std::string path_;
+  std::string cause_;  // the system's words
   std::string failure_;
   std::vector<Frame> pending_;
   std::uint32_t count_ = 0;

@@ -244,7 +244,7 @@ void tellWriteFailure() {
   State& s = state();
   if (s.failureTold || s.writer.failure().empty()) return;
   s.failureTold = true;
-  reportError("the recording stops: " + s.writer.failure());
+  reportError(s.writer.failure() + "; the game goes on without it");
 }
 
 replay::Header startHeader() {
