@@ -18,9 +18,16 @@
 #include <thread>
 #include <vector>
 
+#include "core/game_state.h"
 #include "platform/common/replay.h"
+#include "platform/common/session.h"
+#include "platform/headless/headless.h"
+#include "shell/digest.h"
+#include "shell/frame.h"
+#include "shell/startup.h"
 #include "support/program_dir.h"
 #include "support/run_program.h"
+#include "support/shipped_folder.h"
 
 namespace fs = std::filesystem;
 using namespace platform::replay;
@@ -56,6 +63,10 @@ struct Child {
     ::setenv("TMPDIR", tmp.c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A sanitized build keeps freed memory from reuse for a while, which
+    // would count as held; what is measured here is what the program holds.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0").c_str(), 1);
     rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
     std::freopen("/dev/null", "w", stdout);
@@ -181,31 +192,79 @@ TEST(Playback, ARunningPlaybacksFolderIsLeftAlone) {
   running.wait();
 }
 
-// A recording as long as the format allows, of frames without input: the
-// file is a few MB, and reading it must cost no more than a short one. The
-// first digest is wrong, so the verifier reads the whole file, then stops
-// at frame 0 instead of playing 19 hours.
-TEST(Playback, TheLongestRecordingIsReadInLittleMemory) {
+// A recording of `frames` frames without input whose first digest is
+// wrong: the verifier reads the whole file, then stops at frame 0 instead
+// of playing it.
+void writeIdleRecording(const std::string& file, std::uint32_t frames) {
   ReadResult game = decode(readFile(kReplays + "/menu.kxr"));
   ASSERT_TRUE(game.ok) << game.reason;
-  TempProgramDir dir;
-  const std::string file = dir.path() + "/long.kxr";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << fileStart() << encodeHeader(game.recording.header)
-        << encodeCheckpoint({0, {{"nothing like this game", 1}}}, 'D');
-    const std::vector<Frame> idle(kFramesPerBlock);
-    std::uint32_t frames = 0;
-    for (; frames + kFramesPerBlock <= kMaxFrames; frames += kFramesPerBlock)
-      out << encodeFrames(frames, idle);
-    out << encodeCheckpoint({frames, {}}, 'E');
-  }
+  std::ofstream out(file, std::ios::binary);
+  out << fileStart() << encodeHeader(game.recording.header)
+      << encodeCheckpoint({0, {{"nothing like this game", 1}}}, 'D');
+  const std::vector<Frame> idle(kFramesPerBlock);
+  std::uint32_t written = 0;
+  for (; written + kFramesPerBlock <= frames; written += kFramesPerBlock)
+    out << encodeFrames(written, idle);
+  out << encodeCheckpoint({written, {}}, 'E');
+}
+
+// The peak memory of the verifier over a file, in KiB. It includes the
+// test's own image, copied at the fork, so only differences between two
+// runs from one test say something.
+long verifierPeakOver(const std::string& file) {
   TempProgramDir tmp;
   Child verify({kVerifier, "--verify", file}, tmp.path());
   verify.wait();
   EXPECT_TRUE(WIFEXITED(verify.status) && WEXITSTATUS(verify.status) == 1) << verify.status;
-  // ru_maxrss is in KiB: the peak of the whole process.
+  return verify.usage.ru_maxrss;
+}
+
+// A recording as long as the format allows is a file of a few MB; reading
+// it must cost no more memory than reading a short one.
+TEST(Playback, TheLongestRecordingIsReadInLittleMemory) {
+  TempProgramDir dir;
+  const std::string shortFile = dir.path() + "/short.kxr";
+  const std::string longFile = dir.path() + "/long.kxr";
+  writeIdleRecording(shortFile, 600);
+  writeIdleRecording(longFile, kMaxFrames);
+  const long shortPeak = verifierPeakOver(shortFile);
+  const long longPeak = verifierPeakOver(longFile);
+  EXPECT_LT(longPeak - shortPeak, 8 * 1024) << "KiB: " << shortPeak << " then " << longPeak;
+}
+
+// The same bound over a real run of four million frames, played to its end:
+// minutes of work, so it runs on demand
+// (--gtest_also_run_disabled_tests --gtest_filter=*FourMillion*).
+TEST(Playback, DISABLED_FourMillionFramesVerifyInLittleMemory) {
+  TempProgramDir player;
+  fillWithShippedGame(player.path());
+  const std::string file = player.path() + "/long.kxr";
+  headless::reset();
+  headless::setLogging(false);
+  headless::setPainting(false);
+  headless::setExecutablePath(player.path() + "/keldorax");
+  std::string reason;
+  ASSERT_TRUE(platform::session::begin(platform::Session::Record, file, player.path(), reason));
+  auto g = std::make_unique<GameState>();
+  platform::watchState([&g] { return digestOf(*g); });
+  ASSERT_TRUE(startup(*g));
+  const char* asked = std::getenv("KX_LONG_FRAMES");
+  const long frames = asked ? std::atol(asked) : 4000000;
+  for (long i = 0; i < frames && !g->quitRequested; ++i) runFrame(*g);
+  headless::requestQuit();
+  runFrameLoop(*g);
+  shutdown(*g);
+  ASSERT_EQ(platform::session::end(), 0);
+  std::printf("recorded %s: %ju bytes\n", file.c_str(),
+              static_cast<std::uintmax_t>(fs::file_size(file)));
+
+  TempProgramDir tmp;
+  Child verify({kVerifier, "--verify", file}, tmp.path());
+  verify.wait();
+  EXPECT_TRUE(WIFEXITED(verify.status) && WEXITSTATUS(verify.status) == 0) << verify.status;
+  std::printf("verify peak RSS (ru_maxrss): %ld KiB\n", verify.usage.ru_maxrss);
   EXPECT_LT(verify.usage.ru_maxrss, 30 * 1024);
+  if (const char* keep = std::getenv("KX_KEEP_LONG_REPLAY")) fs::copy_file(file, keep);
 }
 
 // The verifier of an installed game sits under lib/, and nothing but the
