@@ -108,7 +108,8 @@ void playClip(int n);
 
 // --- Time and chance
 void pause(int ms);
-std::uint32_t ticks();  // milliseconds since start-up
+std::uint32_t ticks();         // milliseconds since start-up
+std::uint32_t systemMillis();  // since the machine started (headless: its clock); seeds each run
 // Two streams from one seed: the game's, for everything that changes the
 // state, and a visual one for what is only drawn (shimmer, twinkles).
 void seedRandom(std::uint32_t seed);  // seeds both

@@ -59,7 +59,7 @@ bool startup(GameState& g) {
   g = GameState{};
   platform::carryStartFiles(file::kStartFiles);
   chooseFolders(g);
-  platform::seedRandom(platform::ticks());
+  platform::seedRandom(platform::systemMillis());
 
   if (!checkServices()) {
     platform::releaseServices();

@@ -1,8 +1,11 @@
 // The replay reader: any bytes give a verdict with a reason and never more
 // than the file can hold; a file it accepts writes back to the same bytes
 // and reads back to the same recording, so nothing the verifier compares is
-// lost or invented between reading and writing.
+// lost or invented between reading and writing. Read block by block, as a
+// playback reads it, no block holds more than a second of frames, and the
+// blocks add up to the same recording.
 #include <string>
+#include <string_view>
 
 #include "fuzz_support.h"
 #include "platform/common/replay.h"
@@ -16,6 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.ok && !r.playable) fuzz::fail("a sound file that does not play", __FILE__, __LINE__);
   if (r.recording.frames.size() > replay::kMaxFrames)
     fuzz::fail("more frames than any file may hold", __FILE__, __LINE__);
+
+  const replay::Source source{std::string_view(bytes)};
+  replay::Decoder stream(source);
+  std::size_t streamed = 0;
+  if (stream.start()) {
+    replay::Block block;
+    while (stream.next(block)) {
+      if (block.frames.size() > static_cast<std::size_t>(replay::kFramesPerBlock))
+        fuzz::fail("a block holds more than a second of frames", __FILE__, __LINE__);
+      streamed += block.frames.size();
+    }
+  }
+  if (stream.ok() != r.ok || stream.reason() != r.reason || streamed != r.recording.frames.size())
+    fuzz::fail("block by block differs from the whole file", __FILE__, __LINE__);
   if (!r.ok) return 0;
 
   const std::string again = replay::encode(r.recording);

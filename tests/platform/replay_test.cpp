@@ -1,7 +1,10 @@
 #include "platform/common/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -101,7 +104,9 @@ TEST(ReplayFormat, AKilledRecordingKeepsItsWholeBlocks) {
   EXPECT_EQ(r.reason, "truncated: the recording stops after frame 120 without its end block");
 }
 
-TEST(ReplayFormat, AFinishedRecordingReplacesTheFileWhole) {
+// The end block goes into the file the blocks went into: no second copy is
+// ever written beside it, which a kill during the end would leave behind.
+TEST(ReplayFormat, AFinishedRecordingEndsInTheFileItAppendedTo) {
   TempProgramDir dir;
   const std::string path = dir.path() + "/done.kxr";
   const std::string oldDir = platform::programDirectory();
@@ -110,7 +115,12 @@ TEST(ReplayFormat, AFinishedRecordingReplacesTheFileWhole) {
   ASSERT_TRUE(w.open(path, reason));
   w.header(sampleRecording().header);
   for (const Frame& f : sampleRecording().frames) w.frame(f);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
   ASSERT_TRUE(w.finish({{"ship", 1}}, reason)) << reason;
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not ended";
   EXPECT_EQ(platform::programDirectory(), oldDir);
   std::string bytes;
   ASSERT_TRUE(readNative(path, bytes, reason));
@@ -118,11 +128,42 @@ TEST(ReplayFormat, AFinishedRecordingReplacesTheFileWhole) {
   ASSERT_TRUE(r.ok) << r.reason;
   EXPECT_EQ(r.recording.frames, sampleRecording().frames);
   EXPECT_EQ(r.recording.end.frame, 700u);
-  // Nothing left over beside it from the atomic write.
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     if (e.is_regular_file()) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// A write that fails in the middle of a run is known when it happens (so
+// the game can say so then), and the end reports the same cause.
+TEST(ReplayFormat, AFailedWriteIsKnownAtOnce) {
+  TempProgramDir dir;
+  const std::string path = dir.path() + "/full.kxr";
+  // A file size limit stands in for a disk that fills up during the run.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Writer w;
+  std::string reason;
+  const bool opened = w.open(path, reason);
+  w.header(sampleRecording().header);
+  int frames = 0;
+  while (w.failure().empty() && frames < 100000) {
+    w.frame(busyFrame());
+    ++frames;
+  }
+  const std::string failure = w.failure();
+  const bool finished = w.finish({{"ship", 1}}, reason);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(opened);
+  EXPECT_LT(frames, 4096 / 10 + kFramesPerBlock) << "told only long after the limit";
+  EXPECT_EQ(failure, "cannot write the recording " + path + ": File too large");
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(reason, failure);
 }
 
 TEST(ReplayFormat, BadTargetsAreToldBeforeAnythingRuns) {
@@ -132,6 +173,37 @@ TEST(ReplayFormat, BadTargetsAreToldBeforeAnythingRuns) {
   EXPECT_NE(reason.find("/nonexistent-folder/x.kxr"), std::string::npos) << reason;
   EXPECT_FALSE(w.open("/tmp/", reason));
   EXPECT_NE(reason.find("not a file name"), std::string::npos) << reason;
+}
+
+// A block of the game's holds at most a second of frames and is small: a
+// forged one that claims more is refused before its frames are held.
+TEST(ReplayFormat, OversizedBlocksAreRefused) {
+  std::vector<Frame> tooMany(kFramesPerBlock + 1);
+  std::vector<Frame> tooLarge(kFramesPerBlock);
+  for (Frame& f : tooLarge) f.events.ticks.assign(kMaxBlockBytes / kFramesPerBlock, 7);
+  const std::string start = fileStart() + encodeHeader(sampleRecording().header);
+  const std::string end = encodeCheckpoint({0, {}}, 'E');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+  } cases[] = {
+      {"sixty frames",
+       start + encodeFrames(0, std::vector<Frame>(kFramesPerBlock)) +
+           encodeCheckpoint({static_cast<std::uint32_t>(kFramesPerBlock), {}}, 'E'),
+       true},
+      {"one frame more", start + encodeFrames(0, tooMany), false},
+      {"over a megabyte", start + encodeFrames(0, tooLarge), false},
+      {"nothing but the end", start + end, true},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = decode(c.bytes);
+    EXPECT_EQ(r.ok, c.ok) << c.what << ": " << r.reason;
+    if (!c.ok) {
+      EXPECT_EQ(r.reason, "damaged: malformed block at byte " + std::to_string(start.size()))
+          << c.what;
+    }
+  }
 }
 
 // Every single damaged byte and every cut is caught and told in words;

@@ -213,7 +213,7 @@ TEST_F(RecordThenVerify, ThePlaybackMeetsEveryDigestAndLeavesThePlayersFilesAlon
   for (const Checkpoint& c : r.recording.checkpoints) at.push_back(c.frame);
   EXPECT_EQ(at, (std::vector<std::uint32_t>{0, 600, 1200}));
   EXPECT_EQ(r.recording.header.seed, 777u);
-  EXPECT_EQ(r.recording.header.prelude.ticks, std::vector<std::uint32_t>{777});
+  EXPECT_EQ(r.recording.header.prelude.ticks, std::vector<std::uint32_t>{});
   EXPECT_EQ(r.recording.frames.back().events.quitAt, 0);
 
   // The player's files change behind the recording's back.

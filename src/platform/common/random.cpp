@@ -60,7 +60,7 @@ Pcg g_visual = seeded(kVisualIncrement, 1);
 }  // namespace
 
 void seedRandom(std::uint32_t seed) {
-  session::noteSeed(seed);
+  seed = session::firstSeed(seed);
   g_game.seed(seed);
   g_visual.seed(seed);
 }

@@ -1,6 +1,8 @@
 #include "platform/common/replay.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "platform/common/paths.h"
@@ -211,7 +214,10 @@ bool decodeHeader(In& in, Header& h) {
 bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frames) {
   if (in.u32() != expectedFirst) return false;
   std::uint32_t n = in.varint();
-  if (n == 0 || n > in.end - in.pos || frames.size() + n > kMaxFrames) return false;
+  if (n == 0 || n > static_cast<std::uint32_t>(kFramesPerBlock) || n > in.end - in.pos ||
+      std::size_t{expectedFirst} + n > kMaxFrames)
+    return false;
+  frames.reserve(n);
   Input current;
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t flags = in.u8();
@@ -354,6 +360,7 @@ std::string encode(const Recording& r) {
 namespace {
 
 constexpr std::size_t kBlocksStart = sizeof kMagic + 2;
+constexpr std::size_t kBlockFrame = 9;  // type, length and checksum around a payload
 
 // Why the signature and format version do not open a replay this build
 // reads; "" when they do.
@@ -375,99 +382,204 @@ std::string fileStartProblem(const std::string& bytes) {
   return "";
 }
 
-// The payload of one block whose checksum held, into the recording.
-bool decodeBlock(In& in, char type, bool haveHeader, Recording& rec) {
-  const auto frames = static_cast<std::uint32_t>(rec.frames.size());
-  if (!haveHeader) return type == 'H' && decodeHeader(in, rec.header);
-  if (type == 'F') return decodeFrames(in, frames, rec.frames);
-  if (type != 'D' && type != 'E') return false;
-  Checkpoint c;
-  c.frame = in.u32();
-  bool good = c.frame == frames && decodeDigest(in, c.digest);
-  if (type == 'E') {
-    rec.end = std::move(c);
-    rec.finished = true;
-    return good;
-  }
-  if (!rec.checkpoints.empty() && rec.checkpoints.back().frame == c.frame) good = false;
-  rec.checkpoints.push_back(std::move(c));
-  return good;
-}
-
 }  // namespace
 
-ReadResult decode(const std::string& bytes) {
-  ReadResult r;
-  r.reason = fileStartProblem(bytes);
-  if (!r.reason.empty()) return r;
-  Recording& rec = r.recording;
-  bool haveHeader = false;
-  std::size_t pos = kBlocksStart;
-  while (pos < bytes.size()) {
-    if (rec.finished) {
-      r.reason = "damaged: bytes after the end block" + at(pos);
-      return r;
-    }
-    const std::size_t left = bytes.size() - pos;
-    In head{bytes, pos, bytes.size()};
-    const char type = static_cast<char>(head.u8());
-    const std::uint32_t length = head.u32();
-    if (head.bad || left < 9 || length > left - 9) {
-      r.reason = "truncated: a block runs past the end of the file" + at(pos);
-      r.playable = haveHeader;
-      return r;
-    }
-    const std::size_t payload = pos + 5;
-    In crcIn{bytes, payload + length, bytes.size()};
-    if (crc32(bytes.data() + pos, 5 + length) != crcIn.u32()) {
-      r.reason = "damaged: checksum mismatch in the block" + at(pos);
-      return r;
-    }
-    In in{bytes, payload, payload + length};
-    if (!decodeBlock(in, type, haveHeader, rec) || in.pos != in.end) {
-      r.reason = "damaged: malformed block" + at(pos);
-      return r;
-    }
-    haveHeader = true;
-    pos = payload + length + 4;
-  }
-  if (!haveHeader) {
-    r.reason = "truncated: the file ends before its header";
-    return r;
-  }
-  r.playable = true;
-  if (!rec.finished) {
-    r.reason = "truncated: the recording stops after frame " + std::to_string(rec.frames.size()) +
-               " without its end block";
-    return r;
-  }
-  r.ok = true;
-  return r;
+// --- Source
+
+Source::~Source() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
-bool readNative(const std::string& path, std::string& bytes, std::string& reason) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
+bool Source::openFile(const std::string& path, std::string& reason) {
+  // A FIFO would hold the open until someone writes to it, a device might
+  // never end: only a regular file is looked at beyond its kind. The kind is
+  // asked again of what was opened, in case the name changed in between.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
     reason = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  struct stat st {};
-  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(f);
+  if (!S_ISREG(st.st_mode)) {
+    reason = path + " is not a regular file";
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     reason = path + " is not a regular file";
     return false;
   }
   if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-    std::fclose(f);
+    ::close(fd);
     reason = "not a KELDORAX replay (far too large)";
     return false;
   }
-  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  bytes.resize(got);
-  if (failed) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  bytes_ = {};
+  size_ = static_cast<std::size_t>(st.st_size);
+  return true;
+}
+
+bool Source::read(std::size_t pos, std::size_t n, std::string& out) const {
+  if (pos > size_ || n > size_ - pos) return false;
+  if (fd_ < 0) {
+    out.assign(bytes_.substr(pos, n));
+    return true;
+  }
+  out.resize(n);
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd_, out.data() + got, n - got, static_cast<off_t>(pos + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;  // cut short since it was opened
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// --- Decoder
+
+bool Decoder::fail(std::string reason, bool playable) {
+  reason_ = std::move(reason);
+  playable_ = playable;
+  ok_ = false;
+  pos_ = source_->size();  // nothing more is read after a fault
+  return false;
+}
+
+// The next block whose checksum holds; false, with the reason, when there
+// is none.
+bool Decoder::readBlock(char& type, std::string& payload) {
+  const std::size_t where = pos_;
+  const std::size_t left = source_->size() - pos_;
+  const bool haveHeader = pos_ > kBlocksStart;
+  std::string head;
+  if (left < kBlockFrame || !source_->read(pos_, 5, head))
+    return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
+  In h{head, 0, head.size()};
+  type = static_cast<char>(h.u8());
+  const std::uint32_t length = h.u32();
+  if (length > left - kBlockFrame)
+    return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
+  // Bounded before it is read: no block but the header is ever this large.
+  if (haveHeader && length > kMaxBlockBytes)
+    return fail("damaged: malformed block" + at(where), false);
+  if (!source_->read(pos_, kBlockFrame + length, buffer_))
+    return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
+  In crcIn{buffer_, 5 + length, buffer_.size()};
+  if (crc32(buffer_.data(), 5 + length) != crcIn.u32())
+    return fail("damaged: checksum mismatch in the block" + at(where), false);
+  payload.assign(buffer_, 5, length);
+  pos_ += kBlockFrame + length;
+  return true;
+}
+
+bool Decoder::start() {
+  std::string first;
+  source_->read(0, std::min(source_->size(), kBlocksStart), first);
+  std::string problem = fileStartProblem(first);
+  if (!problem.empty()) return fail(std::move(problem), false);
+  pos_ = kBlocksStart;
+  if (pos_ == source_->size()) return fail("truncated: the file ends before its header", false);
+  char type = 0;
+  std::string payload;
+  if (!readBlock(type, payload)) return false;
+  In in{payload, 0, payload.size()};
+  if (type != 'H' || !decodeHeader(in, header_) || in.pos != in.end)
+    return fail("damaged: malformed block" + at(kBlocksStart), false);
+  return true;
+}
+
+bool Decoder::next(Block& block) {
+  if (pos_ >= source_->size()) {
+    if (!reason_.empty()) return false;
+    if (!finished_) {
+      return fail("truncated: the recording stops after frame " + std::to_string(frames_) +
+                      " without its end block",
+                  true);
+    }
+    ok_ = true;
+    playable_ = true;
+    return false;
+  }
+  const std::size_t where = pos_;
+  if (finished_) return fail("damaged: bytes after the end block" + at(where), false);
+  std::string payload;
+  if (!readBlock(block.type, payload)) return false;
+  In in{payload, 0, payload.size()};
+  block.frames.clear();
+  bool good = false;
+  if (block.type == 'F') {
+    block.first = frames_;
+    good = decodeFrames(in, frames_, block.frames);
+    if (good) {
+      frames_ += static_cast<std::uint32_t>(block.frames.size());
+      digestHere_ = false;
+    }
+  } else if (block.type == 'D' || block.type == 'E') {
+    block.checkpoint = {};
+    block.checkpoint.frame = in.u32();
+    good = block.checkpoint.frame == frames_ && decodeDigest(in, block.checkpoint.digest);
+    // Two digests of one frame would say nothing new.
+    if (block.type == 'D') good = good && !digestHere_;
+    digestHere_ = true;
+    finished_ = block.type == 'E';
+  }
+  if (!good || in.pos != in.end) return fail("damaged: malformed block" + at(where), false);
+  return true;
+}
+
+ReadResult decode(const std::string& bytes) {
+  ReadResult r;
+  Source source{std::string_view(bytes)};
+  Decoder d(source);
+  if (d.start()) {
+    r.recording.header = d.header();
+    Block b;
+    while (d.next(b)) {
+      Recording& rec = r.recording;
+      if (b.type == 'F') {
+        std::move(b.frames.begin(), b.frames.end(), std::back_inserter(rec.frames));
+      } else if (b.type == 'D') {
+        rec.checkpoints.push_back(std::move(b.checkpoint));
+      } else {
+        rec.end = std::move(b.checkpoint);
+        rec.finished = true;
+      }
+    }
+  }
+  r.ok = d.ok();
+  r.playable = d.playable();
+  r.reason = d.reason();
+  return r;
+}
+
+Summary summarize(const Source& source) {
+  Summary s;
+  Decoder d(source);
+  if (d.start()) {
+    s.header = d.header();
+    Block b;
+    while (d.next(b))
+      if (b.type == 'E') s.end = std::move(b.checkpoint);
+  }
+  s.ok = d.ok();
+  s.playable = d.playable();
+  s.reason = d.reason();
+  s.frames = d.frames();
+  s.finished = d.finished();
+  return s;
+}
+
+bool readNative(const std::string& path, std::string& bytes, std::string& reason) {
+  Source source;
+  if (!source.openFile(path, reason)) return false;
+  if (!source.read(0, source.size(), bytes)) {
     reason = "cannot read " + path;
     return false;
   }
@@ -481,33 +593,37 @@ Writer::~Writer() {
 }
 
 bool Writer::open(const std::string& path, std::string& reason) {
-  base_ = path::nameOf(path);
-  const std::string folder = path::folderOf(path);
-  if (base_.empty() || base_ == "." || base_ == "..") {
+  const std::string base = path::nameOf(path);
+  if (base.empty() || base == "." || base == "..") {
     reason = "cannot record to " + path + ": not a file name";
     return false;
   }
-  char* real = ::realpath(folder.c_str(), nullptr);
-  if (real == nullptr) {
-    reason = "cannot record to " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  folder_ = real;
-  std::free(real);
   out_ = std::fopen(path.c_str(), "wb");
   if (out_ == nullptr) {
     reason = "cannot record to " + path + ": " + std::strerror(errno);
     return false;
   }
+  path_ = path;
+  // A full disk shows at the first write, not at the open.
   append(fileStart());
+  if (!cause_.empty()) {
+    reason = "cannot record to " + path + ": " + cause_;
+    return false;
+  }
   return true;
 }
 
+void Writer::failed() {
+  if (!cause_.empty()) return;
+  cause_ = std::strerror(errno);
+  failure_ = "cannot write the recording " + path_ + ": " + cause_;
+}
+
 void Writer::append(const std::string& bytes) {
-  all_ += bytes;
-  if (out_ == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), out_);
-  std::fflush(out_);
+  if (out_ == nullptr || !cause_.empty()) return;
+  // Every block reaches the file at once: a killed game keeps what was said.
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0)
+    failed();
 }
 
 void Writer::header(const Header& h) { append(encodeHeader(h)); }
@@ -532,13 +648,13 @@ void Writer::checkpoint(const Digest& digest) {
 bool Writer::finish(const Digest& end, std::string& reason) {
   flushFrames();
   append(encodeCheckpoint({count_, end}, 'E'));
-  if (out_) std::fclose(out_);
+  // The end block goes where every other block went; what only the page
+  // cache holds is not finished yet. A pipe or a terminal has nothing to sync.
+  if (out_ && cause_.empty() && ::fsync(fileno(out_)) != 0 && errno != EINVAL) failed();
+  if (out_ && std::fclose(out_) != 0) failed();
   out_ = nullptr;
-  // The appended copy is complete now; writing it again through the atomic
-  // service guards against a short write in the middle that nobody saw.
-  bool ok = replaceNativeFile(path::join(folder_, base_), all_);
-  if (!ok) reason = "cannot write the recording " + path::join(folder_, base_);
-  return ok;
+  reason = failure_;
+  return cause_.empty();
 }
 
 }  // namespace platform::replay

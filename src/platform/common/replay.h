@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -24,6 +25,9 @@ inline constexpr int kDigestEvery = 600;
 // they bound what a forged file can make a reader hold (some 300 MB).
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 inline constexpr std::size_t kMaxFrames = 1u << 22;  // 19 hours
+// A frame, digest or end block: a frame block of the game's is a few
+// hundred bytes. Only the header, which carries files, may be larger.
+inline constexpr std::size_t kMaxBlockBytes = 1u << 20;
 
 std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc = 0);
 
@@ -83,7 +87,7 @@ struct Recording {
   Checkpoint end;                       // valid when finished: frame = all frames
 };
 
-// Whole file in memory, as bytes: a plain API for any program.
+// As bytes: a plain API for any program.
 std::string encodeHeader(const Header& h);
 std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames);
 std::string encodeCheckpoint(const Checkpoint& c, char type);
@@ -98,13 +102,92 @@ struct ReadResult {
   std::string reason;     // one line when !ok
   Recording recording;
 };
+// Whole file in memory: for programs and tests that want every frame at once.
 ReadResult decode(const std::string& bytes);
-// Reads a native path, bounded by kMaxFileBytes.
+
+// The bytes of a replay: a file, or bytes in memory that outlive it.
+class Source {
+ public:
+  Source() = default;
+  explicit Source(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+  ~Source();
+  Source(const Source&) = delete;
+  Source& operator=(const Source&) = delete;
+
+  // A regular file only, bounded by kMaxFileBytes: a FIFO or a device is
+  // refused before anything could wait on it, and a link is not followed.
+  bool openFile(const std::string& path, std::string& reason);
+  std::size_t size() const { return size_; }
+  // Exactly n bytes at pos, or false.
+  bool read(std::size_t pos, std::size_t n, std::string& out) const;
+
+ private:
+  int fd_ = -1;
+  std::string_view bytes_;
+  std::size_t size_ = 0;
+};
+
+struct Block {
+  char type = 0;              // 'F' frames, 'D' digest, 'E' end
+  std::uint32_t first = 0;    // 'F': frames before it
+  std::vector<Frame> frames;  // 'F', at most kFramesPerBlock
+  Checkpoint checkpoint;      // 'D', 'E'
+};
+
+// Reads a replay one block at a time, so a long recording costs no more
+// memory than a short one: only the header and the current block are held.
+class Decoder {
+ public:
+  explicit Decoder(const Source& source) : source_(&source) {}
+  // The signature and the header block.
+  bool start();
+  const Header& header() const { return header_; }
+  // The block after the last one; false at the end of the file, or at a
+  // fault, which `reason` then names.
+  bool next(Block& block);
+  // After next() said false: the file was whole and finished.
+  bool ok() const { return ok_; }
+  // A sound header and whole blocks up to the fault.
+  bool playable() const { return playable_; }
+  const std::string& reason() const { return reason_; }
+  std::uint32_t frames() const { return frames_; }  // read so far
+  bool finished() const { return finished_; }
+
+ private:
+  bool fail(std::string reason, bool playable);
+  bool readBlock(char& type, std::string& payload);
+
+  const Source* source_;
+  Header header_;
+  std::size_t pos_ = 0;
+  std::uint32_t frames_ = 0;
+  bool digestHere_ = false;  // a digest block stands at frames_ already
+  bool finished_ = false;
+  bool ok_ = false;
+  bool playable_ = false;
+  std::string reason_;
+  std::string buffer_;
+};
+
+// The whole of a file, checked once from start to end without holding its
+// frames: what a playback needs to know before it starts.
+struct Summary {
+  bool ok = false;
+  bool playable = false;
+  std::string reason;
+  Header header;
+  std::uint32_t frames = 0;  // up to the end or the fault
+  bool finished = false;
+  Checkpoint end;
+};
+Summary summarize(const Source& source);
+
+// Reads a native path whole (through Source's checks).
 bool readNative(const std::string& path, std::string& bytes, std::string& reason);
 
 // A recording on its way to disk. Blocks are appended to the target and
 // flushed as they fill, so a killed game leaves a file that plays up to its
-// last flush; finish() then writes the whole file once more, atomically.
+// last flush; finish() adds the end block and syncs the file to disk.
 class Writer {
  public:
   Writer() = default;
@@ -112,9 +195,13 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  // Creates the target now, so a bad path is told before the game starts.
+  // Creates the target and writes its signature now, so a bad path or a
+  // full disk is told before the game starts.
   bool open(const std::string& path, std::string& reason);
   bool isOpen() const { return out_ != nullptr; }
+  // Why a write failed, once one has, as one line; from then on nothing is
+  // written.
+  const std::string& failure() const { return failure_; }
   void header(const Header& h);
   void frame(const Frame& f);
   void checkpoint(const Digest& digest);  // at the current frame count
@@ -123,11 +210,12 @@ class Writer {
  private:
   void flushFrames();
   void append(const std::string& block);
+  void failed();  // from errno
 
   std::FILE* out_ = nullptr;
-  std::string folder_;  // absolute, of the target
-  std::string base_;
-  std::string all_;  // everything appended so far
+  std::string path_;
+  std::string cause_;  // the system's words
+  std::string failure_;
   std::vector<Frame> pending_;
   std::uint32_t count_ = 0;
 };

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,11 +31,17 @@ struct State {
   replay::Writer writer;
   replay::Header header;
   bool seedNoted = false;
+  bool failureTold = false;
   replay::Frame pending;  // the frame since the last poll, its events still growing
 
-  // Playback.
-  replay::Recording recording;
-  std::size_t nextCheckpoint = 0;
+  // Playback: the file is read once to check it whole, then again block by
+  // block as the game asks for its frames.
+  replay::Source source;
+  replay::Summary recording;
+  std::unique_ptr<replay::Decoder> stream;
+  std::vector<replay::Frame> block;  // the frames at hand
+  std::uint32_t blockFirst = 0;
+  bool seedGiven = false;
   std::uint32_t lastTicks = 0;
   bool stopped = false;
   std::string mismatch;
@@ -59,12 +68,89 @@ replay::Events& recordedSoFar() {
   return s.polls == 0 ? s.header.prelude : s.pending.events;
 }
 
+// Frame n of the recording when it is at hand; the playback only ever
+// moves forward, so every frame is asked for after the ones before it.
+const replay::Frame* frameAt(std::uint32_t n) {
+  State& s = state();
+  if (n < s.blockFirst || n - s.blockFirst >= s.block.size()) return nullptr;
+  return &s.block[n - s.blockFirst];
+}
+
 const replay::Events& toReplay() {
   static const replay::Events none;
   State& s = state();
   if (s.polls == 0) return s.recording.header.prelude;
-  if (s.polls - 1 < s.recording.frames.size()) return s.recording.frames[s.polls - 1].events;
-  return none;
+  const replay::Frame* f = frameAt(s.polls - 1);
+  return f ? f->events : none;
+}
+
+constexpr char kFolderPrefix[] = "keldorax-replay-";
+
+std::string tempFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A playback folder carries its process's id: keldorax-replay-PID-XXXXXX.
+// One whose process is gone was left by a killed playback; it is ours to
+// take away when it is a real folder of this user's.
+void sweepDeadFolders() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(tempFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kFolderPrefix, 0) != 0) continue;
+    const std::string rest = name.substr(sizeof kFolderPrefix - 1);
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
+        dash > 9)
+      continue;
+    const auto pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+// While a playback folder exists, the signals that end a process by
+// default end the playback instead, through its usual way out, which takes
+// the folder away; the process then leaves by the signal after all. A
+// second signal of the kind ends it at once: the next playback sweeps up.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+volatile std::sig_atomic_t g_caught = 0;
+struct sigaction g_before[std::size(kEndingSignals)];
+bool g_catching = false;
+
+void onEndingSignal(int sig) { g_caught = sig; }
+
+void catchEndingSignals() {
+  if (g_catching) return;
+  struct sigaction action {};
+  action.sa_handler = onEndingSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &action, &g_before[i]);
+  g_catching = true;
+}
+
+void stopCatching() {
+  if (!g_catching) return;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &g_before[i], nullptr);
+  g_catching = false;
+}
+
+// After the folder is gone: the signal that came does what it came to do.
+void leaveIfSignalled() {
+  const int sig = g_caught;
+  if (sig == 0) return;
+  g_caught = 0;
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
 bool writeNative(const std::string& path, const std::string& bytes) {
@@ -78,8 +164,8 @@ bool writeNative(const std::string& path, const std::string& bytes) {
 // pictures and sounds of this installation through links (they are only
 // ever read). The links come last, so no carried file can land behind one.
 bool makeFolder(const replay::Header& h, const std::string& real, std::string& reason) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldorax-replay-XXXXXX";
+  std::string pattern =
+      path::join(tempFolder(), kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX");
   if (::mkdtemp(pattern.data()) == nullptr) {
     reason = "cannot make a folder for the playback in " + path::folderOf(pattern);
     return false;
@@ -113,11 +199,13 @@ bool makeFolder(const replay::Header& h, const std::string& real, std::string& r
 
 void removeFolder() {
   State& s = state();
-  if (s.folder.empty()) return;
-  // remove_all takes the links away, never what they point to.
-  std::error_code ignored;
-  std::filesystem::remove_all(s.folder, ignored);
-  s.folder.clear();
+  if (!s.folder.empty()) {
+    // remove_all takes the links away, never what they point to.
+    std::error_code ignored;
+    std::filesystem::remove_all(s.folder, ignored);
+    s.folder.clear();
+  }
+  stopCatching();
 }
 
 // Empty when equal, else the first part that differs, and the rest.
@@ -150,6 +238,15 @@ void compareAt(std::uint32_t frame, const Digest& recorded) {
     s.mismatch += " (recorded by keldorax " + s.recording.header.gameVersion + ")";
 }
 
+// A recording that can no longer be written says so when it happens, not
+// when the game ends; the game plays on.
+void tellWriteFailure() {
+  State& s = state();
+  if (s.failureTold || s.writer.failure().empty()) return;
+  s.failureTold = true;
+  reportError(s.writer.failure() + "; the game goes on without it");
+}
+
 replay::Header startHeader() {
   State& s = state();
   replay::Header h = std::move(s.header);
@@ -163,11 +260,16 @@ replay::Header startHeader() {
 
 }  // namespace
 
-void noteSeed(std::uint32_t seed) {
+std::uint32_t firstSeed(std::uint32_t asked) {
   State& s = state();
-  if (s.kind != Session::Record || s.seedNoted) return;
-  s.header.seed = seed;
-  s.seedNoted = true;
+  if (s.kind == Session::Record && !s.seedNoted) {
+    s.header.seed = asked;
+    s.seedNoted = true;
+  } else if (playingBack() && !s.seedGiven) {
+    s.seedGiven = true;
+    return s.recording.header.seed;
+  }
+  return asked;
 }
 
 Session kind() { return state().kind; }
@@ -183,9 +285,9 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
     s.kind = kind;
     return true;
   }
-  std::string bytes;
-  if (!replay::readNative(file, bytes, reason)) return false;
-  replay::ReadResult r = replay::decode(bytes);
+  if (!s.source.openFile(file, reason)) return false;
+  s.recording = replay::summarize(s.source);
+  const replay::Summary& r = s.recording;
   // A killed recording still plays up to where it was cut; checking it
   // cannot succeed, so verify says so at once.
   if (!r.ok && (kind == Session::Verify || !r.playable)) {
@@ -193,14 +295,38 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
     return false;
   }
   if (!r.ok) reportError(r.reason + "; playing what is there");
-  s.recording = std::move(r.recording);
-  if (!makeFolder(s.recording.header, programFolder, reason)) {
+  s.stream = std::make_unique<replay::Decoder>(s.source);
+  s.stream->start();
+  sweepDeadFolders();
+  catchEndingSignals();
+  if (!makeFolder(r.header, programFolder, reason)) {
     removeFolder();
+    leaveIfSignalled();
     return false;
   }
   s.kind = kind;
   return true;
 }
+
+namespace {
+
+// Reads on until frame n is at hand or the recording has no more, checking
+// the digests taken at frame n on the way: a digest block stands between the
+// frames before its frame and those after.
+void readUpTo(std::uint32_t n) {
+  State& s = state();
+  replay::Block b;
+  while (frameAt(n) == nullptr && s.stream && s.stream->next(b)) {
+    if (b.type == 'F') {
+      s.blockFirst = b.first;
+      s.block = std::move(b.frames);
+    } else if (b.type == 'D' && b.checkpoint.frame == n) {
+      compareAt(n, b.checkpoint.digest);
+    }
+  }
+}
+
+}  // namespace
 
 void takeFrame(replay::Input& input) {
   State& s = state();
@@ -212,14 +338,11 @@ void takeFrame(replay::Input& input) {
     }
     if (s.polls % replay::kDigestEvery == 0 && s.watch) s.writer.checkpoint(s.watch());
     s.pending = replay::Frame{input, {}};
+    tellWriteFailure();
   } else if (playingBack()) {
-    const auto& checkpoints = s.recording.checkpoints;
-    if (s.nextCheckpoint < checkpoints.size() && checkpoints[s.nextCheckpoint].frame == s.polls) {
-      compareAt(s.polls, checkpoints[s.nextCheckpoint].digest);
-      ++s.nextCheckpoint;
-    }
-    input =
-        s.polls < s.recording.frames.size() ? s.recording.frames[s.polls].input : replay::Input{};
+    readUpTo(s.polls);
+    const replay::Frame* f = frameAt(s.polls);
+    input = f ? f->input : replay::Input{};
   } else {
     return;
   }
@@ -243,9 +366,9 @@ bool answerQuit(bool machineSays) {
   const replay::Events& e = toReplay();
   if (e.quitAt >= 0 && s.quitQueries >= e.quitAt) s.quitSeen = true;
   ++s.quitQueries;
-  const bool pastTheEnd = s.polls > s.recording.frames.size();
+  const bool pastTheEnd = s.polls > s.recording.frames;
   const bool gaveUp = s.kind == Session::Verify && !s.mismatch.empty();
-  return s.quitSeen || s.stopped || pastTheEnd || gaveUp;
+  return s.quitSeen || s.stopped || pastTheEnd || gaveUp || g_caught != 0;
 }
 
 std::uint32_t answerTicks(std::uint32_t machineSays) {
@@ -264,7 +387,7 @@ void stopPlayback() { state().stopped = true; }
 
 std::uint32_t framesTaken() { return state().polls; }
 
-bool atLastFrame() { return playingBack() && state().polls == state().recording.frames.size(); }
+bool atLastFrame() { return playingBack() && state().polls == state().recording.frames; }
 
 std::string folder() { return state().folder; }
 
@@ -278,14 +401,14 @@ int finishRecording() {
   if (s.polls > 0) s.writer.frame(s.pending);
   std::string reason;
   if (s.writer.finish(s.watch ? s.watch() : Digest{}, reason)) return 0;
-  reportError(reason);
+  if (!s.failureTold) reportError(reason);
   return 1;
 }
 
 // A playback that ran to its end has to end where the recording did.
 void compareTheEnd() {
   State& s = state();
-  const replay::Recording& rec = s.recording;
+  const replay::Summary& rec = s.recording;
   if (!s.mismatch.empty() || s.stopped || !rec.finished) return;
   if (s.polls == rec.end.frame) {
     compareAt(s.polls, rec.end.digest);
@@ -318,10 +441,11 @@ int end() {
   int code = 0;
   if (recording()) {
     code = finishRecording();
-  } else if (playingBack()) {
+  } else if (playingBack() && g_caught == 0) {
     code = reportPlayback();
   }
   reset();
+  leaveIfSignalled();
   return code;
 }
 

@@ -25,8 +25,9 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
 void takeFrame(replay::Input& input);
 bool answerQuit(bool machineSays);
 std::uint32_t answerTicks(std::uint32_t machineSays);
-// seedRandom tells the recording its seed (the first one counts).
-void noteSeed(std::uint32_t seed);
+// seedRandom's first seed: kept by a recording, and in a playback replaced
+// by the one recorded.
+std::uint32_t firstSeed(std::uint32_t asked);
 // The viewer stopped a playback (Esc, window closed).
 void stopPlayback();
 

@@ -122,6 +122,12 @@ void pause(int ms) {
   machine().pausedTotal += static_cast<std::uint64_t>(ms);
 }
 
+// The simulated machine started when its clock did: a test that sets the
+// clock chooses the seed of the start it scripts.
+std::uint32_t systemMillis() {
+  return machine().tickBase + static_cast<std::uint32_t>(machine().pausedSince);
+}
+
 std::uint32_t ticks() {
   return session::answerTicks(machine().tickBase +
                               static_cast<std::uint32_t>(machine().pausedSince));

@@ -3,6 +3,7 @@
 // machine, which needs neither a window nor a sound device.
 #include "platform/common/session.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +15,30 @@
 
 namespace {
 
+// The verifier of this game: beside the executable in a build or a portable
+// folder, under lib/ in an installed one. Only ever by a full path: a
+// program found through the current folder could be anyone's.
+std::string findVerifier(std::string& reason) {
+  const std::string exe = platform::executablePath();
+  if (exe.empty() || exe.front() != '/') {
+    reason = "cannot find the verifier: the path of this program is unknown (no /proc?)";
+    return "";
+  }
+  const std::string folder = platform::path::folderOf(exe);
+  const std::string candidates[] = {
+      platform::path::join(folder, "keldorax-verify"),
+      platform::path::join(folder, "../lib/games/keldorax/keldorax-verify"),
+  };
+  for (const std::string& c : candidates)
+    if (::access(c.c_str(), X_OK) == 0) return c;
+  reason = "cannot find the verifier: neither " + candidates[0] + " nor " + candidates[1];
+  return "";
+}
+
 // Only returns when the verifier could not be started.
 void runVerifier(const std::string& file, std::string& reason) {
-  const std::string verifier =
-      platform::path::join(platform::path::folderOf(platform::executablePath()), "keldorax-verify");
+  const std::string verifier = findVerifier(reason);
+  if (verifier.empty()) return;
   std::string arg0 = verifier;
   std::string option = "--verify";
   std::string path = file;
@@ -46,5 +67,14 @@ int endSession() {
 }
 
 void openWindowed(bool windowed) { sdl::backend().startWindowed = windowed; }
+
+std::uint32_t systemMillis() {
+  // Boot time counts on while the machine sleeps, so no two starts of one
+  // machine see the same value; the wrap after 49 days does no harm to a seed.
+  timespec now{};
+  ::clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
 
 }  // namespace platform
