@@ -69,8 +69,12 @@ struct Child {
     ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":quarantine_size_mb=0").c_str(), 1);
     rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    // In the child after fork: if /dev/null will not open, the output just
+    // stays where it was.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+    }
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) {
+    }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
