@@ -1,22 +1,10 @@
 #include "platform/common/bmp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/common/file_head.h"
 
 namespace platform {
 
 namespace {
-
-std::uint32_t get16(std::string_view b, std::size_t at) {
-  return std::uint32_t{static_cast<unsigned char>(b[at])} |
-         std::uint32_t{static_cast<unsigned char>(b[at + 1])} << 8;
-}
-std::uint32_t get32(std::string_view b, std::size_t at) {
-  return get16(b, at) | get16(b, at + 2) << 16;
-}
 
 // The pieces of a BMP the check needs, from either header family.
 struct BmpHeader {
@@ -43,24 +31,24 @@ bool knownInfoSize(std::uint64_t size) {
 
 bool readHeader(std::string_view head, BmpHeader& h) {
   if (head.size() < 18 || head[0] != 'B' || head[1] != 'M') return false;
-  h.pixelOffset = get32(head, 10);
-  h.infoSize = get32(head, 14);
+  h.pixelOffset = le32(head, 10);
+  h.infoSize = le32(head, 14);
   if (!knownInfoSize(h.infoSize) || head.size() < 14 + h.infoSize) return false;
   if (h.infoSize == 12) {
-    h.width = get16(head, 18);
-    h.height = get16(head, 20);
-    h.planes = get16(head, 22);
-    h.bitsPerPixel = get16(head, 24);
+    h.width = le16(head, 18);
+    h.height = le16(head, 20);
+    h.planes = le16(head, 22);
+    h.bitsPerPixel = le16(head, 24);
     h.paletteEntryBytes = 3;
     h.colours = h.bitsPerPixel <= 8 ? 1u << h.bitsPerPixel : 0;
     return true;
   }
-  h.width = static_cast<std::int32_t>(get32(head, 18));
-  h.height = static_cast<std::int32_t>(get32(head, 22));
-  h.planes = get16(head, 26);
-  h.bitsPerPixel = get16(head, 28);
-  h.compression = get32(head, 30);
-  const std::uint32_t used = get32(head, 46);
+  h.width = static_cast<std::int32_t>(le32(head, 18));
+  h.height = static_cast<std::int32_t>(le32(head, 22));
+  h.planes = le16(head, 26);
+  h.bitsPerPixel = le16(head, 28);
+  h.compression = le32(head, 30);
+  const std::uint32_t used = le32(head, 46);
   if (h.bitsPerPixel <= 8) {
     if (used > (1u << h.bitsPerPixel)) return false;
     h.colours = used == 0 ? 1u << h.bitsPerPixel : used;
@@ -105,23 +93,9 @@ bool plausibleBmp(std::string_view head, std::uint64_t fileSize) {
 }
 
 bool plausibleBmpFile(const std::string& nativePath) {
-  // Non-blocking, so that a pipe of that name cannot stall the start-up.
-  int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  std::string head(kBmpHeadBytes, '\0');
-  std::size_t got = 0;
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  while (regular && got < head.size()) {
-    ssize_t n = ::read(fd, head.data() + got, head.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (!regular) return false;
-  head.resize(got);
-  return plausibleBmp(head, static_cast<std::uint64_t>(st.st_size));
+  std::string head;
+  std::uint64_t size = 0;
+  return readFileHead(nativePath, kBmpHeadBytes, head, size) && plausibleBmp(head, size);
 }
 
 std::string encodeBmp24(int w, int h, const std::vector<std::uint32_t>& pixels) {

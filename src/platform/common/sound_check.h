@@ -25,10 +25,4 @@ bool plausibleWav(std::string_view head, std::uint64_t fileSize);
 // The same for a file on disk; anything but a regular file is implausible.
 bool plausibleWavFile(const std::string& nativePath);
 
-// The first maxBytes of a regular file (all of it when shorter) and its
-// size, for the checks that run before a decoder; false for anything else.
-// Never blocks, so a pipe of that name cannot stall the start-up.
-bool readFileHead(const std::string& nativePath, std::size_t maxBytes, std::string& head,
-                  std::uint64_t& size);
-
 }  // namespace platform
