@@ -719,33 +719,81 @@ Image schwarz() {
   return img;
 }
 
-// --- Shots. Colour climbs the spectrum with the weapon grade.
-const Color kGradeColour[15] = {
-    rgb(80, 255, 90),  rgb(150, 255, 60), rgb(215, 255, 60), rgb(60, 255, 200), rgb(60, 220, 255),
-    rgb(70, 160, 255), rgb(95, 115, 255), rgb(145, 95, 255), rgb(195, 85, 255), rgb(255, 75, 230),
-    rgb(255, 65, 145), rgb(255, 75, 60),  rgb(255, 135, 40), rgb(255, 205, 50), rgb(255, 245, 205)};
+// --- Shots. Two families the eye tells apart at once: the player's own
+// grades glow cool, from mint green through cyan to blue-white, and whatever
+// can hurt him burns warm (red, orange, hot pink) around a white-hot core with
+// a dark rim, which keeps it readable over the bright nebulae. Strips 1 and 6
+// belong to both: the homing ship and the eight-way gun fire them, so those
+// two grades are drawn in the hostile family and the player flies warm bolts
+// with them.
+bool hostileStrip(int grade) {
+  for (const EnemyShotRow& s : kEnemyShots)
+    if (s.sprite == assets::fireStrip(grade)) return true;
+  return false;
+}
 
-// Frame 0 is the bolt in flight; frames 1..4 its fading afterglow.
+Color gradeColour(int grade) {
+  static const Color kCool[15] = {rgb(90, 255, 150),  rgb(90, 255, 150),  rgb(60, 255, 210),
+                                  rgb(50, 235, 255),  rgb(70, 190, 255),  rgb(80, 150, 255),
+                                  rgb(80, 150, 255),  rgb(100, 125, 255), rgb(120, 205, 255),
+                                  rgb(140, 255, 225), rgb(110, 170, 255), rgb(170, 230, 255),
+                                  rgb(190, 255, 240), rgb(215, 235, 255), rgb(240, 250, 255)};
+  if (grade == 1) return rgb(255, 105, 25);           // the homing ship's orange
+  if (hostileStrip(grade)) return rgb(255, 45, 150);  // the eight-way gun's hot pink
+  return kCool[grade - 1];
+}
+
+// The fading pieces behind a shot (frames 1..4) shrink and dim step by step,
+// so the one piece that hurts, the head, stands out of its own trail.
+float pieceScale(int frame) {
+  static const float k[assets::kShotFrames] = {1.f, 0.62f, 0.52f, 0.43f, 0.35f};
+  return k[frame];
+}
+float pieceLight(int frame) {
+  static const float k[assets::kShotFrames] = {1.f, 0.7f, 0.6f, 0.5f, 0.42f};
+  return k[frame];
+}
+
+const Color kHostileRim = rgb(40, 6, 10);
+
+// A fading piece: a dot of the shot's colour round a small hot core; hostile
+// pieces keep a dark rim and a yellow-white core, so they do not sink into a
+// red or violet cloud.
+void trailPiece(Canvas& c, Color col, int frame, bool hostile) {
+  const float r = 16.f * pieceScale(frame), light = pieceLight(frame);
+  if (hostile) c.fill(circle(16, 16, r * 0.8f), [](float, float) { return kHostileRim; });
+  c.add(glow(16, 16, r * 0.75f, col * (0.9f * light), 1.5f));
+  const Color core = hostile ? rgb(255, 240, 170) : mix(col, kWhite, 0.6f);
+  c.add(glow(16, 16, r * 0.32f, core * std::sqrt(light), 1.1f));
+}
+
+// Frame 0 is the bolt in flight, pointing up; frames 1..4 its fading pieces.
 Image shotFrame(int grade, int frame) {
   Canvas c(32, 32);
+  const bool hostile = hostileStrip(grade);
+  const Color col = gradeColour(grade);
+  if (frame > 0) {
+    trailPiece(c, col, frame, hostile);
+    return c.resolve();
+  }
   const float g = static_cast<float>(grade);
-  const Color col = kGradeColour[grade - 1];
-  const Color core = mix(col, kWhite, 0.7f);
-  // The heads-up display shows all five frames at 12 x 12 and the shots fly
-  // at 16 x 16: the body must stay a few texels wide after that shrink, and
-  // the last afterglow frames must still read as the same bolt.
-  const float fade = 1.f - 0.14f * static_cast<float>(frame);
-  const float len = (20.f + g * 0.5f) * (1.f - 0.1f * static_cast<float>(frame));
-  const float halo = std::min(6.f + g * 0.4f + static_cast<float>(frame) * 0.8f, 15.f);
-  const float coreR = (3.4f + g * 0.14f) * (1.f - 0.12f * static_cast<float>(frame));
+  const Color core = hostile ? rgb(255, 250, 215) : mix(col, kWhite, 0.7f);
+  // The shots fly at 16 x 16: the body must stay a few texels wide after
+  // that shrink.
+  const float len = 20.f + g * 0.5f;
+  const float halo = std::min(6.f + g * 0.4f, 12.f);
+  const float coreR = 3.4f + g * 0.14f;
   const Vec head{16, 16 - len / 2}, tail{16, 16 + len / 2};
-  c.add(glowSegment(head, tail, halo, col * (0.9f * fade), 1.5f));
-  c.add(glowSegment({16, head.y + 1}, tail, coreR * 1.8f, core * (fade * fade), 1.2f));
-  c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (0.7f * fade * fade), 2.f));
+  if (hostile) c.fill(capsule(head, tail, halo * 0.85f), [](float, float) { return kHostileRim; });
+  // A hostile bolt keeps its core thin, so its warm body still shows when
+  // the game shrinks it to half size.
+  c.add(glowSegment(head, tail, halo, col * (hostile ? 1.1f : 0.9f), hostile ? 1.2f : 1.5f));
+  c.add(glowSegment({16, head.y + 1}, tail, coreR * (hostile ? 1.1f : 1.8f), core, 1.2f));
+  c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (hostile ? 0.5f : 0.7f), 2.f));
   if (grade >= 5) {  // outriders
     for (float side : {-1.f, 1.f}) {
       const float x = 16 + side * (3.f + g * 0.18f);
-      c.add(glowSegment({x, head.y + 4}, {x, tail.y - 1}, 1.8f, col * (0.7f * fade), 1.5f));
+      c.add(glowSegment({x, head.y + 4}, {x, tail.y - 1}, 1.8f, col * 0.7f, 1.5f));
     }
   }
   if (grade >= 10) {  // a twisting filament round the core
@@ -754,20 +802,12 @@ Image shotFrame(int grade, int frame) {
         if (y < head.y || y > tail.y) return Color{};
         const float wx = 16 + side * std::sin((y - head.y) * 0.55f) * (2.5f + g * 0.15f);
         const float d = std::fabs(x - wx) / 1.3f;
-        return d < 1 ? col * ((1 - d) * 0.8f * fade) : Color{};
+        return d < 1 ? col * ((1 - d) * 0.8f) : Color{};
       });
     }
   }
   if (grade >= 13) {  // flare at the tip
-    c.add(glowSegment({16 - 7, head.y + 2}, {16 + 7, head.y + 2}, 1.2f, core * (0.8f * fade), 1.f));
-  }
-  if (frame > 0) {  // embers break away from a fading bolt
-    Rng rng(static_cast<std::uint32_t>(grade * 16 + frame));
-    for (int i = 0; i < 3 + frame; ++i) {
-      const float x = 16 + rng.range(-halo * 0.6f, halo * 0.6f);
-      const float y = 16 + rng.range(-len * 0.6f, len * 0.6f);
-      c.add(glow(x, y, 1.8f, core * (0.8f * fade), 1.2f));
-    }
+    c.add(glowSegment({16 - 7, head.y + 2}, {16 + 7, head.y + 2}, 1.2f, core * 0.8f, 1.f));
   }
   return c.resolve();
 }
@@ -781,48 +821,61 @@ Image stack(const std::vector<Image>& frames) {
   return strip;
 }
 
-// Enemy fire: hot reds and violets, so the player tells them from his own.
-// One frame of an enemy shot strip; the sparks of the later frames are
-// seeded with the object that fires it.
+Color enemyShotColour(int sprite) {
+  switch (sprite) {
+    case sprite::kGunShot:
+      return rgb(255, 45, 20);
+    case sprite::kTwinGunShot:
+      return rgb(255, 135, 20);
+    case sprite::kShrapnel:
+      return rgb(255, 190, 40);
+    default:
+      return rgb(255, 60, 215);
+  }
+}
+
+// One frame of an enemy shot strip of its own.
 Image enemyShot(const EnemyShotRow& shot, int frame) {
   Canvas c(32, 32);
-  const float fade = 1.f - 0.2f * static_cast<float>(frame);
-  const float grow = 1.f + 0.15f * static_cast<float>(frame);
+  const Color col = enemyShotColour(shot.sprite);
+  if (frame > 0) {
+    trailPiece(c, col, frame, true);
+    return c.resolve();
+  }
+  const Color core = rgb(255, 250, 215);
   switch (shot.sprite) {
     case sprite::kGunShot: {  // red plasma ball
-      c.add(glow(16, 16, 9.f * grow, rgb(255, 50, 30) * fade, 2.f));
-      c.add(glow(16, 16, 4.f, rgb(255, 230, 160) * (fade * fade), 1.2f));
+      c.fill(circle(16, 16, 8.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 9.5f, col, 1.5f));
+      c.add(glow(16, 16, 4.5f, core, 1.1f));
       break;
     }
     case sprite::kTwinGunShot: {  // long orange bolt
-      c.add(glowSegment({16, 7}, {16, 25}, 6.f * grow, rgb(255, 120, 20) * fade, 2.f));
-      c.add(glowSegment({16, 8}, {16, 24}, 2.2f, rgb(255, 245, 190) * (fade * fade), 1.2f));
+      c.fill(capsule({16, 7}, {16, 25}, 5.5f), [](float, float) { return kHostileRim; });
+      c.add(glowSegment({16, 7}, {16, 25}, 6.f, col, 1.5f));
+      c.add(glowSegment({16, 8}, {16, 24}, 2.4f, core, 1.1f));
       break;
     }
-    case sprite::kShrapnel: {  // shrapnel: a jagged hot splinter
-      const std::vector<Vec> shard = {{16, 6}, {19, 13}, {18, 19}, {16, 26}, {13.5f, 18}, {14, 12}};
-      c.add(glow(16, 16, 10.f * grow, rgb(255, 190, 60) * (0.8f * fade), 2.f));
+    case sprite::kShrapnel: {  // a jagged hot splinter
+      const std::vector<Vec> shard = {{16, 5},  {19.5f, 13}, {18.5f, 19},
+                                      {16, 27}, {13, 18},    {13.5f, 12}};
+      c.fill(capsule({16, 8}, {16, 24}, 5.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 10.f, col * 0.8f, 2.f));
       c.fill(polygon(shard), [=](float, float y) {
-        return mix(rgb(255, 255, 220), rgb(255, 170, 60), clamp01((y - 6) / 20)) * (fade * fade);
+        return mix(rgb(255, 255, 225), rgb(255, 170, 50), clamp01((y - 5) / 22));
       });
       break;
     }
-    default: {  // the ring shot: a violet orb in a ring
-      c.add(glow(16, 16, 10.f * grow, rgb(230, 60, 255) * (0.8f * fade), 2.f));
+    default: {  // the ring shot: a hot pink ring round a white core
+      c.fill(circle(16, 16, 9.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 11.f, col * 0.7f, 2.f));
       c.add([=](float x, float y) {
-        const float d =
-            std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f * grow);
-        return d < 1.5f ? rgb(255, 160, 255) * ((1 - d / 1.5f) * fade) : Color{};
+        const float d = std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f);
+        return d < 1.6f ? rgb(255, 150, 240) * (1 - d / 1.6f) : Color{};
       });
-      c.add(glow(16, 16, 3.5f, rgb(255, 235, 255) * (fade * fade), 1.2f));
+      c.add(glow(16, 16, 4.f, core, 1.1f));
       break;
     }
-  }
-  if (frame > 0) {
-    Rng rng(static_cast<std::uint32_t>(shot.object * 16 + frame));
-    for (int i = 0; i < 2 + frame; ++i)
-      c.add(glow(16 + rng.range(-8, 8), 16 + rng.range(-8, 8), 1.8f, rgb(255, 200, 160) * fade,
-                 1.2f));
   }
   return c.resolve();
 }
