@@ -556,28 +556,33 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
   return c.resolve();
 }
 
-// --- Bonuses: letters in glossy rings.
+// --- Bonuses: a dark letter on a bright glossy disc, the strongest
+// contrast there is, so the letter reads at a glance; a thin dark outline
+// keeps the disc apart from a bright cloud behind it.
+const Color kInk = rgb(14, 16, 34);
+
 void badge(Canvas& c, Color tint) {
-  c.fill(circle(16, 16, 15.2f), [=](float x, float y) {
-    const float nx = (x - 16) / 15.2f, ny = (y - 16) / 15.2f;
+  c.fill(circle(16, 16, 15.8f), [](float, float) { return kInk; });
+  c.fill(circle(16, 16, 14.6f), [=](float x, float y) {
+    const float nx = (x - 16) / 14.6f, ny = (y - 16) / 14.6f;
     const float d = std::sqrt(nx * nx + ny * ny);
-    // Bezel: a torus cross-section between radii 0.8 and 1.
-    const float t = (d - 0.9f) / 0.1f;
+    // Bezel: a torus cross-section between radii 0.84 and 1.
+    const float t = (d - 0.92f) / 0.08f;
     const float k = std::sqrt(std::max(0.f, 1.f - t * t));
     const V3 n{nx / std::max(d, 1e-3f) * t, ny / std::max(d, 1e-3f) * t, k};
-    return curvedLight(n, mix(tint, kWhite, 0.3f), 0.9f, 30.f, tint * 0.5f);
+    return curvedLight(n, mix(tint, kWhite, 0.55f), 0.9f, 30.f, tint * 0.5f);
   });
-  c.fill(circle(16, 16, 12.3f), [=](float x, float y) {
+  c.fill(circle(16, 16, 12.4f), [=](float x, float y) {
     const float t = clamp01((y - 4) / 24);
-    const float r = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 12.3f;
-    return mix(tint * 0.55f, tint * 0.16f, t) * (1.f - 0.35f * r * r);
+    const float r = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 12.4f;
+    return mix(mix(tint, kWhite, 0.45f), tint * 0.9f, t) * (1.f - 0.12f * r * r);
   });
 }
 
 void gloss(Canvas& c) {
   c.blend(
       ellipse(13, 9.5f, 7.5f, 4.f),
-      [](float, float y) { return mix(kWhite, rgb(200, 220, 255), clamp01((y - 6) / 7)); }, 0.22f);
+      [](float, float y) { return mix(kWhite, rgb(200, 220, 255), clamp01((y - 6) / 7)); }, 0.3f);
 }
 
 void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, Color top,
@@ -592,9 +597,9 @@ void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, C
   const float h = static_cast<float>(y1 - y0 + 1) / ss;
   const float top0 = oy + static_cast<float>(y0) / ss;
   auto at = [=](float x, float y) { return m.sample((x - ox) * ss - 0.5f, (y - oy) * ss - 0.5f); };
-  // A dark drop shadow first, so the letter stands off its disc.
-  c.blend([=](float x, float y) { return at(x - 0.8f, y - 0.9f) > 0.5f; },
-          [](float, float) { return rgb(10, 10, 25); }, 0.6f);
+  // A light edge below and right of the letter, as if pressed into the disc.
+  c.blend([=](float x, float y) { return at(x - 0.7f, y - 0.8f) > 0.5f; },
+          [](float, float) { return kWhite; }, 0.45f);
   c.blend([=](float x, float y) { return at(x, y) > 0.5f; },
           [=](float, float y) { return mix(top, bottom, clamp01((y - top0) / h)); }, 1.f);
 }
@@ -602,7 +607,7 @@ void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, C
 Image bonusLetter(const std::string& letter, Color tint) {
   Canvas c(32, 32);
   badge(c, tint);
-  stampText(c, letter, 17, 16, 16, kWhite, mix(tint, kWhite, 0.55f));
+  stampText(c, letter, 20, 16, 16.5f, kInk, mix(kInk, tint * 0.3f, 0.5f));
   gloss(c);
   return c.resolve();
 }
@@ -610,13 +615,12 @@ Image bonusLetter(const std::string& letter, Color tint) {
 // Faster volleys: twin chevrons pointing the way the ship fires.
 Image bonusRate() {
   Canvas c(32, 32);
-  const Color tint = rgb(170, 80, 240);
+  const Color tint = rgb(190, 110, 255);
   badge(c, tint);
-  for (float x : {9.f, 16.f}) {
-    std::vector<Vec> chev = {{x, 8.5f},      {x + 4, 8.5f}, {x + 10, 16},
-                             {x + 4, 23.5f}, {x, 23.5f},    {x + 6, 16}};
-    c.fill(polygon(chev),
-           [](float, float y) { return mix(kWhite, rgb(230, 190, 255), clamp01((y - 8) / 16)); });
+  for (float x : {8.5f, 15.5f}) {
+    std::vector<Vec> chev = {{x, 8.f},         {x + 4.5f, 8.f}, {x + 10.5f, 16},
+                             {x + 4.5f, 24.f}, {x, 24.f},       {x + 6, 16}};
+    c.fill(polygon(chev), [](float, float) { return kInk; });
   }
   gloss(c);
   return c.resolve();
@@ -625,12 +629,12 @@ Image bonusRate() {
 // One more shot: three bolts side by side.
 Image bonusSpread() {
   Canvas c(32, 32);
-  const Color tint = rgb(170, 80, 240);
+  const Color tint = rgb(190, 110, 255);
   badge(c, tint);
-  for (float y : {10.5f, 16.f, 21.5f}) {
-    c.fill(capsule({8.5f, y}, {19.5f, y}, 1.5f), [](float, float) { return rgb(240, 225, 255); });
-    std::vector<Vec> head = {{19, y - 3.2f}, {24.5f, y}, {19, y + 3.2f}};
-    c.fill(polygon(head), [](float, float) { return kWhite; });
+  for (float y : {10.f, 16.f, 22.f}) {
+    c.fill(capsule({8.f, y}, {19.5f, y}, 1.7f), [](float, float) { return kInk; });
+    std::vector<Vec> head = {{19, y - 3.4f}, {25.f, y}, {19, y + 3.4f}};
+    c.fill(polygon(head), [](float, float) { return kInk; });
   }
   gloss(c);
   return c.resolve();
@@ -735,11 +739,11 @@ bool hostileStrip(int grade) {
 Color gradeColour(int grade) {
   static const Color kCool[15] = {rgb(90, 255, 150),  rgb(90, 255, 150),  rgb(60, 255, 210),
                                   rgb(50, 235, 255),  rgb(70, 190, 255),  rgb(80, 150, 255),
-                                  rgb(80, 150, 255),  rgb(100, 125, 255), rgb(120, 205, 255),
-                                  rgb(140, 255, 225), rgb(110, 170, 255), rgb(170, 230, 255),
-                                  rgb(190, 255, 240), rgb(215, 235, 255), rgb(240, 250, 255)};
+                                  rgb(80, 150, 255),  rgb(100, 125, 255), rgb(110, 205, 255),
+                                  rgb(110, 255, 225), rgb(100, 165, 255), rgb(130, 220, 255),
+                                  rgb(140, 255, 240), rgb(150, 200, 255), rgb(170, 225, 255)};
   if (grade == 1) return rgb(255, 105, 25);           // the homing ship's orange
-  if (hostileStrip(grade)) return rgb(255, 45, 150);  // the eight-way gun's hot pink
+  if (hostileStrip(grade)) return rgb(255, 40, 120);  // the eight-way gun's hot pink
   return kCool[grade - 1];
 }
 
@@ -830,7 +834,7 @@ Color enemyShotColour(int sprite) {
     case sprite::kShrapnel:
       return rgb(255, 190, 40);
     default:
-      return rgb(255, 60, 215);
+      return rgb(255, 50, 170);
   }
 }
 
@@ -871,7 +875,7 @@ Image enemyShot(const EnemyShotRow& shot, int frame) {
       c.add(glow(16, 16, 11.f, col * 0.7f, 2.f));
       c.add([=](float x, float y) {
         const float d = std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f);
-        return d < 1.6f ? rgb(255, 150, 240) * (1 - d / 1.6f) : Color{};
+        return d < 1.6f ? rgb(255, 140, 205) * (1 - d / 1.6f) : Color{};
       });
       c.add(glow(16, 16, 4.f, core, 1.1f));
       break;
@@ -1066,13 +1070,13 @@ Image kindArt(int k) {
     case kind::kSmallAsteroid:
       return asteroid(32, kind::kSmallAsteroid, rgb(140, 138, 145), 2, 1.1f);
     case kind::kShieldBonus:
-      return bonusLetter("S", rgb(60, 140, 255));
+      return bonusLetter("S", rgb(80, 170, 255));
     case kind::kWeaponBonus:
-      return bonusLetter("F", rgb(255, 80, 50));
+      return bonusLetter("F", rgb(255, 95, 60));
     case kind::kPointsBonus:
-      return bonusLetter("G", rgb(255, 190, 40));
+      return bonusLetter("G", rgb(255, 200, 40));
     case kind::kRingBombBonus:
-      return bonusLetter("C", rgb(60, 210, 90));
+      return bonusLetter("C", rgb(70, 230, 110));
     default:
       return {};
   }
