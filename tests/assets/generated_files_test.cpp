@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/asset_files.h"
+#include "core/kinds.h"
 
 namespace {
 
@@ -201,6 +203,120 @@ TEST(GeneratedFiles, PicturesTurnedToAHeadingPointUp) {
     for (int y = 0; y < 32; ++y)
       if (ink(b, 0, y, 32, 1)) top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_GT(bottom - top + 1, rowWidth(b, 0, 32, 0, 32)) << "Feuer" << k;
+  }
+}
+
+// The five frames of every shot strip, by the sprite number of frame 0: the
+// player's strips hold them stacked in one file, enemy strips of their own
+// one file a frame.
+struct ShotStrip {
+  int sprite;
+  bool hostile;
+  std::vector<Bmp> frames;
+};
+
+std::vector<ShotStrip> shotStrips() {
+  std::vector<ShotStrip> strips;
+  auto hostile = [](int n) {
+    return std::any_of(kEnemyShots.begin(), kEnemyShots.end(),
+                       [n](const EnemyShotRow& s) { return s.sprite == n; });
+  };
+  auto nameOf = [](int n) {
+    for (const assets::AssetFile& f : assets::pictureFiles())
+      if (f.number == n) return f.name;
+    return std::string();
+  };
+  for (int level = 1; level <= assets::kWeaponLevels; ++level) {
+    const int n = assets::fireStrip(level);
+    const Bmp strip = readBmp(nameOf(n));
+    ShotStrip s{n, hostile(n), {}};
+    for (int f = 0; f < assets::kShotFrames && strip.ok; ++f) {
+      Bmp frame;
+      frame.ok = true;
+      frame.w = frame.h = 32;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) frame.px.push_back(strip.at(x, 32 * f + y));
+      s.frames.push_back(frame);
+    }
+    strips.push_back(s);
+  }
+  for (const EnemyShotRow& row : kEnemyShots) {
+    if (row.object == 0) continue;  // a player strip, read above
+    ShotStrip s{row.sprite, true, {}};
+    for (int f = 0; f < assets::kShotFrames; ++f)
+      s.frames.push_back(readBmp(nameOf(row.sprite + f)));
+    strips.push_back(s);
+  }
+  return strips;
+}
+
+// Summed red and blue over the ink of a picture.
+std::pair<float, float> redAndBlue(const Bmp& b) {
+  float r = 0, bl = 0;
+  for (std::uint32_t c : b.px) {
+    r += static_cast<float>(c >> 16);
+    bl += static_cast<float>(c & 255);
+  }
+  return {r, bl};
+}
+
+// What hurts must never look like the player's own fire: every strip an
+// enemy fires is warm, every other grade cool, head and fading pieces alike.
+TEST(GeneratedFiles, EnemyFireIsWarmAndThePlayersOwnGradesCool) {
+  const auto strips = shotStrips();
+  ASSERT_EQ(strips.size(), 19u);
+  for (const ShotStrip& s : strips)
+    for (size_t f = 0; f < s.frames.size(); ++f) {
+      ASSERT_TRUE(s.frames[f].ok) << s.sprite << " frame " << f << ": " << s.frames[f].why;
+      const auto [r, b] = redAndBlue(s.frames[f]);
+      if (s.hostile)
+        EXPECT_GT(r, 1.25f * b) << s.sprite << " frame " << f << " is hostile but not warm";
+      else
+        EXPECT_GT(b, 1.05f * r) << s.sprite << " frame " << f << " is the player's but not cool";
+    }
+}
+
+// Only the head of a shot hurts; the pieces it leaves behind must read as
+// a trail: each smaller and fainter than the one before, all well below the
+// head, and still there.
+TEST(GeneratedFiles, FadingPiecesShrinkAndDimBehindTheHead) {
+  for (const ShotStrip& s : shotStrips()) {
+    ASSERT_EQ(s.frames.size(), 5u) << s.sprite;
+    const float head = brightness(s.frames[0], 0, 0, 32, 32);
+    for (size_t f = 1; f < s.frames.size(); ++f) {
+      const Bmp& now = s.frames[f];
+      const Bmp& before = s.frames[f - 1];
+      ASSERT_TRUE(now.ok) << s.sprite << " frame " << f;
+      EXPECT_LT(ink(now, 0, 0, 32, 32), ink(before, 0, 0, 32, 32)) << s.sprite << " frame " << f;
+      EXPECT_LT(brightness(now, 0, 0, 32, 32), brightness(before, 0, 0, 32, 32))
+          << s.sprite << " frame " << f;
+      EXPECT_LT(brightness(now, 0, 0, 32, 32), 0.6f * head) << s.sprite << " frame " << f;
+      EXPECT_GT(ink(now, 0, 0, 32, 32), 10) << s.sprite << " frame " << f << " vanished";
+    }
+  }
+}
+
+// A bonus is a letter (or a sign) on a disc; it must read at a glance over
+// black and over a cloud: the disc bright, the sign on it dark.
+TEST(GeneratedFiles, BonusSignsAreDarkOnABrightDisc) {
+  for (const std::string name : {"BMP\\Bonus1.bmp", "BMP\\Bonus2.bmp", "BMP\\Bonus3.bmp",
+                                 "BMP\\Bonus4.bmp", "BMP\\Bonus5a.bmp", "BMP\\Bonus5b.bmp"}) {
+    const Bmp b = readBmp(name);
+    ASSERT_TRUE(b.ok) << name << ": " << b.why;
+    int bright = 0, dark = 0, inside = 0;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(b.w) / 2;
+        const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(b.h) / 2;
+        if (dx * dx + dy * dy > 11.f * 11.f) continue;
+        const std::uint32_t c = b.at(x, y);
+        const auto sum = (c >> 16) + ((c >> 8) & 255) + (c & 255);
+        ++inside;
+        bright += sum > 360;
+        dark += sum < 120;
+      }
+    EXPECT_GT(bright * 3, inside) << name << ": the disc is not bright";
+    EXPECT_GT(dark * 10, inside) << name << ": no dark sign on the disc";
   }
 }
 

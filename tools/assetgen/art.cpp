@@ -556,28 +556,33 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
   return c.resolve();
 }
 
-// --- Bonuses: letters in glossy rings.
+// --- Bonuses: a dark letter on a bright glossy disc, the strongest
+// contrast there is, so the letter reads at a glance; a thin dark outline
+// keeps the disc apart from a bright cloud behind it.
+const Color kInk = rgb(14, 16, 34);
+
 void badge(Canvas& c, Color tint) {
-  c.fill(circle(16, 16, 15.2f), [=](float x, float y) {
-    const float nx = (x - 16) / 15.2f, ny = (y - 16) / 15.2f;
+  c.fill(circle(16, 16, 15.8f), [](float, float) { return kInk; });
+  c.fill(circle(16, 16, 14.6f), [=](float x, float y) {
+    const float nx = (x - 16) / 14.6f, ny = (y - 16) / 14.6f;
     const float d = std::sqrt(nx * nx + ny * ny);
-    // Bezel: a torus cross-section between radii 0.8 and 1.
-    const float t = (d - 0.9f) / 0.1f;
+    // Bezel: a torus cross-section between radii 0.84 and 1.
+    const float t = (d - 0.92f) / 0.08f;
     const float k = std::sqrt(std::max(0.f, 1.f - t * t));
     const V3 n{nx / std::max(d, 1e-3f) * t, ny / std::max(d, 1e-3f) * t, k};
-    return curvedLight(n, mix(tint, kWhite, 0.3f), 0.9f, 30.f, tint * 0.5f);
+    return curvedLight(n, mix(tint, kWhite, 0.55f), 0.9f, 30.f, tint * 0.5f);
   });
-  c.fill(circle(16, 16, 12.3f), [=](float x, float y) {
+  c.fill(circle(16, 16, 12.4f), [=](float x, float y) {
     const float t = clamp01((y - 4) / 24);
-    const float r = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 12.3f;
-    return mix(tint * 0.55f, tint * 0.16f, t) * (1.f - 0.35f * r * r);
+    const float r = std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) / 12.4f;
+    return mix(mix(tint, kWhite, 0.45f), tint * 0.9f, t) * (1.f - 0.12f * r * r);
   });
 }
 
 void gloss(Canvas& c) {
   c.blend(
       ellipse(13, 9.5f, 7.5f, 4.f),
-      [](float, float y) { return mix(kWhite, rgb(200, 220, 255), clamp01((y - 6) / 7)); }, 0.22f);
+      [](float, float y) { return mix(kWhite, rgb(200, 220, 255), clamp01((y - 6) / 7)); }, 0.3f);
 }
 
 void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, Color top,
@@ -592,9 +597,9 @@ void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, C
   const float h = static_cast<float>(y1 - y0 + 1) / ss;
   const float top0 = oy + static_cast<float>(y0) / ss;
   auto at = [=](float x, float y) { return m.sample((x - ox) * ss - 0.5f, (y - oy) * ss - 0.5f); };
-  // A dark drop shadow first, so the letter stands off its disc.
-  c.blend([=](float x, float y) { return at(x - 0.8f, y - 0.9f) > 0.5f; },
-          [](float, float) { return rgb(10, 10, 25); }, 0.6f);
+  // A light edge below and right of the letter, as if pressed into the disc.
+  c.blend([=](float x, float y) { return at(x - 0.7f, y - 0.8f) > 0.5f; },
+          [](float, float) { return kWhite; }, 0.45f);
   c.blend([=](float x, float y) { return at(x, y) > 0.5f; },
           [=](float, float y) { return mix(top, bottom, clamp01((y - top0) / h)); }, 1.f);
 }
@@ -602,7 +607,7 @@ void stampText(Canvas& c, const std::string& utf8, int px, float cx, float cy, C
 Image bonusLetter(const std::string& letter, Color tint) {
   Canvas c(32, 32);
   badge(c, tint);
-  stampText(c, letter, 17, 16, 16, kWhite, mix(tint, kWhite, 0.55f));
+  stampText(c, letter, 20, 16, 16.5f, kInk, mix(kInk, tint * 0.3f, 0.5f));
   gloss(c);
   return c.resolve();
 }
@@ -610,13 +615,12 @@ Image bonusLetter(const std::string& letter, Color tint) {
 // Faster volleys: twin chevrons pointing the way the ship fires.
 Image bonusRate() {
   Canvas c(32, 32);
-  const Color tint = rgb(170, 80, 240);
+  const Color tint = rgb(190, 110, 255);
   badge(c, tint);
-  for (float x : {9.f, 16.f}) {
-    std::vector<Vec> chev = {{x, 8.5f},      {x + 4, 8.5f}, {x + 10, 16},
-                             {x + 4, 23.5f}, {x, 23.5f},    {x + 6, 16}};
-    c.fill(polygon(chev),
-           [](float, float y) { return mix(kWhite, rgb(230, 190, 255), clamp01((y - 8) / 16)); });
+  for (float x : {8.5f, 15.5f}) {
+    std::vector<Vec> chev = {{x, 8.f},         {x + 4.5f, 8.f}, {x + 10.5f, 16},
+                             {x + 4.5f, 24.f}, {x, 24.f},       {x + 6, 16}};
+    c.fill(polygon(chev), [](float, float) { return kInk; });
   }
   gloss(c);
   return c.resolve();
@@ -625,12 +629,12 @@ Image bonusRate() {
 // One more shot: three bolts side by side.
 Image bonusSpread() {
   Canvas c(32, 32);
-  const Color tint = rgb(170, 80, 240);
+  const Color tint = rgb(190, 110, 255);
   badge(c, tint);
-  for (float y : {10.5f, 16.f, 21.5f}) {
-    c.fill(capsule({8.5f, y}, {19.5f, y}, 1.5f), [](float, float) { return rgb(240, 225, 255); });
-    std::vector<Vec> head = {{19, y - 3.2f}, {24.5f, y}, {19, y + 3.2f}};
-    c.fill(polygon(head), [](float, float) { return kWhite; });
+  for (float y : {10.f, 16.f, 22.f}) {
+    c.fill(capsule({8.f, y}, {19.5f, y}, 1.7f), [](float, float) { return kInk; });
+    std::vector<Vec> head = {{19, y - 3.4f}, {25.f, y}, {19, y + 3.4f}};
+    c.fill(polygon(head), [](float, float) { return kInk; });
   }
   gloss(c);
   return c.resolve();
@@ -719,33 +723,81 @@ Image schwarz() {
   return img;
 }
 
-// --- Shots. Colour climbs the spectrum with the weapon grade.
-const Color kGradeColour[15] = {
-    rgb(80, 255, 90),  rgb(150, 255, 60), rgb(215, 255, 60), rgb(60, 255, 200), rgb(60, 220, 255),
-    rgb(70, 160, 255), rgb(95, 115, 255), rgb(145, 95, 255), rgb(195, 85, 255), rgb(255, 75, 230),
-    rgb(255, 65, 145), rgb(255, 75, 60),  rgb(255, 135, 40), rgb(255, 205, 50), rgb(255, 245, 205)};
+// --- Shots. Two families the eye tells apart at once: the player's own
+// grades glow cool, from mint green through cyan to blue-white, and whatever
+// can hurt him burns warm (red, orange, hot pink) around a white-hot core with
+// a dark rim, which keeps it readable over the bright nebulae. Strips 1 and 6
+// belong to both: the homing ship and the eight-way gun fire them, so those
+// two grades are drawn in the hostile family and the player flies warm bolts
+// with them.
+bool hostileStrip(int grade) {
+  for (const EnemyShotRow& s : kEnemyShots)
+    if (s.sprite == assets::fireStrip(grade)) return true;
+  return false;
+}
 
-// Frame 0 is the bolt in flight; frames 1..4 its fading afterglow.
+Color gradeColour(int grade) {
+  static const Color kCool[15] = {rgb(90, 255, 150),  rgb(90, 255, 150),  rgb(60, 255, 210),
+                                  rgb(50, 235, 255),  rgb(70, 190, 255),  rgb(80, 150, 255),
+                                  rgb(80, 150, 255),  rgb(100, 125, 255), rgb(110, 205, 255),
+                                  rgb(110, 255, 225), rgb(100, 165, 255), rgb(130, 220, 255),
+                                  rgb(140, 255, 240), rgb(150, 200, 255), rgb(170, 225, 255)};
+  if (grade == 1) return rgb(255, 105, 25);           // the homing ship's orange
+  if (hostileStrip(grade)) return rgb(255, 40, 120);  // the eight-way gun's hot pink
+  return kCool[grade - 1];
+}
+
+// The fading pieces behind a shot (frames 1..4) shrink and dim step by step,
+// so the one piece that hurts, the head, stands out of its own trail.
+float pieceScale(int frame) {
+  static const float k[assets::kShotFrames] = {1.f, 0.62f, 0.52f, 0.43f, 0.35f};
+  return k[frame];
+}
+float pieceLight(int frame) {
+  static const float k[assets::kShotFrames] = {1.f, 0.7f, 0.6f, 0.5f, 0.42f};
+  return k[frame];
+}
+
+const Color kHostileRim = rgb(40, 6, 10);
+
+// A fading piece: a dot of the shot's colour round a small hot core; hostile
+// pieces keep a dark rim and a yellow-white core, so they do not sink into a
+// red or violet cloud.
+void trailPiece(Canvas& c, Color col, int frame, bool hostile) {
+  const float r = 16.f * pieceScale(frame), light = pieceLight(frame);
+  if (hostile) c.fill(circle(16, 16, r * 0.8f), [](float, float) { return kHostileRim; });
+  c.add(glow(16, 16, r * 0.75f, col * (0.9f * light), 1.5f));
+  const Color core = hostile ? rgb(255, 240, 170) : mix(col, kWhite, 0.6f);
+  c.add(glow(16, 16, r * 0.32f, core * std::sqrt(light), 1.1f));
+}
+
+// Frame 0 is the bolt in flight, pointing up; frames 1..4 its fading pieces.
 Image shotFrame(int grade, int frame) {
   Canvas c(32, 32);
+  const bool hostile = hostileStrip(grade);
+  const Color col = gradeColour(grade);
+  if (frame > 0) {
+    trailPiece(c, col, frame, hostile);
+    return c.resolve();
+  }
   const float g = static_cast<float>(grade);
-  const Color col = kGradeColour[grade - 1];
-  const Color core = mix(col, kWhite, 0.7f);
-  // The heads-up display shows all five frames at 12 x 12 and the shots fly
-  // at 16 x 16: the body must stay a few texels wide after that shrink, and
-  // the last afterglow frames must still read as the same bolt.
-  const float fade = 1.f - 0.14f * static_cast<float>(frame);
-  const float len = (20.f + g * 0.5f) * (1.f - 0.1f * static_cast<float>(frame));
-  const float halo = std::min(6.f + g * 0.4f + static_cast<float>(frame) * 0.8f, 15.f);
-  const float coreR = (3.4f + g * 0.14f) * (1.f - 0.12f * static_cast<float>(frame));
+  const Color core = hostile ? rgb(255, 250, 215) : mix(col, kWhite, 0.7f);
+  // The shots fly at 16 x 16: the body must stay a few texels wide after
+  // that shrink.
+  const float len = 20.f + g * 0.5f;
+  const float halo = std::min(6.f + g * 0.4f, 12.f);
+  const float coreR = 3.4f + g * 0.14f;
   const Vec head{16, 16 - len / 2}, tail{16, 16 + len / 2};
-  c.add(glowSegment(head, tail, halo, col * (0.9f * fade), 1.5f));
-  c.add(glowSegment({16, head.y + 1}, tail, coreR * 1.8f, core * (fade * fade), 1.2f));
-  c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (0.7f * fade * fade), 2.f));
+  if (hostile) c.fill(capsule(head, tail, halo * 0.85f), [](float, float) { return kHostileRim; });
+  // A hostile bolt keeps its core thin, so its warm body still shows when
+  // the game shrinks it to half size.
+  c.add(glowSegment(head, tail, halo, col * (hostile ? 1.1f : 0.9f), hostile ? 1.2f : 1.5f));
+  c.add(glowSegment({16, head.y + 1}, tail, coreR * (hostile ? 1.1f : 1.8f), core, 1.2f));
+  c.add(glow(head.x, head.y + 2, halo * 0.7f, core * (hostile ? 0.5f : 0.7f), 2.f));
   if (grade >= 5) {  // outriders
     for (float side : {-1.f, 1.f}) {
       const float x = 16 + side * (3.f + g * 0.18f);
-      c.add(glowSegment({x, head.y + 4}, {x, tail.y - 1}, 1.8f, col * (0.7f * fade), 1.5f));
+      c.add(glowSegment({x, head.y + 4}, {x, tail.y - 1}, 1.8f, col * 0.7f, 1.5f));
     }
   }
   if (grade >= 10) {  // a twisting filament round the core
@@ -754,20 +806,12 @@ Image shotFrame(int grade, int frame) {
         if (y < head.y || y > tail.y) return Color{};
         const float wx = 16 + side * std::sin((y - head.y) * 0.55f) * (2.5f + g * 0.15f);
         const float d = std::fabs(x - wx) / 1.3f;
-        return d < 1 ? col * ((1 - d) * 0.8f * fade) : Color{};
+        return d < 1 ? col * ((1 - d) * 0.8f) : Color{};
       });
     }
   }
   if (grade >= 13) {  // flare at the tip
-    c.add(glowSegment({16 - 7, head.y + 2}, {16 + 7, head.y + 2}, 1.2f, core * (0.8f * fade), 1.f));
-  }
-  if (frame > 0) {  // embers break away from a fading bolt
-    Rng rng(static_cast<std::uint32_t>(grade * 16 + frame));
-    for (int i = 0; i < 3 + frame; ++i) {
-      const float x = 16 + rng.range(-halo * 0.6f, halo * 0.6f);
-      const float y = 16 + rng.range(-len * 0.6f, len * 0.6f);
-      c.add(glow(x, y, 1.8f, core * (0.8f * fade), 1.2f));
-    }
+    c.add(glowSegment({16 - 7, head.y + 2}, {16 + 7, head.y + 2}, 1.2f, core * 0.8f, 1.f));
   }
   return c.resolve();
 }
@@ -781,48 +825,61 @@ Image stack(const std::vector<Image>& frames) {
   return strip;
 }
 
-// Enemy fire: hot reds and violets, so the player tells them from his own.
-// One frame of an enemy shot strip; the sparks of the later frames are
-// seeded with the object that fires it.
+Color enemyShotColour(int sprite) {
+  switch (sprite) {
+    case sprite::kGunShot:
+      return rgb(255, 45, 20);
+    case sprite::kTwinGunShot:
+      return rgb(255, 135, 20);
+    case sprite::kShrapnel:
+      return rgb(255, 190, 40);
+    default:
+      return rgb(255, 50, 170);
+  }
+}
+
+// One frame of an enemy shot strip of its own.
 Image enemyShot(const EnemyShotRow& shot, int frame) {
   Canvas c(32, 32);
-  const float fade = 1.f - 0.2f * static_cast<float>(frame);
-  const float grow = 1.f + 0.15f * static_cast<float>(frame);
+  const Color col = enemyShotColour(shot.sprite);
+  if (frame > 0) {
+    trailPiece(c, col, frame, true);
+    return c.resolve();
+  }
+  const Color core = rgb(255, 250, 215);
   switch (shot.sprite) {
     case sprite::kGunShot: {  // red plasma ball
-      c.add(glow(16, 16, 9.f * grow, rgb(255, 50, 30) * fade, 2.f));
-      c.add(glow(16, 16, 4.f, rgb(255, 230, 160) * (fade * fade), 1.2f));
+      c.fill(circle(16, 16, 8.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 9.5f, col, 1.5f));
+      c.add(glow(16, 16, 4.5f, core, 1.1f));
       break;
     }
     case sprite::kTwinGunShot: {  // long orange bolt
-      c.add(glowSegment({16, 7}, {16, 25}, 6.f * grow, rgb(255, 120, 20) * fade, 2.f));
-      c.add(glowSegment({16, 8}, {16, 24}, 2.2f, rgb(255, 245, 190) * (fade * fade), 1.2f));
+      c.fill(capsule({16, 7}, {16, 25}, 5.5f), [](float, float) { return kHostileRim; });
+      c.add(glowSegment({16, 7}, {16, 25}, 6.f, col, 1.5f));
+      c.add(glowSegment({16, 8}, {16, 24}, 2.4f, core, 1.1f));
       break;
     }
-    case sprite::kShrapnel: {  // shrapnel: a jagged hot splinter
-      const std::vector<Vec> shard = {{16, 6}, {19, 13}, {18, 19}, {16, 26}, {13.5f, 18}, {14, 12}};
-      c.add(glow(16, 16, 10.f * grow, rgb(255, 190, 60) * (0.8f * fade), 2.f));
+    case sprite::kShrapnel: {  // a jagged hot splinter
+      const std::vector<Vec> shard = {{16, 5},  {19.5f, 13}, {18.5f, 19},
+                                      {16, 27}, {13, 18},    {13.5f, 12}};
+      c.fill(capsule({16, 8}, {16, 24}, 5.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 10.f, col * 0.8f, 2.f));
       c.fill(polygon(shard), [=](float, float y) {
-        return mix(rgb(255, 255, 220), rgb(255, 170, 60), clamp01((y - 6) / 20)) * (fade * fade);
+        return mix(rgb(255, 255, 225), rgb(255, 170, 50), clamp01((y - 5) / 22));
       });
       break;
     }
-    default: {  // the ring shot: a violet orb in a ring
-      c.add(glow(16, 16, 10.f * grow, rgb(230, 60, 255) * (0.8f * fade), 2.f));
+    default: {  // the ring shot: a hot pink ring round a white core
+      c.fill(circle(16, 16, 9.5f), [](float, float) { return kHostileRim; });
+      c.add(glow(16, 16, 11.f, col * 0.7f, 2.f));
       c.add([=](float x, float y) {
-        const float d =
-            std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f * grow);
-        return d < 1.5f ? rgb(255, 160, 255) * ((1 - d / 1.5f) * fade) : Color{};
+        const float d = std::fabs(std::sqrt((x - 16) * (x - 16) + (y - 16) * (y - 16)) - 6.5f);
+        return d < 1.6f ? rgb(255, 140, 205) * (1 - d / 1.6f) : Color{};
       });
-      c.add(glow(16, 16, 3.5f, rgb(255, 235, 255) * (fade * fade), 1.2f));
+      c.add(glow(16, 16, 4.f, core, 1.1f));
       break;
     }
-  }
-  if (frame > 0) {
-    Rng rng(static_cast<std::uint32_t>(shot.object * 16 + frame));
-    for (int i = 0; i < 2 + frame; ++i)
-      c.add(glow(16 + rng.range(-8, 8), 16 + rng.range(-8, 8), 1.8f, rgb(255, 200, 160) * fade,
-                 1.2f));
   }
   return c.resolve();
 }
@@ -1013,13 +1070,13 @@ Image kindArt(int k) {
     case kind::kSmallAsteroid:
       return asteroid(32, kind::kSmallAsteroid, rgb(140, 138, 145), 2, 1.1f);
     case kind::kShieldBonus:
-      return bonusLetter("S", rgb(60, 140, 255));
+      return bonusLetter("S", rgb(80, 170, 255));
     case kind::kWeaponBonus:
-      return bonusLetter("F", rgb(255, 80, 50));
+      return bonusLetter("F", rgb(255, 95, 60));
     case kind::kPointsBonus:
-      return bonusLetter("G", rgb(255, 190, 40));
+      return bonusLetter("G", rgb(255, 200, 40));
     case kind::kRingBombBonus:
-      return bonusLetter("C", rgb(60, 210, 90));
+      return bonusLetter("C", rgb(70, 230, 110));
     default:
       return {};
   }

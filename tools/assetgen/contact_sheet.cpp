@@ -6,6 +6,7 @@
 
 #include "assets/asset_files.h"
 #include "core/ids.h"
+#include "core/kinds.h"
 
 namespace gen {
 
@@ -224,7 +225,61 @@ void scene(Image& sheet, const std::vector<Picture>& all, int top) {
   sceneFront(sheet, all, top);
 }
 
+// Frame f of a shot strip (five 32 x 32 frames stacked) or of a strip of
+// single pictures numbered base .. base + 4.
+Image shotFrameOf(const std::vector<Picture>& all, int base, int f) {
+  if (const Picture* p = find(all, base + f); p && p->img.h == 32) return p->img;
+  const Image& strip = find(all, base)->img;
+  Image out(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) out.set(x, y, strip.pixel(x, 32 * f + y));
+  return out;
+}
+
+// A shot flying right as the shot pass leaves it: the head in front, the
+// pieces it shed behind, older ones further back and further faded.
+void flight(Image& sheet, const std::vector<Image>& frames, int x, int y, int velocity) {
+  for (int f = static_cast<int>(frames.size()) - 1; f >= 0; --f)
+    blit(sheet, frames[static_cast<size_t>(f)], x - velocity * f - 8, y - 8, 16, 16, 1);
+}
+
 }  // namespace
+
+Image drawShotSheet(const std::vector<Picture>& all) {
+  const Image& font = find(all, sprite::kFont)->img;
+  std::vector<int> bases;
+  for (int level = 1; level <= assets::kWeaponLevels; ++level)
+    bases.push_back(assets::fireStrip(level));
+  for (const EnemyShotRow& s : kEnemyShots)
+    if (s.object != 0) bases.push_back(s.sprite);
+  const int rowH = 72, top = 44, labelW = 112, frameW = 68, flightW = 200;
+  const int nebulaX = labelW + 5 * frameW + flightW;
+  Image sheet(nebulaX + flightW + 20, top + rowH * static_cast<int>(bases.size()) + 8);
+  // The clouds at the strength the star field draws them (opacity 100..156).
+  const Image& nebula = find(all, sprite::kNebula)->img;
+  for (int y = 0; y < sheet.h; y += 180)
+    blit(sheet, nebula, nebulaX - 30, y - 30, 260, 260, (y / 180) & 3, 0.55f);
+  text(sheet, font, "SCHUSS", 0, 6);
+  text(sheet, font, "SCHWARZ", labelW + 5 * frameW + 10, 6);
+  text(sheet, font, "NEBEL", nebulaX + 40, 6);
+  for (size_t r = 0; r < bases.size(); ++r) {
+    const int base = bases[r], y = top + rowH * static_cast<int>(r);
+    text(sheet, font, std::to_string(base), 0, y + 20);
+    std::vector<Image> frames;
+    for (int f = 0; f < assets::kShotFrames; ++f) frames.push_back(shotFrameOf(all, base, f));
+    for (int f = 0; f < assets::kShotFrames; ++f)
+      for (int j = 0; j < 64; ++j)
+        for (int i = 0; i < 64; ++i) {
+          const std::uint32_t px = frames[static_cast<size_t>(f)].pixel(i / 2, j / 2);
+          if (px) sheet.set(labelW + frameW * f + i, y + j, px);
+        }
+    // Player shots fly 12 pixels a frame, enemy shots 8.
+    const int velocity = base < sprite::kGunShot ? 12 : 8;
+    flight(sheet, frames, labelW + 5 * frameW + flightW - 40, y + 32, velocity);
+    flight(sheet, frames, nebulaX + flightW - 60, y + 32, velocity);
+  }
+  return sheet;
+}
 
 Image drawContactSheet(const std::vector<Picture>& all) {
   const Image& font = find(all, sprite::kFont)->img;

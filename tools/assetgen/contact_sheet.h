@@ -10,4 +10,9 @@ namespace gen {
 
 Image drawContactSheet(const std::vector<Picture>& pictures);
 
+// Every shot strip, one a row: its five frames enlarged, then a shot in
+// flight with its fading pieces at the size the game draws them, over black
+// and over a nebula.
+Image drawShotSheet(const std::vector<Picture>& pictures);
+
 }  // namespace gen

@@ -1,6 +1,7 @@
 // kx_assetgen: writes every picture and sound of the game.
 //   kx_assetgen <programdir>                  BMP\ and WAV\ files under it
 //   kx_assetgen --contact-sheet <out.bmp> [<programdir>]
+//   kx_assetgen --shot-sheet <out.bmp> [<programdir>]  every shot strip
 //   kx_assetgen --icons <dir>                 <dir>/<n>x<n>/apps/keldorax.png
 //   kx_assetgen --list                        the files the first form writes,
 //                                             one a line, "BMP/Maus.bmp"
@@ -21,7 +22,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: kx_assetgen [--contact-sheet out.bmp] [--icons dir] [--list] [programdir]\n";
+    "usage: kx_assetgen [--contact-sheet out.bmp] [--shot-sheet out.bmp] [--icons dir] [--list]\n"
+    "                   [programdir]\n";
 
 // "BMP\Maus.bmp" as a path below the program folder.
 std::string relativeName(const std::string& gameName) {
@@ -72,11 +74,13 @@ bool writeAll(const std::string& dir, const std::vector<gen::Picture>& pictures,
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string sheet, dir, icons;
+  std::string sheet, shots, dir, icons;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--contact-sheet" && i + 1 < argc) {
       sheet = argv[++i];
+    } else if (a == "--shot-sheet" && i + 1 < argc) {
+      shots = argv[++i];
     } else if (a == "--list") {
       listFiles();
       return 0;
@@ -89,7 +93,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (sheet.empty() && dir.empty() && icons.empty()) {
+  if (sheet.empty() && shots.empty() && dir.empty() && icons.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kx_assetgen: the icons could not be written\n");
     return 1;
   }
-  if (sheet.empty() && dir.empty()) return 0;
+  if (sheet.empty() && shots.empty() && dir.empty()) return 0;
   if (!gen::openFonts()) {
     std::fprintf(stderr, "kx_assetgen: cannot open the DejaVu fonts\n");
     return 1;
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (!dir.empty()) ok &= writeAll(dir, pictures, sounds);
   if (!sheet.empty()) ok &= gen::writeFile(sheet, gen::encodeBmp(gen::drawContactSheet(pictures)));
+  if (!shots.empty()) ok &= gen::writeFile(shots, gen::encodeBmp(gen::drawShotSheet(pictures)));
   gen::closeFonts();
   if (!ok) std::fprintf(stderr, "kx_assetgen: a file could not be written\n");
   return ok ? 0 : 1;
