@@ -20,12 +20,12 @@
 namespace {
 
 void usage() {
-  std::cerr
-      << "usage: kx_journey [--level FILE] [--check]\n"
-         "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
-         "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill novice,expert]\n"
-         "                  [--stop-after-level L] [--from-csv FILE] [--map FILE.png]\n"
-         "                  [--targets]\n";
+  std::cerr << "usage: kx_journey [--level FILE] [--check]\n"
+               "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
+               "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill "
+               "newcomer,novice,expert]\n"
+               "                  [--stop-after-level L] [--from-csv FILE] [--map FILE.png]\n"
+               "                  [--targets]\n";
 }
 
 std::vector<std::string> splitList(const std::string& s) {
@@ -56,8 +56,14 @@ bool parseList(const std::string& option, const std::string& value, journey::Tab
   std::vector<std::string> items = splitList(value);
   if (option == "--skill") {
     plan.skills.clear();
-    for (const std::string& s : items)
-      plan.skills.push_back(s == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
+    for (const std::string& s : items) {
+      journey::Skill skill{};
+      if (!journey::skillFromName(s, skill)) {
+        std::cerr << option << ": bad value " << s << "\n";
+        return false;
+      }
+      plan.skills.push_back(skill);
+    }
     return true;
   }
   std::vector<int>& list = option == "--start" ? plan.startLevels : plan.difficulties;
@@ -162,6 +168,11 @@ int run(const Options& o) {
   }
   if (o.check) {
     std::vector<std::string> problems = checkLevel(lanes);
+    if (problems.empty()) {
+      CalmEndPlan calm;
+      calm.jobs = o.plan.jobs;
+      problems = checkCalmEnd(lanes, calm);
+    }
     for (const std::string& p : problems) std::cout << o.levelPath << ": " << p << "\n";
     if (problems.empty()) std::cout << o.levelPath << ": level script ok\n";
     if (!o.run && o.fromCsv.empty() && o.mapPath.empty()) return problems.empty() ? 0 : 1;
@@ -179,16 +190,19 @@ int run(const Options& o) {
     }
   }
   if (!results.empty()) printSummary(std::cout, results);
+  bool allMet = true;
   if (o.targets && !results.empty()) {
     std::cout << "\ntargets:\n";
-    for (const Target& t : checkTargets(results))
-      std::cout << (t.met ? "  met     " : "  MISSED  ") << t.text << ": " << t.figure << "\n";
+    for (const Target& t : checkTargets(results)) {
+      std::cout << (t.met ? "  PASS  " : "  FAIL  ") << t.text << ": " << t.figure << "\n";
+      allMet = allMet && t.met;
+    }
   }
   if (!o.mapPath.empty() && !writeMap(o.mapPath, lanes, results)) {
     std::cerr << "cannot write " << o.mapPath << "\n";
     return 2;
   }
-  return 0;
+  return allMet ? 0 : 1;
 }
 
 }  // namespace
