@@ -105,6 +105,29 @@ TEST(Autopilot, TheExpertFetchesALetterTheNoviceIgnores) {
   }
 }
 
+TEST(Autopilot, TheNewcomerFetchesOnlyACloseLetterWithNothingNear) {
+  struct Case {
+    const char* name;
+    float letterX, letterY;
+    bool rockNear;
+    int points;
+  };
+  const Case cases[] = {
+      {"close, nothing near", 450, 300, false, 20},
+      {"far off its line", 700, 700, false, 0},
+      {"close, but a rock is near", 450, 300, true, 0},
+  };
+  for (const Case& c : cases) {
+    GameState g = emptyGame();
+    g.objectList.add(bonus(c.letterX, c.letterY));
+    // A rock that keeps its distance: it sits still in the newcomer's view.
+    if (c.rockNear) g.objectList.add(asteroid(260, 470, 0));
+    Autopilot pilot(Skill::Newcomer, 11);
+    flyFrames(g, pilot, 200, journey::traitsOf(Skill::Newcomer).maxStep);
+    EXPECT_EQ(g.points, c.points) << c.name;
+  }
+}
+
 TEST(FlightCause, TheLastHitIsReadFromWhatItLeftBehind) {
   struct Case {
     const char* name;

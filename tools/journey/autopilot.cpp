@@ -228,6 +228,7 @@ Autopilot::Goal Autopilot::goalOf(const GameState& g, float cx, float cy) const 
     goal.x = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
     goal.y = wobbleY(g, *wanted);
     goal.weight = 3.0f;
+    goal.fetching = true;
   } else if (t_.sweepSpeed > 0) {
     // No aiming: the sweep is what brings the guns onto things, and with
     // something near it holds still unless that is in the way.
@@ -292,7 +293,9 @@ headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen
   in.dx = static_cast<int>(std::lround(dx));
   in.dy = static_cast<int>(std::lround(dy));
 
-  in.left = !(t_.spareBonuses && goal.bonusInLine);
+  // Whoever goes for a letter stops shooting at it; the newcomer only
+  // thinks of that for the letter it is after.
+  in.left = t_.bonusReach > 0 ? !goal.fetching : !(t_.spareBonuses && goal.bonusInLine);
   if (g.ringBomb == 1) {
     int h = t_.horizon;
     int close = 0;

@@ -78,6 +78,7 @@ class Autopilot {
     float x, y;
     float weight;  // how much closeness to it counts against danger
     bool bonusInLine;
+    bool fetching = false;  // heading for a letter
   };
   struct Choice {
     Path path;

@@ -197,7 +197,11 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
     headless::queueInput(pilot.decide(g));
     int weapon = g.weapon, shownCard = g.titleCode;
     runFrame(g);
-    if (g.titleCode == card::kEnd && shownCard != card::kEnd) r.restlessAtEnd = restlessObjects(g);
+    if (g.titleCode == card::kEnd && shownCard != card::kEnd) {
+      r.restlessAtEnd = restlessObjects(g);
+      for (const WorldObject& o : g.objectList)
+        if (o.alpha == kIntact && restless(o.kind)) r.restlessKind = o.kind;
+    }
     ++r.frames;
     if (g.weapon < weapon) lastHit = causeOfHit(g, weapon - g.weapon);
     int shooters = shootersOnScreen(g);

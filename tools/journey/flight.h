@@ -50,6 +50,7 @@ struct FlightResult {
   // Objects that home or fire still intact in the frame the end card came
   // up; -1 when the flight never got there.
   int restlessAtEnd = -1;
+  int restlessKind = 0;  // the kind of one of them
   double seconds() const { return frames / 60.0; }
 };
 

@@ -20,7 +20,7 @@
 namespace {
 
 void usage() {
-  std::cerr << "usage: kx_journey [--level FILE] [--check]\n"
+  std::cerr << "usage: kx_journey [--level FILE] [--check [FILE]] [--check-seeds N]\n"
                "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
                "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill "
                "newcomer,novice,expert]\n"
@@ -48,6 +48,7 @@ struct Options {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
   bool check = false, targets = false, run = false;
+  journey::CalmEndPlan calm;
   journey::TablePlan plan;
 };
 
@@ -106,6 +107,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--check") {
       o.check = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') o.levelPath = value();
+    } else if (a == "--check-seeds") {
+      o.calm.seeds = static_cast<int>(number(1, 100000));
     } else if (a == "--seeds") {
       o.plan.seeds = static_cast<int>(number(1, 100000));
       o.run = true;
@@ -169,7 +172,7 @@ int run(const Options& o) {
   if (o.check) {
     std::vector<std::string> problems = checkLevel(lanes);
     if (problems.empty()) {
-      CalmEndPlan calm;
+      CalmEndPlan calm = o.calm;
       calm.jobs = o.plan.jobs;
       problems = checkCalmEnd(lanes, calm);
     }

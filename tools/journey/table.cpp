@@ -16,6 +16,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "core/kinds.h"
+
 namespace journey {
 
 namespace {
@@ -180,7 +182,8 @@ std::vector<std::string> checkCalmEnd(const Lanes& lanes, const CalmEndPlan& pla
     ++arrived;
     if (r.restlessAtEnd > 0)
       problems.push_back(std::to_string(r.restlessAtEnd) + " homing or firing object(s) alive " +
-                         "when the end card starts (" + skillName(r.plan.skill) + ", " +
+                         "when the end card starts, " + kindRow(r.restlessKind).name +
+                         " among them (" + skillName(r.plan.skill) + ", " +
                          difficultyName(r.plan.actionOdds) + ", seed " +
                          std::to_string(r.plan.seed) + ")");
   }
@@ -191,14 +194,14 @@ std::vector<std::string> checkCalmEnd(const Lanes& lanes, const CalmEndPlan& pla
 void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
   out << "start_level,difficulty,skill,seed,km_reached,levels_finished,finished_journey,score,"
          "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km,shooters_peak,"
-         "shooters_mean\n";
+         "shooters_mean,restless_at_end\n";
   for (const FlightResult& r : results) {
     out << r.plan.startLevel << ',' << r.plan.actionOdds << ',' << skillName(r.plan.skill) << ','
         << r.plan.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
         << (r.finishedJourney ? 1 : 0) << ',' << r.score << ',' << std::fixed
         << std::setprecision(2) << r.seconds() << ',' << causeName(r.deathCause) << ',' << r.frames
         << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << ',' << r.shootersPeak << ','
-        << r.shootersMean << '\n';
+        << r.shootersMean << ',' << r.restlessAtEnd << '\n';
   }
 }
 
@@ -231,6 +234,7 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
         r.shootersPeak = std::stoi(f[13]);
         r.shootersMean = std::stof(f[14]);
       }
+      if (f.size() > 15) r.restlessAtEnd = std::stoi(f[15]);
       results.push_back(r);
     } catch (const std::exception&) {
       return false;
@@ -355,6 +359,15 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
   auto [km, p] = worstStretch(expertDeaths);
   add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
       std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));
+  int arrived = 0, restlessEnds = 0;
+  for (const FlightResult& r : results)
+    if (r.restlessAtEnd >= 0) {
+      ++arrived;
+      restlessEnds += r.restlessAtEnd > 0 ? 1 : 0;
+    }
+  if (arrived > 0)
+    add("nothing that homes or fires is alive when the end card starts", restlessEnds == 0,
+        std::to_string(restlessEnds) + " of " + std::to_string(arrived) + " flights");
   if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
     std::vector<double> first;
     for (const FlightResult& r : *e)
