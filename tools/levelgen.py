@@ -46,13 +46,15 @@ SKIES = [
 # value) is what runs out over the levels.
 STAGES = [
     # Level 1: the first line of defence, one kind at a time with room to
-    # learn it: drifting rocks alone, then the single gun among them, then
-    # the mines, and only in the last stage the twin guns and a big rock.
+    # learn it, in the order its cards name them: drifting rocks and a few
+    # big ones alone, then the single guns among them, then the twin guns,
+    # and only in the last stage the mines.
     ("11", 21, 23, 44, {9: ("9---", 23, 44), 10: ("9----", 34, 44)}),
-    ("12", 45, 47, 68, {9: "89---", 10: "9----", 11: ("9-----", 51, 68)}),
-    ("13", 69, 71, 92, {9: "9----", 10: "9-----", 11: "9------", 15: ("9-----", 77, 92)}),
-    ("14", 93, 95, 112, {9: "9----", 10: "9-----", 11: "9------", 12: ("9------", 99, 112),
-                         22: ("9------", 106, 112)}),
+    ("12", 45, 47, 68, {9: "89---", 10: "9----", 11: ("9----", 49, 68)}),
+    ("13", 69, 71, 92, {9: "9----", 10: "9-----", 11: "9---------",
+                        12: ("9----------", 77, 92)}),
+    ("14", 93, 95, 112, {9: "9----", 10: "9-----", 11: "9---------", 12: "9---------",
+                         15: ("9-----", 99, 112)}),
     # Level 2: the second line.
     ("21", 120, 123, 143, {9: "456-", 11: "5678-", 14: "789--"}),
     ("22", 144, 147, 166, {10: "567-", 12: "678-", 13: "89--", 21: "9----"}),
@@ -68,21 +70,26 @@ STAGES = [
     ("43", 377, 380, 406, {19: "9---", 14: "789-", 18: "789-", 16: "89---"}),
     # Level 5: the darkness.
     ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
-    ("52", 441, 444, 467, {15: "567-", 21: "89--", 22: "89--", 13: "89--",
-                           12: ("789-", 450, 467)}),
-    # The finale brings the gunners once more, in waves of a few kinds at a
-    # time (lane: digits, first and last column), through a field of
-    # drifting rocks and mines that only hurt what flies into them. Nothing
-    # that homes comes after the level's first stage: what circles the ship
-    # can live for tens of kilometres, and the journey ends with nothing
-    # chasing it through "E N D E". The gunners fly straight and are gone
-    # before the card.
-    ("53", 468, 471, 497, {13: ("89--", 471, 478), 14: ("789-", 471, 480),
+    ("52", 441, 444, 461, {15: "567-", 21: "89--", 22: "89--", 13: "89--",
+                           12: ("789-", 450, 461)}),
+    # The finale brings every named opponent once more, in waves of a few
+    # kinds at a time (lane: digits, first and last column), through a
+    # field of drifting rocks and mines that only hurt what flies into them.
+    # What homes comes first and only briefly: what circles the ship can
+    # live for tens of kilometres, and the journey ends with nothing chasing
+    # it through "E N D E". The gunners fly straight and are gone before
+    # the card.
+    ("53", 462, 465, 497, {19: ("6", 462, 462), 20: ("6", 462, 463),
+                           13: ("89--", 471, 478), 14: ("789-", 471, 480),
                            18: ("789-", 473, 482), 11: ("789-", 476, 486),
                            12: ("789-", 476, 486), 21: ("89--", 478, 497),
                            22: ("89--", 480, 497), 10: "5678-", 15: "6789-"}),
 ]
 END_CARD_COLUMN = 505
+
+# Each new kind of level 1 makes its entrance in a column of its own, the
+# first the card that names it promises, before its sparse lane takes over.
+DEBUTS = {(22, 38): "9", (11, 49): "9", (12, 76): "6", (15, 98): "6"}
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
 # (points), 7 S (shield), 8 C (ring bomb). One letter gives one bonus.
@@ -108,7 +115,7 @@ MAX_GAP = 12  # the longest stretch without a letter, in km
 PRESSURE = {"11": 0, "12": 0, "13": 0, "14": 0,
             "21": 3, "22": 3, "23": 3,
             "31": 2, "32": 3, "33": 2,
-            "41": 4, "42": 5, "43": 5.6,
+            "41": 4, "42": 5, "43": 5.5,
             "51": 5, "52": 6, "53": 6}
 # The first stage of a level eases in over this many columns: its digits
 # start three sparser and reach the table's values at the end of it, so a
@@ -160,6 +167,9 @@ def build():
                     ease = round(3 * (1 - (col - first) / RAMP))
                 step = int(shift) + (1 if lane_rng.random() < shift - int(shift) else 0)
                 put(lane, col, str(min(9, max(1, int(d) - step) + ease)))
+
+    for (lane, col), digit in DEBUTS.items():
+        put(lane, col, digit)
 
     put(4, END_CARD_COLUMN, "6")
     put(4, END_CARD_COLUMN + 1, "1")
