@@ -46,8 +46,8 @@ SKIES = [
 # value) is what runs out over the levels.
 STAGES = [
     # Level 1: the first line of defence, one kind at a time with room to
-    # learn it, in the order its cards name them: drifting rocks and a few
-    # big ones alone, then the single guns among them, then the twin guns,
+    # learn it, in the order its cards name them: drifting rocks and one
+    # big one alone, then the single guns among them, then the twin guns,
     # and only in the last stage the mines.
     ("11", 21, 23, 44, {9: ("9---", 23, 44), 10: ("9----", 34, 44)}),
     ("12", 45, 47, 68, {9: "89---", 10: "9----", 11: ("9----", 49, 68)}),
