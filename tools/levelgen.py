@@ -50,10 +50,10 @@ STAGES = [
     # big one alone, then the single guns among them, then the twin guns,
     # and only in the last stage the mines.
     ("11", 21, 23, 44, {9: ("9---", 23, 44), 10: ("9----", 34, 44)}),
-    ("12", 45, 47, 68, {9: "89---", 10: "9----", 11: ("9----", 49, 68)}),
-    ("13", 69, 71, 92, {9: "9----", 10: "9-----", 11: "9---------",
+    ("12", 45, 47, 68, {9: "9----", 10: "9----", 11: ("9----", 49, 68)}),
+    ("13", 69, 71, 92, {9: "9------", 10: "9-----", 11: "9-----------",
                         12: ("9----------", 77, 92)}),
-    ("14", 93, 95, 112, {9: "9----", 10: "9-----", 11: "9---------", 12: "9---------",
+    ("14", 93, 95, 112, {9: "9------", 10: "9-----", 11: "9------------", 12: "9------------",
                          15: ("9-----", 99, 112)}),
     # Level 2: the second line.
     ("21", 120, 123, 143, {9: "456-", 11: "5678-", 14: "789--"}),
@@ -72,15 +72,15 @@ STAGES = [
     ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
     ("52", 441, 444, 461, {15: "567-", 21: "89--", 22: "89--", 13: "89--",
                            12: ("789-", 450, 461)}),
-    # The finale brings every named opponent once more, in waves of a few
-    # kinds at a time (lane: digits, first and last column), through a
-    # field of drifting rocks and mines that only hurt what flies into them.
-    # What homes comes first and only briefly: what circles the ship can
-    # live for tens of kilometres, and the journey ends with nothing chasing
-    # it through "E N D E". The gunners fly straight and are gone before
-    # the card.
-    ("53", 462, 465, 497, {19: ("6", 462, 462), 20: ("6", 462, 463),
-                           13: ("89--", 471, 478), 14: ("789-", 471, 480),
+    # The finale brings the gunners once more, in waves of a few kinds at a
+    # time (lane: digits, first and last column), through a field of
+    # drifting rocks and mines that only hurt what flies into them. Nothing
+    # that homes comes after the level's first stage: what circles the ship
+    # can live for tens of kilometres, and even a carrier brought at the
+    # finale's first column left one in twenty-five flights with a ship
+    # chasing it through "E N D E". The gunners fly straight and are gone
+    # before the card.
+    ("53", 462, 465, 497, {13: ("89--", 471, 478), 14: ("789-", 471, 480),
                            18: ("789-", 473, 482), 11: ("789-", 476, 486),
                            12: ("789-", 476, 486), 21: ("89--", 478, 497),
                            22: ("89--", 480, 497), 10: "5678-", 15: "6789-"}),

@@ -21,7 +21,7 @@ TEST(LevelGuard, LevelOneStaysFinishable) {
   };
   const Case cases[] = {
       {journey::Skill::Expert, kMediumOdds, 7},
-      {journey::Skill::Newcomer, kEasyOdds, 3},
+      {journey::Skill::Newcomer, kEasyOdds, 4},
   };
   journey::Lanes lanes;
   ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", lanes));
