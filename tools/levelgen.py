@@ -45,12 +45,16 @@ SKIES = [
 # opponents, but few of them fire at once, and the ship's armour (its weapon
 # value) is what runs out over the levels.
 STAGES = [
-    # Level 1: the first line of defence.
-    ("11", 21, 25, 44, {9: "4567--", 10: "6789---", 22: ("8", 40, 44)}),
-    ("12", 45, 47, 68, {9: "4567-", 10: "6789--", 11: "789---"}),
-    ("13", 69, 71, 92, {9: "4567-", 11: "6789--", 10: "789--", 22: "9----",
-                        12: ("8", 86, 92)}),
-    ("14", 93, 95, 112, {9: "456-", 11: "678--", 15: "789--", 12: "89---"}),
+    # Level 1: the first line of defence, one kind at a time with room to
+    # learn it, in the order its cards name them: drifting rocks and one
+    # big one alone, then the single guns among them, then the twin guns,
+    # and only in the last stage the mines.
+    ("11", 21, 23, 44, {9: ("9---", 23, 44), 10: ("9----", 34, 44)}),
+    ("12", 45, 47, 68, {9: "9----", 10: "9----", 11: ("9----", 49, 68)}),
+    ("13", 69, 71, 92, {9: "9------", 10: "9-----", 11: "9-----------",
+                        12: ("9----------", 77, 92)}),
+    ("14", 93, 95, 112, {9: "9------", 10: "9-----", 11: "9------------", 12: "9------------",
+                         15: ("9-----", 99, 112)}),
     # Level 2: the second line.
     ("21", 120, 123, 143, {9: "456-", 11: "5678-", 14: "789--"}),
     ("22", 144, 147, 166, {10: "567-", 12: "678-", 13: "89--", 21: "9----"}),
@@ -66,17 +70,26 @@ STAGES = [
     ("43", 377, 380, 406, {19: "9---", 14: "789-", 18: "789-", 16: "89---"}),
     # Level 5: the darkness.
     ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
-    ("52", 441, 444, 467, {15: "567-", 21: "89--", 22: "89--", 13: "89--"}),
-    # The finale brings every named opponent once more, but in waves of a
-    # few kinds at a time (lane: digits, first and last column), through a
-    # field of drifting rocks and mines that only hurt what flies into them.
-    ("53", 468, 471, 497, {11: ("789-", 471, 481), 12: ("789-", 471, 481),
-                           14: ("789-", 476, 486), 17: ("789-", 476, 486),
-                           18: ("789-", 481, 491), 19: ("9---", 481, 491),
-                           20: ("789-", 486, 497), 21: ("89--", 486, 497),
-                           10: "5678-", 15: "6789-"}),
+    ("52", 441, 444, 461, {15: "567-", 21: "89--", 22: "89--", 13: "89--",
+                           12: ("789-", 450, 461)}),
+    # The finale brings the gunners once more, in waves of a few kinds at a
+    # time (lane: digits, first and last column), through a field of
+    # drifting rocks and mines that only hurt what flies into them. Nothing
+    # that homes comes after the level's first stage: what circles the ship
+    # can live for tens of kilometres, and even a carrier brought at the
+    # finale's first column left one in twenty-five flights with a ship
+    # chasing it through "E N D E". The gunners fly straight and are gone
+    # before the card.
+    ("53", 462, 465, 497, {13: ("89--", 471, 478), 14: ("789-", 471, 480),
+                           18: ("789-", 473, 482), 11: ("789-", 476, 486),
+                           12: ("789-", 476, 486), 21: ("89--", 478, 497),
+                           22: ("89--", 480, 497), 10: "5678-", 15: "6789-"}),
 ]
 END_CARD_COLUMN = 505
+
+# Each new kind of level 1 makes its entrance in a column of its own, the
+# first the card that names it promises, before its sparse lane takes over.
+DEBUTS = {(22, 38): "9", (11, 49): "9", (12, 76): "6", (15, 98): "6"}
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
 # (points), 7 S (shield), 8 C (ring bomb). One letter gives one bonus.
@@ -87,10 +100,9 @@ END_CARD_COLUMN = 505
 # ship does not outgun everything either. Points letters fill every
 # stretch that would otherwise go without a letter.
 BONUSES = {
-    5: {27: "F", 48: "F", 58: "O", 100: "F",
-        150: "F", 176: "O", 240: "F", 360: "F", 450: "F"},
+    5: {23: "F", 29: "F", 58: "O", 100: "F", 176: "O", 240: "F", 360: "F"},
     6: {},
-    7: {70: "S", 160: "S", 270: "S", 372: "S", 466: "S"},
+    7: {25: "S", 52: "S", 80: "S", 96: "S", 160: "S", 270: "S", 372: "S", 466: "S"},
     8: {86: "C", 164: "C", 248: "C", 342: "C", 398: "C", 456: "C", 478: "C"},
 }
 MAX_GAP = 12  # the longest stretch without a letter, in km
@@ -104,7 +116,7 @@ PRESSURE = {"11": 0, "12": 0, "13": 0, "14": 0,
             "21": 3, "22": 3, "23": 3,
             "31": 2, "32": 3, "33": 2,
             "41": 4, "42": 5, "43": 5.5,
-            "51": 4.5, "52": 6, "53": 6}
+            "51": 5, "52": 6, "53": 6}
 # The first stage of a level eases in over this many columns: its digits
 # start three sparser and reach the table's values at the end of it, so a
 # ship that starts there finds its feet first.
@@ -155,6 +167,9 @@ def build():
                     ease = round(3 * (1 - (col - first) / RAMP))
                 step = int(shift) + (1 if lane_rng.random() < shift - int(shift) else 0)
                 put(lane, col, str(min(9, max(1, int(d) - step) + ease)))
+
+    for (lane, col), digit in DEBUTS.items():
+        put(lane, col, digit)
 
     put(4, END_CARD_COLUMN, "6")
     put(4, END_CARD_COLUMN + 1, "1")

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/ids.h"
@@ -102,6 +106,73 @@ TEST(Autopilot, TheExpertFetchesALetterTheNoviceIgnores) {
     Autopilot pilot(skill);
     flyFrames(g, pilot, 200, journey::traitsOf(skill).maxStep);
     EXPECT_EQ(g.points, skill == Skill::Expert ? 20 : 0) << skillName(skill);
+  }
+}
+
+TEST(Autopilot, OnlyThePilotsThatPredictStepOutOfAShotsWay) {
+  struct Case {
+    Skill skill;
+    bool hit;
+  };
+  // A gun shot 180 px ahead on the line of a ship at the newcomer's resting
+  // place: a predicting pilot moves off the line; the newcomer takes the
+  // shot for standing where it was seen.
+  const Case cases[] = {{Skill::Expert, false}, {Skill::Novice, false}, {Skill::Newcomer, true}};
+  for (const Case& c : cases) {
+    GameState g = emptyGame();
+    g.cursorX = 200;
+    g.shotList.add(Shot{sprite::kGunShot, 380, 384, 8, 180, 0, 5, 2, 1});
+    g.ringBomb = 0;  // no bomb to clear the shot away
+    Autopilot pilot(c.skill, 5);
+    flyFrames(g, pilot, 60, journey::traitsOf(c.skill).maxStep);
+    EXPECT_EQ(g.weapon < 20, c.hit) << skillName(c.skill);
+  }
+}
+
+TEST(Autopilot, TheNewcomersUnsteadyHandRepeatsPerSeedAndSweepsWithFireHeld) {
+  auto hand = [](std::uint32_t seed) {
+    GameState g = emptyGame();
+    Autopilot pilot(Skill::Newcomer, seed);
+    std::vector<std::pair<int, int>> moves;
+    int top = g.cursorY, bottom = g.cursorY;
+    for (int i = 0; i < 400; ++i) {
+      headless::FrameInput in = pilot.decide(g);
+      EXPECT_TRUE(in.left) << "frame " << i;
+      moves.push_back({in.dx, in.dy});
+      headless::queueInput(in);
+      runFrame(g);
+      top = std::min(top, g.cursorY);
+      bottom = std::max(bottom, g.cursorY);
+    }
+    // With nothing near it sweeps most of the screen's height.
+    EXPECT_GT(bottom - top, 400) << "seed " << seed;
+    return moves;
+  };
+  std::vector<std::pair<int, int>> first = hand(21);
+  EXPECT_EQ(hand(21), first);
+  EXPECT_NE(hand(22), first);
+}
+
+TEST(Autopilot, TheNewcomerFetchesOnlyACloseLetterWithNothingNear) {
+  struct Case {
+    const char* name;
+    float letterX, letterY;
+    bool rockNear;
+    int points;
+  };
+  const Case cases[] = {
+      {"close, nothing near", 450, 300, false, 20},
+      {"far off its line", 700, 700, false, 0},
+      {"close, but a rock is near", 450, 300, true, 0},
+  };
+  for (const Case& c : cases) {
+    GameState g = emptyGame();
+    g.objectList.add(bonus(c.letterX, c.letterY));
+    // A rock that keeps its distance: it sits still in the newcomer's view.
+    if (c.rockNear) g.objectList.add(asteroid(260, 470, 0));
+    Autopilot pilot(Skill::Newcomer, 11);
+    flyFrames(g, pilot, 200, journey::traitsOf(Skill::Newcomer).maxStep);
+    EXPECT_EQ(g.points, c.points) << c.name;
   }
 }
 

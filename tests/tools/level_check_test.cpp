@@ -1,5 +1,6 @@
 // The level check on a small sound script and on copies of it with one
-// mistake each, and the lanes read with the game's line rules.
+// mistake each, the calm at the journey's end, and the lanes read with the
+// game's line rules.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "core/level_layout.h"
 #include "journey/level_file.h"
+#include "journey/table.h"
 
 namespace {
 
@@ -87,6 +89,39 @@ TEST(LevelCheck, EachMistakeIsReported) {
     c.spoil(l);
     std::string report = joined(journey::checkLevel(l));
     EXPECT_NE(report.find(c.expected), std::string::npos) << c.name << ":\n" << report;
+  }
+}
+
+// Flown, not read: what homes can circle the ship for tens of kilometres,
+// so only a flight tells whether the journey ends in calm.
+TEST(CalmEnd, FlightsToTheEndCardFindWhatIsStillHunting) {
+  Lanes shipped;
+  ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", shipped));
+  struct Case {
+    const char* name;
+    std::function<void(Lanes&)> spoil;
+    bool calm;
+  };
+  const std::vector<Case> cases{
+      {"the shipped script", [](Lanes&) {}, true},
+      {"homing ships until just before the end card",
+       [](Lanes& l) {
+         int end = journey::endCardColumn(l);
+         for (int col = end - 8; col < end; ++col) l[17][col - 1] = '1';
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Lanes l = shipped;
+    c.spoil(l);
+    journey::CalmEndPlan plan;
+    plan.jobs = 4;
+    plan.seeds = c.calm ? 3 : 1;
+    std::string report = joined(journey::checkCalmEnd(l, plan));
+    if (c.calm)
+      EXPECT_EQ(report, "") << c.name;
+    else
+      EXPECT_NE(report.find("homing_ship"), std::string::npos) << c.name << ":\n" << report;
   }
 }
 

@@ -51,7 +51,26 @@ Seen look(const GameState& g) {
 
 }  // namespace
 
-const char* skillName(Skill s) { return s == Skill::Novice ? "novice" : "expert"; }
+const char* skillName(Skill s) {
+  switch (s) {
+    case Skill::Novice:
+      return "novice";
+    case Skill::Newcomer:
+      return "newcomer";
+    case Skill::Expert:
+      break;
+  }
+  return "expert";
+}
+
+bool skillFromName(const std::string& name, Skill& out) {
+  for (Skill s : kAllSkills)
+    if (name == skillName(s)) {
+      out = s;
+      return true;
+    }
+  return false;
+}
 
 SkillTraits traitsOf(Skill s) {
   if (s == Skill::Novice) {
@@ -59,10 +78,34 @@ SkillTraits traitsOf(Skill s) {
     // letter and never lets go of the fire button.
     return {10.0f, 3.0f, 12, 250.0f, 9, false, false, 300.0f};
   }
+  if (s == Skill::Newcomer) {
+    // Sees 200 px around the ship, acts 250 ms late on where things were,
+    // takes a letter only when it is that close and nothing is near, and
+    // sweeps the screen with the fire button held while it waits.
+    SkillTraits t{8.0f, 3.0f, 12, 200.0f, 15, true, false, 200.0f};
+    t.predicts = false;
+    t.bonusReach = 200.0f;
+    t.aimNoise = 2.0f;
+    t.sweepSpeed = 4.0f;
+    t.sweepTop = 120.0f;
+    t.sweepBottom = kScreenH - 120.0f;
+    return t;
+  }
   return {16.0f, 6.0f, 20, 0.0f, 0, true, true, 170.0f};
 }
 
-Autopilot::Autopilot(Skill skill) : skill_(skill), t_(traitsOf(skill)) {}
+Autopilot::Autopilot(Skill skill, std::uint32_t seed)
+    : skill_(skill), t_(traitsOf(skill)), handState_(seed * 2654435761u + 0x9e3779b9u) {
+  if (handState_ == 0) handState_ = 1;
+}
+
+float Autopilot::wobbleOfHand() {
+  // xorshift32: the same numbers on every platform and library.
+  handState_ ^= handState_ << 13;
+  handState_ ^= handState_ >> 17;
+  handState_ ^= handState_ << 5;
+  return static_cast<float>(handState_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
+}
 
 float Autopilot::danger(const Path& p, float cx, float cy, int invulnerable) const {
   float dx = p.tx - cx, dy = p.ty - cy;
@@ -119,6 +162,10 @@ void Autopilot::predict(const GameState& g, const Seen& seen, int age, float cx,
   float view2 = t_.viewRadius * t_.viewRadius;
   Sway sway(g);
   for (const Threat& th : seen.threats) {
+    if (!t_.predicts) {
+      addStill(g, seen, th, cx, cy);
+      continue;
+    }
     float fa = static_cast<float>(age);
     float ox = th.x + th.vx * fa - cx, oy = th.y + th.vy * fa - cy;
     if (view2 > 0 && ox * ox + oy * oy > view2) continue;
@@ -140,6 +187,18 @@ void Autopilot::predict(const GameState& g, const Seen& seen, int age, float cx,
   }
 }
 
+void Autopilot::addStill(const GameState& g, const Seen& seen, const Threat& th, float cx,
+                         float cy) {
+  // Where it was seen is where it is taken to stay.
+  float y = th.wobble != 0 ? Sway(g).y(th.y, th.wobble, seen.spinAngle) : th.y;
+  float ox = th.x - cx, oy = y - cy;
+  if (ox * ox + oy * oy > t_.viewRadius * t_.viewRadius) return;
+  trackX_.insert(trackX_.end(), static_cast<std::size_t>(t_.horizon), th.x);
+  trackY_.insert(trackY_.end(), static_cast<std::size_t>(t_.horizon), y);
+  boxes_.push_back({th.x, th.x, y, y});
+  ++tracks_;
+}
+
 Autopilot::Goal Autopilot::goalOf(const GameState& g, float cx, float cy) const {
   // A letter worth having, else a line of fire on the nearest enemy ahead,
   // else the resting place.
@@ -156,7 +215,10 @@ Autopilot::Goal Autopilot::goalOf(const GameState& g, float cx, float cy) const 
     }
     if (isBonusKind(o.kind)) {
       if (o.x > cx && o.x < kScreenW + 16 && std::fabs(wy - cy) < 60) goal.bonusInLine = true;
-      if (t_.seeksBonuses && o.x > cx - 20 && o.x < kScreenW + 40 && (!wanted || o.x < wanted->x))
+      bool reachable = t_.bonusReach == 0 || (tracks_ == 0 && std::fabs(o.x - cx) < t_.bonusReach &&
+                                              std::fabs(wy - cy) < t_.bonusReach);
+      if (t_.seeksBonuses && reachable && o.x > cx - 20 && o.x < kScreenW + 40 &&
+          (!wanted || o.x < wanted->x))
         wanted = &o;
       continue;
     }
@@ -166,6 +228,11 @@ Autopilot::Goal Autopilot::goalOf(const GameState& g, float cx, float cy) const 
     goal.x = std::min(std::max(wanted->x - 60.0f, t_.restX), cx + 200.0f);
     goal.y = wobbleY(g, *wanted);
     goal.weight = 3.0f;
+    goal.fetching = true;
+  } else if (t_.sweepSpeed > 0) {
+    // No aiming: the sweep is what brings the guns onto things, and with
+    // something near it holds still unless that is in the way.
+    if (tracks_ == 0) goal.y = cy + sweepDir_ * t_.sweepSpeed;
   } else if (target) {
     float wy = wobbleY(g, *target);
     float up = wy - kAimOffset, down = wy + kAimOffset;
@@ -211,9 +278,13 @@ Autopilot::Choice Autopilot::choosePath(const GameState& g, const Goal& goal, fl
 }
 
 headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen, const Goal& goal,
-                                        float cx, float cy) const {
+                                        float cx, float cy) {
   headless::FrameInput in;
   float dx = chosen.path.tx - cx, dy = chosen.path.ty - cy;
+  if (t_.aimNoise > 0) {
+    dx += t_.aimNoise * wobbleOfHand();
+    dy += t_.aimNoise * wobbleOfHand();
+  }
   float dist = std::sqrt(dx * dx + dy * dy);
   if (dist > t_.maxStep) {
     dx = dx / dist * t_.maxStep;
@@ -222,7 +293,9 @@ headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen
   in.dx = static_cast<int>(std::lround(dx));
   in.dy = static_cast<int>(std::lround(dy));
 
-  in.left = !(t_.spareBonuses && goal.bonusInLine);
+  // Whoever goes for a letter stops shooting at it; the newcomer only
+  // thinks of that for the letter it is after.
+  in.left = t_.bonusReach > 0 ? !goal.fetching : !(t_.spareBonuses && goal.bonusInLine);
   if (g.ringBomb == 1) {
     int h = t_.horizon;
     int close = 0;
@@ -231,7 +304,7 @@ headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen
       float oy = trackY_[static_cast<std::size_t>(i * h)] - cy;
       if (ox * ox + oy * oy < 250.0f * 250.0f) ++close;
     }
-    in.right = skill_ == Skill::Novice ? close > 0 : (chosen.danger > 0 || close >= 6);
+    in.right = skill_ == Skill::Expert ? (chosen.danger > 0 || close >= 6) : close > 0;
   }
   return in;
 }
@@ -241,6 +314,10 @@ headless::FrameInput Autopilot::decide(const GameState& g) {
   int age = 0;
   const Seen& seen = perceive(g, age);
   predict(g, seen, age, cx, cy);
+  if (t_.sweepSpeed > 0) {
+    if (cy <= t_.sweepTop) sweepDir_ = 1;
+    if (cy >= t_.sweepBottom) sweepDir_ = -1;
+  }
   Goal goal = goalOf(g, cx, cy);
   Choice chosen = choosePath(g, goal, cx, cy);
   return handFor(g, chosen, goal, cx, cy);

@@ -8,10 +8,17 @@
 // move to, and takes the one that collides least and then best serves its
 // goal: a resting place on the left, a line of fire on the nearest threat,
 // or a bonus the expert wants.
+//
+// The newcomer plays as someone on a first game does: it sees only what is
+// close, late, and dodges where things are rather than where they go; with
+// nothing near it sweeps up and down with the fire button held, and its hand
+// is a little off. That unsteadiness comes from its own generator, seeded
+// per flight, so the game's random stream sees the same draws as in play.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -20,8 +27,11 @@ struct GameState;
 
 namespace journey {
 
-enum class Skill { Novice, Expert };
+enum class Skill { Novice, Expert, Newcomer };
+inline constexpr Skill kAllSkills[] = {Skill::Newcomer, Skill::Novice, Skill::Expert};
 const char* skillName(Skill s);
+// False for a name no skill has.
+bool skillFromName(const std::string& name, Skill& out);
 
 inline constexpr int kMaxHorizon = 32;
 
@@ -34,6 +44,11 @@ struct SkillTraits {
   bool seeksBonuses;
   bool spareBonuses;  // lets go of the fire button when a bonus is in line
   float restX;
+  bool predicts = true;  // false: threats are taken to stay where they were seen
+  float bonusReach = 0;  // goes for a letter only this close and unthreatened (0: any)
+  float aimNoise = 0;    // pixels the hand may be off each frame
+  float sweepSpeed = 0;  // pixels a frame of the idle sweep (0: rests instead)
+  float sweepTop = 0, sweepBottom = 0;
 };
 SkillTraits traitsOf(Skill s);
 
@@ -51,7 +66,8 @@ struct Seen {
 
 class Autopilot {
  public:
-  explicit Autopilot(Skill skill);
+  // The seed only feeds the hand's own unsteadiness.
+  explicit Autopilot(Skill skill, std::uint32_t seed = 1);
   headless::FrameInput decide(const GameState& g);
 
  private:
@@ -62,6 +78,7 @@ class Autopilot {
     float x, y;
     float weight;  // how much closeness to it counts against danger
     bool bonusInLine;
+    bool fetching = false;  // heading for a letter
   };
   struct Choice {
     Path path;
@@ -74,8 +91,12 @@ class Autopilot {
   Goal goalOf(const GameState& g, float cx, float cy) const;
   Choice choosePath(const GameState& g, const Goal& goal, float cx, float cy);
   headless::FrameInput handFor(const GameState& g, const Choice& chosen, const Goal& goal, float cx,
-                               float cy) const;
+                               float cy);
+  // A threat as a newcomer takes it: standing where it was seen.
+  void addStill(const GameState& g, const Seen& seen, const Threat& th, float cx, float cy);
   float danger(const Path& p, float cx, float cy, int invulnerable) const;
+  // Uniform in [-1, 1), from the pilot's own stream.
+  float wobbleOfHand();
 
   Skill skill_;
   SkillTraits t_;
@@ -89,6 +110,8 @@ class Autopilot {
   std::vector<Box> boxes_;
   int tracks_ = 0;
   float lastTx_ = -1, lastTy_ = -1;
+  std::uint32_t handState_;
+  float sweepDir_ = 1;
 };
 
 }  // namespace journey

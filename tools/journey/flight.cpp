@@ -146,6 +146,18 @@ Cause causeFromName(const std::string& name) {
   return static_cast<Cause>(it - names.begin());
 }
 
+bool restless(int k) {
+  const KindRow& row = kindRow(k);
+  return !row.bonus && (row.turnRate != 0 || fires(k) || row.launches);
+}
+
+int restlessObjects(const GameState& g) {
+  int n = 0;
+  for (const WorldObject& o : g.objectList)
+    if (o.alpha == kIntact && restless(o.kind)) ++n;
+  return n;
+}
+
 int levelsFinished(int startLevel, int km, bool finishedJourney) {
   int done = 0;
   for (int level = startLevel; level < kLevelCount; ++level)
@@ -173,7 +185,7 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
   platform::seedRandom(plan.seed);
   startNewGame(g, plan.startLevel);
 
-  Autopilot pilot(plan.skill);
+  Autopilot pilot(plan.skill, plan.seed);
   FlightResult r;
   r.plan = plan;
   Cause lastHit = Cause::None;
@@ -183,8 +195,13 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
                    : 1 << 30;
   while (g.gameOverPhase == 0 && r.frames < kMaxFrames && g.km < stopKm) {
     headless::queueInput(pilot.decide(g));
-    int weapon = g.weapon;
+    int weapon = g.weapon, shownCard = g.titleCode;
     runFrame(g);
+    if (g.titleCode == card::kEnd && shownCard != card::kEnd) {
+      r.restlessAtEnd = restlessObjects(g);
+      for (const WorldObject& o : g.objectList)
+        if (o.alpha == kIntact && restless(o.kind)) r.restlessKind = o.kind;
+    }
     ++r.frames;
     if (g.weapon < weapon) lastHit = causeOfHit(g, weapon - g.weapon);
     int shooters = shootersOnScreen(g);

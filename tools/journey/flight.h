@@ -47,6 +47,10 @@ struct FlightResult {
   // mean over the frames of the flight.
   int shootersPeak = 0;
   float shootersMean = 0;
+  // Objects that home or fire still intact in the frame the end card came
+  // up; -1 when the flight never got there.
+  int restlessAtEnd = -1;
+  int restlessKind = 0;  // the kind of one of them
   double seconds() const { return frames / 60.0; }
 };
 
@@ -58,6 +62,12 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan);
 // What dealt the hit that just cost the ship `weaponLost` points, read from
 // the state right after that frame.
 Cause causeOfHit(const GameState& g, int weaponLost);
+
+// Homes on the ship, fires at it or sends out ships that do: what must be
+// gone when the journey ends.
+bool restless(int kind);
+// Intact objects of restless kinds anywhere in play, on screen or on the way.
+int restlessObjects(const GameState& g);
 
 // The levels finished by a flight from startLevel that got to km (the
 // journey's end counts as finishing the last level).

@@ -20,12 +20,12 @@
 namespace {
 
 void usage() {
-  std::cerr
-      << "usage: kx_journey [--level FILE] [--check]\n"
-         "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
-         "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill novice,expert]\n"
-         "                  [--stop-after-level L] [--from-csv FILE] [--map FILE.png]\n"
-         "                  [--targets]\n";
+  std::cerr << "usage: kx_journey [--level FILE] [--check [FILE]] [--check-seeds N]\n"
+               "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
+               "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill "
+               "newcomer,novice,expert]\n"
+               "                  [--stop-after-level L] [--from-csv FILE] [--map FILE.png]\n"
+               "                  [--targets]\n";
 }
 
 std::vector<std::string> splitList(const std::string& s) {
@@ -48,6 +48,7 @@ struct Options {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
   bool check = false, targets = false, run = false;
+  journey::CalmEndPlan calm;
   journey::TablePlan plan;
 };
 
@@ -56,8 +57,14 @@ bool parseList(const std::string& option, const std::string& value, journey::Tab
   std::vector<std::string> items = splitList(value);
   if (option == "--skill") {
     plan.skills.clear();
-    for (const std::string& s : items)
-      plan.skills.push_back(s == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
+    for (const std::string& s : items) {
+      journey::Skill skill{};
+      if (!journey::skillFromName(s, skill)) {
+        std::cerr << option << ": bad value " << s << "\n";
+        return false;
+      }
+      plan.skills.push_back(skill);
+    }
     return true;
   }
   std::vector<int>& list = option == "--start" ? plan.startLevels : plan.difficulties;
@@ -100,6 +107,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--check") {
       o.check = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') o.levelPath = value();
+    } else if (a == "--check-seeds") {
+      o.calm.seeds = static_cast<int>(number(1, 100000));
     } else if (a == "--seeds") {
       o.plan.seeds = static_cast<int>(number(1, 100000));
       o.run = true;
@@ -162,6 +171,11 @@ int run(const Options& o) {
   }
   if (o.check) {
     std::vector<std::string> problems = checkLevel(lanes);
+    if (problems.empty()) {
+      CalmEndPlan calm = o.calm;
+      calm.jobs = o.plan.jobs;
+      problems = checkCalmEnd(lanes, calm);
+    }
     for (const std::string& p : problems) std::cout << o.levelPath << ": " << p << "\n";
     if (problems.empty()) std::cout << o.levelPath << ": level script ok\n";
     if (!o.run && o.fromCsv.empty() && o.mapPath.empty()) return problems.empty() ? 0 : 1;
@@ -179,16 +193,19 @@ int run(const Options& o) {
     }
   }
   if (!results.empty()) printSummary(std::cout, results);
+  bool allMet = true;
   if (o.targets && !results.empty()) {
     std::cout << "\ntargets:\n";
-    for (const Target& t : checkTargets(results))
-      std::cout << (t.met ? "  met     " : "  MISSED  ") << t.text << ": " << t.figure << "\n";
+    for (const Target& t : checkTargets(results)) {
+      std::cout << (t.met ? "  PASS  " : "  FAIL  ") << t.text << ": " << t.figure << "\n";
+      allMet = allMet && t.met;
+    }
   }
   if (!o.mapPath.empty() && !writeMap(o.mapPath, lanes, results)) {
     std::cerr << "cannot write " << o.mapPath << "\n";
     return 2;
   }
-  return 0;
+  return allMet ? 0 : 1;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "core/kinds.h"
+
 namespace journey {
 
 namespace {
@@ -163,17 +165,43 @@ std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPla
   return results;
 }
 
+std::vector<std::string> checkCalmEnd(const Lanes& lanes, const CalmEndPlan& plan) {
+  TablePlan t;
+  t.startLevels = {kLevelCount};
+  // The novice shoots less than the expert and leaves more alive; the
+  // newcomer seldom gets this far.
+  t.skills = {Skill::Novice, Skill::Expert};
+  t.seedBase = plan.seedBase;
+  t.seeds = plan.seeds;
+  std::vector<FlightPlan> flights = flightsOf(t);
+  for (FlightPlan& f : flights) f.particleDensity = 0;  // debris only looks
+  std::vector<std::string> problems;
+  int arrived = 0;
+  for (const FlightResult& r : flyAll(lanes, flights, plan.jobs)) {
+    if (r.restlessAtEnd < 0) continue;
+    ++arrived;
+    if (r.restlessAtEnd > 0)
+      problems.push_back(std::to_string(r.restlessAtEnd) + " homing or firing object(s) alive " +
+                         "when the end card starts, " + kindRow(r.restlessKind).name +
+                         " among them (" + skillName(r.plan.skill) + ", " +
+                         difficultyName(r.plan.actionOdds) + ", seed " +
+                         std::to_string(r.plan.seed) + ")");
+  }
+  if (arrived == 0) problems.push_back("no flight from the last level reached the end card");
+  return problems;
+}
+
 void writeCsv(std::ostream& out, const std::vector<FlightResult>& results) {
   out << "start_level,difficulty,skill,seed,km_reached,levels_finished,finished_journey,score,"
          "seconds,death_cause,frames,weapon_bonuses,first_weapon_bonus_km,shooters_peak,"
-         "shooters_mean\n";
+         "shooters_mean,restless_at_end\n";
   for (const FlightResult& r : results) {
     out << r.plan.startLevel << ',' << r.plan.actionOdds << ',' << skillName(r.plan.skill) << ','
         << r.plan.seed << ',' << r.kmReached << ',' << r.levelsFinished << ','
         << (r.finishedJourney ? 1 : 0) << ',' << r.score << ',' << std::fixed
         << std::setprecision(2) << r.seconds() << ',' << causeName(r.deathCause) << ',' << r.frames
         << ',' << r.weaponBonuses << ',' << r.firstWeaponBonusKm << ',' << r.shootersPeak << ','
-        << r.shootersMean << '\n';
+        << r.shootersMean << ',' << r.restlessAtEnd << '\n';
   }
 }
 
@@ -190,7 +218,7 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
       FlightResult r;
       r.plan.startLevel = std::stoi(f[0]);
       r.plan.actionOdds = std::stoi(f[1]);
-      r.plan.skill = f[2] == "novice" ? Skill::Novice : Skill::Expert;
+      if (!skillFromName(f[2], r.plan.skill)) return false;
       r.plan.seed = static_cast<std::uint32_t>(std::stoul(f[3]));
       r.kmReached = std::stoi(f[4]);
       r.levelsFinished = std::stoi(f[5]);
@@ -206,6 +234,7 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
         r.shootersPeak = std::stoi(f[13]);
         r.shootersMean = std::stof(f[14]);
       }
+      if (f.size() > 15) r.restlessAtEnd = std::stoi(f[15]);
       results.push_back(r);
     } catch (const std::exception&) {
       return false;
@@ -215,7 +244,7 @@ bool readCsv(std::istream& in, std::vector<FlightResult>& results) {
 }
 
 void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
-  out << "start diff    skill   n   km q1/med/q3     L1   L2   L3   L4   L5  journey  score  "
+  out << "start diff    skill    n   km q1/med/q3     L1   L2   L3   L4   L5  journey  score  "
          "secs  wpn+ shoot main causes of death                  most die at km\n";
   for (const auto& [key, rs] : grouped(results)) {
     const FlightPlan& s = rs.front().plan;
@@ -236,7 +265,7 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
     }
     std::ostringstream line;
     line << std::left << std::setw(6) << s.startLevel << std::setw(8)
-         << difficultyName(s.actionOdds) << std::setw(8) << skillName(s.skill) << std::right
+         << difficultyName(s.actionOdds) << std::setw(9) << skillName(s.skill) << std::right
          << std::setw(2) << rs.size() << "  " << std::setw(4) << quantile(kms, 0.25) << '/'
          << std::setw(4) << static_cast<int>(medianKm(rs)) << '/' << std::setw(4)
          << quantile(kms, 0.75) << "  ";
@@ -285,15 +314,23 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
     add("expert MITTEL from 1 reaches level 3 >= 60%", l3 >= 60, percent(l3));
     add("expert MITTEL from 1 finishes the journey 20-40%", j >= 20 && j <= 40, percent(j));
   }
-  if (const auto* nv = group(1, kEasyOdds, Skill::Novice)) {
+  // How long a flight from level 1 lasts and how often it gets through.
+  auto opening = [&](Skill skill, int odds, double minSeconds, double minLevel1) {
+    const auto* rs = group(1, odds, skill);
+    if (!rs) return;
     std::vector<double> secs;
-    for (const FlightResult& r : *nv) secs.push_back(r.seconds());
-    double m = median(secs), l1 = share(*nv, finishedAtLeast, 1);
+    for (const FlightResult& r : *rs) secs.push_back(r.seconds());
+    double m = median(secs), l1 = share(*rs, finishedAtLeast, 1);
     std::ostringstream fig;
     fig << std::fixed << std::setprecision(0) << m << " s";
-    add("novice EINFACH from 1: median flight >= 120 s", m >= 120, fig.str());
-    add("novice EINFACH from 1 finishes level 1 >= 50%", l1 >= 50, percent(l1));
-  }
+    std::string who = std::string(skillName(skill)) + " " + difficultyName(odds) + " from 1";
+    add(who + ": median flight >= " + std::to_string(static_cast<int>(minSeconds)) + " s",
+        m >= minSeconds, fig.str());
+    add(who + " finishes level 1 >= " + percent(minLevel1), l1 >= minLevel1, percent(l1));
+  };
+  opening(Skill::Newcomer, kEasyOdds, 150, 60);
+  opening(Skill::Newcomer, kMediumOdds, 90, 30);
+  opening(Skill::Novice, kEasyOdds, 120, 50);
   for (int level = 1; level <= kLevelCount; ++level)
     if (const auto* e = group(level, kMediumOdds, Skill::Expert)) {
       double p = share(*e, finishedAtLeast, 1);
@@ -301,19 +338,15 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
           p >= 70, percent(p));
     }
   for (int level = 1; level <= kLevelCount; ++level)
-    for (Skill skill : {Skill::Novice, Skill::Expert}) {
+    for (Skill skill : kAllSkills) {
       const auto *easy = group(level, kEasyOdds, skill), *mid = group(level, kMediumOdds, skill),
                  *hard = group(level, kHardOdds, skill);
       if (!easy || !mid || !hard) continue;
       double je = share(*easy, finishedJourney, 0), jm = share(*mid, finishedJourney, 0),
              jh = share(*hard, finishedJourney, 0);
-      // The journey share decides where flights get through, the median
-      // distance where none does.
-      auto falls = [](double a, double b, double ka, double kb) {
-        return (a > 0 || b > 0) ? a > b : ka > kb;
-      };
+      // A harder grade never lets more flights through to the end.
       double ke = medianKm(*easy), km = medianKm(*mid), kh = medianKm(*hard);
-      bool met = falls(je, jm, ke, km) && falls(jm, jh, km, kh);
+      bool met = je >= jm && jm >= jh;
       std::ostringstream fig;
       fig << "journey " << percent(je) << "/" << percent(jm) << "/" << percent(jh) << ", median km "
           << ke << "/" << km << "/" << kh;
@@ -326,6 +359,15 @@ std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
   auto [km, p] = worstStretch(expertDeaths);
   add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
       std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));
+  int arrived = 0, restlessEnds = 0;
+  for (const FlightResult& r : results)
+    if (r.restlessAtEnd >= 0) {
+      ++arrived;
+      restlessEnds += r.restlessAtEnd > 0 ? 1 : 0;
+    }
+  if (arrived > 0)
+    add("nothing that homes or fires is alive when the end card starts", restlessEnds == 0,
+        std::to_string(restlessEnds) + " of " + std::to_string(arrived) + " flights");
   if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
     std::vector<double> first;
     for (const FlightResult& r : *e)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace journey {
 struct TablePlan {
   std::vector<int> startLevels{1, 2, 3, 4, 5};
   std::vector<int> difficulties{kEasyOdds, kMediumOdds, kHardOdds};
-  std::vector<Skill> skills{Skill::Novice, Skill::Expert};
+  std::vector<Skill> skills{std::begin(kAllSkills), std::end(kAllSkills)};
   std::uint32_t seedBase = 1;
   int seeds = 30;
   int jobs = 0;  // 0: every core
@@ -43,5 +44,15 @@ struct Target {
   std::string figure;
 };
 std::vector<Target> checkTargets(const std::vector<FlightResult>& results);
+
+// Flies the last level to its end card on every difficulty, with the
+// pilots that get there, and reports each flight that still met something
+// homing or firing when the card came up; also when no flight got there.
+struct CalmEndPlan {
+  std::uint32_t seedBase = 1;
+  int seeds = 3;
+  int jobs = 0;
+};
+std::vector<std::string> checkCalmEnd(const Lanes& lanes, const CalmEndPlan& plan);
 
 }  // namespace journey
