@@ -302,6 +302,16 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
                 name.c_str(), info.name ? info.name : "?", w, h, fps.size(), median, p5,
                 percentile(fps, 0.95), floor, floor > 0 ? median / floor : 0.0, rss, hwm,
                 g.objectList.count(), g.shotList.count(), g.particleList.count());
+  // What the atlas holds in texture memory, page by page; the scene's own
+  // line comes last, for scripts that read only that.
+  std::string atlas = "atlas:";
+  for (const platform::sdl::AtlasPage& p : platform::sdl::backend().pages) {
+    char page[96];
+    std::snprintf(page, sizeof page, " %dx%d (%dx%d used, %.1f MB)", p.width, p.height, p.usedWidth,
+                  p.usedHeight, 4.0 * p.width * p.height / (1024.0 * 1024.0));
+    atlas += page;
+  }
+  g_lines.push_back(atlas);
   g_lines.push_back(line);
 }
 
