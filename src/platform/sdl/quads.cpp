@@ -20,6 +20,16 @@ Quad* findQuad(int n) {
   return q->sprite ? q : nullptr;
 }
 
+// Quad n when drawing it at this opacity shows anything, its sprite placed
+// in the atlas; null otherwise.
+Quad* quadToDraw(int n, Uint8 alpha) {
+  Quad* q = findQuad(n);
+  // Opacity 0 adds nothing in either blend mode.
+  if (q == nullptr || !backend().renderer || alpha == 0) return nullptr;
+  Sprite& sprite = *q->sprite;
+  return sprite.surface != nullptr && placeInAtlas(sprite) ? q : nullptr;
+}
+
 void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect& slot,
                 const AtlasPage& page, int x, int y, Uint8 alpha) {
   const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
@@ -239,13 +249,10 @@ void rotateQuad(int n, int angle) {
 
 void drawQuad(int n, int x, int y, int opacity) {
   auto& b = backend();
-  sdl::Quad* q = sdl::findQuad(n);
-  if (q == nullptr || !b.renderer) return;
-  auto alpha = static_cast<Uint8>(opacity & 0xFF);
-  // Opacity 0 adds nothing in either blend mode.
-  if (alpha == 0) return;
+  const auto alpha = static_cast<Uint8>(opacity & 0xFF);
+  sdl::Quad* q = sdl::quadToDraw(n, alpha);
+  if (q == nullptr) return;
   sdl::Sprite& sprite = *q->sprite;
-  if (sprite.surface == nullptr || !sdl::placeInAtlas(sprite)) return;
   sdl::QuadBatch& batch = b.batch;
   if (batch.page != sprite.page || batch.copies) {
     sdl::flushBatch();
@@ -267,12 +274,10 @@ void drawQuad(int n, int x, int y, int opacity) {
 
 void fillQuad(int n, int x, int y, int opacity) {
   auto& b = backend();
-  sdl::Quad* q = sdl::findQuad(n);
-  if (q == nullptr || !b.renderer) return;
-  auto alpha = static_cast<Uint8>(opacity & 0xFF);
-  if (alpha == 0) return;
+  const auto alpha = static_cast<Uint8>(opacity & 0xFF);
+  sdl::Quad* q = sdl::quadToDraw(n, alpha);
+  if (q == nullptr) return;
   sdl::Sprite& sprite = *q->sprite;
-  if (sprite.surface == nullptr || !sdl::placeInAtlas(sprite)) return;
   sdl::flushBatch();
   const sdl::AtlasPage& page = b.pages[static_cast<std::size_t>(sprite.page)];
   sdl::DrawCommand c;
