@@ -8,7 +8,8 @@
 // are the scene's own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_sdl_scenes --benchmark_filter=busyGame
 // menuScene and busyGame fill the display; menu2560x1440 and busy2560x1440
-// draw into a window of that size and need a display at least as large.
+// draw into a window of that size (an X server without a window manager,
+// such as a bare Xvfb, gives it whatever the screen's size).
 // KX_SHOTS=DIR and KX_SHOT_FRAME=N (default 600) write, at frame N, the
 // picture as F2 saves it (DIR/<scene>.bmp), the whole window as the flip
 // shows it (DIR/<scene>-window.bmp) and the window as a renderer scaling a
@@ -189,7 +190,7 @@ struct Game {
 };
 
 // A window of exactly w x h in place of the full-screen one: the scene's
-// cost at that size on a display at least as large, whatever the display.
+// cost at that size, whatever the display's.
 bool resizeWindow(int w, int h) {
   platform::sdl::Backend& b = platform::sdl::backend();
   SDL_SetWindowFullscreen(b.window, 0);
@@ -212,7 +213,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
     return;
   }
   if (windowW > 0 && !resizeWindow(windowW, windowH)) {
-    state.SkipWithError("the display is smaller than the window this scene needs");
+    state.SkipWithError("the window could not be given the size this scene needs");
     return;
   }
   GameState& g = *game.g;
