@@ -7,6 +7,9 @@
 // Run it on a display, one scene per process so that the memory figures
 // are the scene's own:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench_sdl_scenes --benchmark_filter=busyGame
+// menuScene and busyGame fill the display; menu2560x1440 and busy2560x1440
+// draw into a window of that size (an X server without a window manager,
+// such as a bare Xvfb, gives it whatever the screen's size).
 // KX_SHOTS=DIR and KX_SHOT_FRAME=N (default 600) write, at frame N, the
 // picture as F2 saves it (DIR/<scene>.bmp), the whole window as the flip
 // shows it (DIR/<scene>-window.bmp) and the window as a renderer scaling a
@@ -14,7 +17,8 @@
 // scenes are the same frame for frame in every run. KX_NO_FIRE=1 leaves the
 // guns quiet. KX_FRAMES=N runs N frames instead of 3000. KX_SMAPS=FILE
 // copies /proc/self/smaps there at the end, to see which mappings the
-// resident memory is made of.
+// resident memory is made of. KX_DRAWS=1 lists, at frame N, the draws of
+// the frame before and the picture pixels each covers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +102,52 @@ std::vector<std::uint32_t> scaledPicture(int w, int h) {
   return window;
 }
 
+// The empty frame in the same window, a clear and a flip, as the timedemo
+// measures it: what the scene's frame rate is read against.
+double floorFps() {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> fps;
+  Clock::time_point last = Clock::now();
+  for (int i = 0; i < 360; ++i) {
+    platform::clearScreen();
+    platform::flip();
+    Clock::time_point now = Clock::now();
+    if (i >= 60) fps.push_back(1.0 / std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  return percentile(fps, 0.5);
+}
+
+// The frame drawn last, command by command, with the picture pixels each
+// one covers: where a frame's fill goes, which is what a software
+// rasteriser's time follows.
+void printDraws() {
+  const platform::sdl::FrameRecord& f = platform::sdl::backend().frame;
+  double total = 0;
+  for (const platform::sdl::DrawCommand& c : f.commands) {
+    double area = 0;
+    const char* what = "clear";
+    if (c.texture != nullptr && c.vertexCount == 0) {
+      what = "copy";
+      area = static_cast<double>(c.target.w) * c.target.h;
+    } else if (c.texture != nullptr) {
+      what = c.blend == SDL_BLENDMODE_ADD ? "quads+" : "quads";
+      for (std::size_t v = c.firstVertex; v + 3 < c.firstVertex + c.vertexCount; v += 4) {
+        const SDL_FPoint& a = f.vertices[v].position;
+        const SDL_FPoint& b = f.vertices[v + 1].position;
+        const SDL_FPoint& d = f.vertices[v + 3].position;
+        area += std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x));
+      }
+    } else {
+      area = 1024.0 * 768.0;
+    }
+    total += area;
+    std::printf("draw %-6s quads %4zu  pixels %9.0f\n", what, c.vertexCount / 4, area);
+  }
+  std::printf("draws %zu  pixels %.0f (%.2f pictures)\n", f.commands.size(), total,
+              total / (1024.0 * 768.0));
+}
+
 // The start-up main runs, minus the intro, in a program folder of its own.
 struct Game {
   TempProgramDir dir;
@@ -139,11 +189,31 @@ struct Game {
   ~Game() { platform::releaseServices(); }
 };
 
-void runScene(benchmark::State& state, const std::string& name, bool inGame) {
+// A window of exactly w x h in place of the full-screen one: the scene's
+// cost at that size, whatever the display's.
+bool resizeWindow(int w, int h) {
+  platform::sdl::Backend& b = platform::sdl::backend();
+  SDL_SetWindowFullscreen(b.window, 0);
+  SDL_SetWindowPosition(b.window, 0, 0);
+  SDL_SetWindowSize(b.window, w, h);
+  platform::sdl::pumpEvents();
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+  platform::clearScreen();
+  return outW == w && outH == h;
+}
+
+void runScene(benchmark::State& state, const std::string& name, bool inGame, int windowW = 0,
+              int windowH = 0) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Game game;
   if (!game.started) {
     state.SkipWithError("start-up failed");
+    return;
+  }
+  if (windowW > 0 && !resizeWindow(windowW, windowH)) {
+    state.SkipWithError("the window could not be given the size this scene needs");
     return;
   }
   GameState& g = *game.g;
@@ -160,6 +230,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   const char* shots = std::getenv("KX_SHOTS");
   const char* shotFrame = std::getenv("KX_SHOT_FRAME");
   const int shotAt = shotFrame ? std::atoi(shotFrame) : 600;
+  const bool draws = std::getenv("KX_DRAWS") != nullptr;
   const char* framesWanted = std::getenv("KX_FRAMES");
   const int frames = framesWanted ? std::max(100, std::atoi(framesWanted)) : 3000;
   using Clock = std::chrono::steady_clock;
@@ -181,6 +252,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
           }
         }
       }
+      if (draws && i == shotAt) printDraws();
       if (shots && i == shotAt) {
         // Before the flip the frame drawn last is still whole: F2's moment.
         platform::grabScreen(sprite::kScreenshot, 0, 0, 1024, 768);
@@ -206,6 +278,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   }
   const double median = percentile(fps, 0.5);
   const double p5 = percentile(fps, 0.05);
+  const double floor = floorFps();
   const double rss = statusMegabytes("VmRSS:");
   if (const char* maps = std::getenv("KX_SMAPS")) {
     std::ifstream in("/proc/self/smaps");
@@ -216,28 +289,49 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame) {
   state.counters["p5_fps"] = p5;
   state.counters["rss_mb"] = rss;
   state.counters["hwm_mb"] = hwm;
+  state.counters["floor_fps"] = floor;
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(platform::sdl::backend().renderer, &w, &h);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(platform::sdl::backend().renderer, &info);
-  char line[320];
+  char line[400];
   std::snprintf(line, sizeof line,
                 "%s: %s, window %dx%d  frames %zu  median %.1f fps  p5 %.1f fps  p95 %.1f fps  "
-                "VmRSS %.1f MB  VmHWM %.1f MB  objects %zu shots %zu particles %zu%s",
+                "floor %.1f fps  median/floor %.2f  VmRSS %.1f MB  VmHWM %.1f MB  "
+                "objects %zu shots %zu particles %zu",
                 name.c_str(), info.name ? info.name : "?", w, h, fps.size(), median, p5,
-                percentile(fps, 0.95), rss, hwm, g.objectList.count(), g.shotList.count(),
-                g.particleList.count(), "");
+                percentile(fps, 0.95), floor, floor > 0 ? median / floor : 0.0, rss, hwm,
+                g.objectList.count(), g.shotList.count(), g.particleList.count());
+  // What the atlas holds in texture memory, page by page; the scene's own
+  // line comes last, for scripts that read only that.
+  std::string atlas = "atlas:";
+  for (const platform::sdl::AtlasPage& p : platform::sdl::backend().pages) {
+    char page[96];
+    std::snprintf(page, sizeof page, " %dx%d (%dx%d used, %.1f MB)", p.width, p.height, p.usedWidth,
+                  p.usedHeight, 4.0 * p.width * p.height / (1024.0 * 1024.0));
+    atlas += page;
+  }
+  g_lines.push_back(atlas);
   g_lines.push_back(line);
 }
 
 void menuScene(benchmark::State& state) { runScene(state, "menu", false); }
 void busyGame(benchmark::State& state) { runScene(state, "busy game", true); }
+// The largest window the game has to hold 60 frames a second in.
+void menu2560x1440(benchmark::State& state) {
+  runScene(state, "menu 2560x1440", false, 2560, 1440);
+}
+void busy2560x1440(benchmark::State& state) {
+  runScene(state, "busy game 2560x1440", true, 2560, 1440);
+}
 
 }  // namespace
 
 BENCHMARK(menuScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(busyGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(menu2560x1440)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(busy2560x1440)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

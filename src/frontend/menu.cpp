@@ -213,8 +213,10 @@ void handleMenuKeys(GameState& g) {
 }
 
 void drawMenuDimmer(const GameState& /*g*/) {
+  // Filled, not textured: it is the largest thing the menu draws, and one
+  // colour needs no filtering.
   platform::zoomQuad(sprite::kBlack, picture::kWidth, picture::kHeight);
-  platform::drawQuad(sprite::kBlack, 0, 0, 128);
+  platform::fillQuad(sprite::kBlack, 0, 0, 128);
 }
 
 void updateMenu(GameState& g) {

@@ -82,6 +82,8 @@ void rotateQuad(int n, int angle);
 // Top-left corner of the zoomed box at (x, y); only the low 8 bits of
 // opacity count. Black texels are left out.
 void drawQuad(int n, int x, int y, int opacity);
+// Quad n's box (rotation ignored) filled plainly: for a picture of one colour.
+void fillQuad(int n, int x, int y, int opacity);
 
 enum class Blend { Normal, Additive };
 void beginBatch();  // selects normal blending

@@ -567,3 +567,85 @@ TEST_F(SdlDrawing, MissingOrDamagedPicturesLoadNothing) {
 }
 
 }  // namespace
+
+// A filled quad is its picture's colour over the whole box, right up to
+// the box's edges, with no texture filtering fading them out; the
+// window and a grab (which draws the frame again from its record) agree,
+// also when the window shows the picture scaled.
+TEST_F(SdlDrawing, AFilledQuadCoversItsWholeBoxInOneColour) {
+  loadFilled(dir_, 140, 16, 16, 0x020203);
+  loadFilled(dir_, 142, 8, 8, 0x4080C0);
+  loadPicture(dir_, 141, 64, 64,
+              [](int x, int y) { return 0x10000u * (x * 4) + 0x100u * (y * 4) + 90; });
+  platform::makeQuad(140);
+  platform::makeQuad(142);
+  platform::setQuadQuality(1);
+  struct Case {
+    const char* name;
+    int sprite, x, y, w, h, opacity;
+    platform::Blend blend;
+    int windowW, windowH;
+  };
+  const Case cases[] = {
+      {"the dimmer", 140, 0, 0, 1024, 768, 128, platform::Blend::Normal, 1024, 768},
+      {"the dimmer, scaled", 140, 0, 0, 1024, 768, 128, platform::Blend::Normal, 1280, 1024},
+      {"off the edges", 142, -200, 300, 900, 700, 77, platform::Blend::Normal, 1024, 768},
+      {"additive, scaled", 142, 100, 50, 600, 500, 200, platform::Blend::Additive, 1600, 900},
+  };
+  SDL_Window* window = platform::sdl::backend().window;
+  SDL_SetWindowFullscreen(window, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_SetWindowSize(window, c.windowW, c.windowH);
+    platform::pollInput();
+    platform::clearScreen();
+    for (int y = 0; y < 768; y += 64) {
+      for (int x = 0; x < 1024; x += 64) platform::copySprite(141, x, y);
+    }
+    const std::vector<std::uint32_t> under = platform::sdl::readPicture(0, 0, 1024, 768);
+    platform::beginBatch();
+    platform::setBlend(c.blend);
+    platform::zoomQuad(c.sprite, c.w, c.h);
+    platform::fillQuad(c.sprite, c.x, c.y, c.opacity + 256);  // only the low 8 bits count
+    platform::endBatch();
+    const std::vector<std::uint32_t> over = platform::sdl::readPicture(0, 0, 1024, 768);
+    ASSERT_EQ(under.size(), over.size());
+    const std::uint32_t colour = c.sprite == 140 ? 0x020203u : 0x4080C0u;
+    int wrong = 0;
+    for (int y = 0; y < 768; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * 1024 + x;
+        std::uint32_t expected = under[i] & 0xFFFFFF;
+        if (x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h) {
+          expected = 0;
+          for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((under[i] >> shift) & 0xFF);
+            const int s = static_cast<int>((colour >> shift) & 0xFF) * c.opacity / 255;
+            const int mixed = c.blend == platform::Blend::Additive
+                                  ? std::min(255, d + s)
+                                  : s + d * (255 - c.opacity) / 255;
+            expected |= static_cast<std::uint32_t>(mixed) << shift;
+          }
+        }
+        wrong += near(over[i] & 0xFFFFFF, expected, 1) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    // The window's corner of the picture is filled as its middle is.
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> shown = platform::sdl::readWindow(&w, &h);
+    const SDL_Rect& place = platform::sdl::backend().shown;
+    ASSERT_EQ(static_cast<int>(shown.size()), w * h);
+    if (c.x <= 0 && c.y <= 0) {
+      const std::uint32_t corner = shown[static_cast<std::size_t>(place.y) * w + place.x];
+      EXPECT_TRUE(near(corner & 0xFFFFFF, over[0] & 0xFFFFFF, 2));
+    }
+    if (place.y > 0) {
+      EXPECT_EQ(shown[0] & 0xFFFFFF, kBlack) << "the bars stay black";
+    }
+  }
+  SDL_SetWindowSize(window, 1024, 768);
+  platform::pollInput();
+  platform::clearScreen();
+}

@@ -46,6 +46,10 @@ void drawQuad(int n, int x, int y, int opacity) {
   headless::note(m, e);
 }
 
+// The log cannot tell a fill from a textured quad, and nothing reading it
+// needs to: both cover the same box at the same opacity.
+void fillQuad(int n, int x, int y, int opacity) { drawQuad(n, x, y, opacity); }
+
 void beginBatch() {
   auto& m = machine();
   m.blend = Blend::Normal;

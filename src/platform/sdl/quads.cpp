@@ -20,6 +20,16 @@ Quad* findQuad(int n) {
   return q->sprite ? q : nullptr;
 }
 
+// Quad n when drawing it at this opacity shows anything, its sprite placed
+// in the atlas; null otherwise.
+Quad* quadToDraw(int n, Uint8 alpha) {
+  Quad* q = findQuad(n);
+  // Opacity 0 adds nothing in either blend mode.
+  if (q == nullptr || !backend().renderer || alpha == 0) return nullptr;
+  Sprite& sprite = *q->sprite;
+  return sprite.surface != nullptr && placeInAtlas(sprite) ? q : nullptr;
+}
+
 void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect& slot,
                 const AtlasPage& page, int x, int y, Uint8 alpha) {
   const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
@@ -239,13 +249,10 @@ void rotateQuad(int n, int angle) {
 
 void drawQuad(int n, int x, int y, int opacity) {
   auto& b = backend();
-  sdl::Quad* q = sdl::findQuad(n);
-  if (q == nullptr || !b.renderer) return;
-  auto alpha = static_cast<Uint8>(opacity & 0xFF);
-  // Opacity 0 adds nothing in either blend mode.
-  if (alpha == 0) return;
+  const auto alpha = static_cast<Uint8>(opacity & 0xFF);
+  sdl::Quad* q = sdl::quadToDraw(n, alpha);
+  if (q == nullptr) return;
   sdl::Sprite& sprite = *q->sprite;
-  if (sprite.surface == nullptr || !sdl::placeInAtlas(sprite)) return;
   sdl::QuadBatch& batch = b.batch;
   if (batch.page != sprite.page || batch.copies) {
     sdl::flushBatch();
@@ -263,6 +270,54 @@ void drawQuad(int n, int x, int y, int opacity) {
   }
   // Outside a batch a quad is drawn on its own, in order with the rest.
   if (!batch.open) sdl::flushBatch();
+}
+
+void fillQuad(int n, int x, int y, int opacity) {
+  auto& b = backend();
+  const auto alpha = static_cast<Uint8>(opacity & 0xFF);
+  sdl::Quad* q = sdl::quadToDraw(n, alpha);
+  if (q == nullptr) return;
+  sdl::Sprite& sprite = *q->sprite;
+  sdl::flushBatch();
+  const sdl::AtlasPage& page = b.pages[static_cast<std::size_t>(sprite.page)];
+  sdl::DrawCommand c;
+  c.texture = page.texture;
+  c.blend = b.batch.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  c.firstVertex = b.frame.vertices.size();
+  c.vertexCount = 4;
+  // A grab draws the frame again from its record: there the fill is the
+  // box textured from between the centres of the picture's outer texels,
+  // where a picture of one colour is that colour under any filter.
+  const SDL_Color white{255, 255, 255, alpha};
+  const auto w = static_cast<float>(page.width);
+  const auto h = static_cast<float>(page.height);
+  const float u0 = (static_cast<float>(sprite.slot.x) + 0.5f) / w;
+  const float v0 = (static_cast<float>(sprite.slot.y) + 0.5f) / h;
+  const float u1 = (static_cast<float>(sprite.slot.x + sprite.slot.w) - 0.5f) / w;
+  const float v1 = (static_cast<float>(sprite.slot.y + sprite.slot.h) - 0.5f) / h;
+  const float x0 = static_cast<float>(x);
+  const float y0 = static_cast<float>(y);
+  const float x1 = x0 + static_cast<float>(q->w);
+  const float y1 = y0 + static_cast<float>(q->h);
+  auto& vertices = b.frame.vertices;
+  vertices.push_back({{x0, y0}, white, {u0, v0}});
+  vertices.push_back({{x1, y0}, white, {u1, v0}});
+  vertices.push_back({{x1, y1}, white, {u1, v1}});
+  vertices.push_back({{x0, y1}, white, {u0, v1}});
+  b.batch.first = vertices.size();
+  b.frame.commands.push_back(c);
+  // In the window it is one plain fill: no texture to read, and no edge
+  // where the filter reaches beyond the picture.
+  const auto edge = [](float v, float scale) { return static_cast<int>(std::lround(v * scale)); };
+  const SDL_Rect box{edge(x0, b.scaleX), edge(y0, b.scaleY),
+                     edge(x1, b.scaleX) - edge(x0, b.scaleX),
+                     edge(y1, b.scaleY) - edge(y0, b.scaleY)};
+  const std::uint32_t rgb = static_cast<const std::uint32_t*>(sprite.surface->pixels)[0];
+  SDL_SetRenderDrawBlendMode(b.renderer, c.blend);
+  SDL_SetRenderDrawColor(b.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, alpha);
+  SDL_RenderFillRect(b.renderer, &box);
+  ++b.plainFills;
+  SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
 }
 
 void beginBatch() {

@@ -81,6 +81,10 @@ void reportTimedemo() {
               game.min);
   std::printf("timedemo: floor median %.1f fps, p5 %.1f fps, min %.1f fps (%zu empty frames)\n",
               floor.median, floor.p5, floor.min, t.floorSeconds.size());
+  // How close the game comes to what this window can show at all: 1 would
+  // be a game frame as cheap as an empty one, on any machine.
+  std::printf("timedemo: median / floor %.2f\n",
+              floor.median > 0 ? game.median / floor.median : 0.0);
   std::printf("timedemo: median %.1f fps, p5 %.1f fps, floor %.1f fps\n", game.median, game.p5,
               floor.median);
   std::fflush(stdout);

@@ -1,6 +1,10 @@
 // The window and its renderer, the picture's place in it, full screen and
 // the window's events.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl/backend.h"
@@ -37,6 +41,28 @@ bool rendererCanDrawQuads(SDL_Renderer* r) {
   return ok;
 }
 
+// Mesa's software rasteriser maps all of LLVM and, making its first
+// shaders, touches tens of megabytes of its code that it needs again only
+// for a new shader. Letting go of those pages costs nothing now (they are
+// clean copies of the library file, read back from the page cache if ever
+// needed) and keeps the game's resident memory to what it really uses.
+// Only executable mappings: the library's writable and relocated pages
+// are its own and must stay.
+void releaseCompilerCode() {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long from = 0;
+    unsigned long to = 0;
+    char perms[5] = {};
+    if (std::sscanf(line, "%lx-%lx %4s", &from, &to, perms) != 3) continue;
+    if (std::strcmp(perms, "r-xp") != 0 || std::strstr(line, "/libLLVM") == nullptr) continue;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  }
+  std::fclose(maps);
+}
+
 // The first renderer that can draw the game. OpenGL ES 2 comes first:
 // under Mesa's software rasteriser it draws as fast as desktop OpenGL, and
 // its lighter context keeps about 3.5 MB less resident. Then whatever SDL
@@ -57,7 +83,10 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
   for (const Try& t : tries) {
     SDL_Renderer* r = SDL_CreateRenderer(window, t.driver, t.flags);
     if (r == nullptr) continue;
-    if (rendererCanDrawQuads(r)) return r;
+    if (rendererCanDrawQuads(r)) {
+      releaseCompilerCode();
+      return r;
+    }
     SDL_DestroyRenderer(r);
   }
   return nullptr;
