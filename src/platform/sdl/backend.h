@@ -158,6 +158,7 @@ struct Backend {
   FrameRecord frame;
   std::vector<int> quadIndices;     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
   std::vector<SDL_Vertex> scaled;   // a run of vertices in window pixels
+  std::vector<SDL_Vertex> inset;    // keyed copies pulled half a texel in
   std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
   std::uint64_t clears = 0;         // of the window
   std::uint64_t plainFills = 0;     // flat quads filled without their texture

@@ -201,6 +201,28 @@ void flushBatch() {
   b.frame.commands.push_back(c);
   ++b.geometryCalls;
   if (c.flat && drawFlatQuad(c, b.shown, b.scaleX, b.scaleY)) return;
+  if (copies && (b.scaleX != 1.0f || b.scaleY != 1.0f)) {
+    // Scaled and filtered, a copy's edge pixels would blend in the texels
+    // just outside its rectangle: for a cell of the font sheet, the next
+    // glyph's (the underscore's bar beside the blank). Half a texel in on
+    // every side keeps each copy to its own texels.
+    const AtlasPage& p = b.pages[static_cast<std::size_t>(batch.page)];
+    const float du = 0.5f / static_cast<float>(p.width);
+    const float dv = 0.5f / static_cast<float>(p.height);
+    b.inset.assign(vertices.begin() + static_cast<std::ptrdiff_t>(first), vertices.end());
+    for (std::size_t q = 0; q + 3 < b.inset.size(); q += 4) {
+      b.inset[q].tex_coord.x += du;
+      b.inset[q].tex_coord.y += dv;
+      b.inset[q + 1].tex_coord.x -= du;
+      b.inset[q + 1].tex_coord.y += dv;
+      b.inset[q + 2].tex_coord.x -= du;
+      b.inset[q + 2].tex_coord.y -= dv;
+      b.inset[q + 3].tex_coord.x += du;
+      b.inset[q + 3].tex_coord.y -= dv;
+    }
+    drawGeometry(c.texture, c.blend, b.inset.data(), b.inset.size(), b.scaleX, b.scaleY);
+    return;
+  }
   drawGeometry(c.texture, c.blend, &vertices[first], c.vertexCount, b.scaleX, b.scaleY);
 }
 
