@@ -212,11 +212,17 @@ void handleMenuKeys(GameState& g) {
   }
 }
 
+// Half of everything beneath the menu shows through, as under a black veil
+// at opacity 128. Blending is linear, so the layers drawn darkened give that
+// picture without another pass over the whole screen, the most costly draw
+// of the menu frame.
+constexpr int kMenuVeilShade = 255 - 128;
+
+void veilMenuBackground(const GameState& /*g*/) { platform::shadeDraws(kMenuVeilShade); }
+
 void drawMenuDimmer(const GameState& /*g*/) {
-  // Filled, not textured: it is the largest thing the menu draws, and one
-  // colour needs no filtering.
-  platform::zoomQuad(sprite::kBlack, picture::kWidth, picture::kHeight);
-  platform::fillQuad(sprite::kBlack, 0, 0, 128);
+  // What comes after (sparks, popups, the menu's texts) lies over the veil.
+  platform::shadeDraws(255);
 }
 
 void updateMenu(GameState& g) {

@@ -84,6 +84,9 @@ void rotateQuad(int n, int angle);
 void drawQuad(int n, int x, int y, int opacity);
 // Quad n's box (rotation ignored) filled plainly: for a picture of one colour.
 void fillQuad(int n, int x, int y, int opacity);
+// 255 as drawn; lower darkens every later draw of this picture, as a black
+// veil over it would. Each picture starts at 255.
+void shadeDraws(int level);
 
 enum class Blend { Normal, Additive };
 void beginBatch();  // selects normal blending

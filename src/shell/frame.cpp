@@ -129,6 +129,9 @@ void runFrame(GameState& g) {
   updateShots(g);
   takeScreenshot();
   showAndStartPicture();
+  // Veiled from here to the dimmer: only the ship's contacts, in play, run
+  // between, so the menu is in or out at both ends alike.
+  if (modeOf(g) == Mode::Menu) draw(veilMenuBackground, g);
   draw(drawStars, g);
   draw(drawObjects, g);
   draw(drawShots, g);

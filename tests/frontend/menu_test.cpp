@@ -497,15 +497,24 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   EXPECT_EQ(log.back().kind, headless::Kind::EndBatch);
 }
 
-TEST_F(MenuDrawTest, DimmerHalvesThePlayfield) {
+// Under a black picture at opacity 128, 127 of every 255 of a colour shows:
+// the background is drawn at that shade and the dimmer ends it.
+TEST_F(MenuDrawTest, TheBackgroundIsDrawnAtHalfUnderTheDimmer) {
+  headless::makeSprite(1, 4, 4, 0xC8640A);
+  veilMenuBackground(g);
+  platform::drawQuad(654, 10, 10, 255);
+  platform::copySprite(1, 0, 0);
   drawMenuDimmer(g);
-  std::vector<headless::LogEntry> q = quadsDrawn(0);
-  ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q[0].x, 0);
-  EXPECT_EQ(q[0].y, 0);
-  EXPECT_EQ(q[0].w, 1024);
-  EXPECT_EQ(q[0].h, 768);
-  EXPECT_EQ(q[0].opacity, 128);
+  platform::drawQuad(654, 10, 10, 255);
+  platform::copySprite(1, 0, 10);
+
+  std::vector<headless::LogEntry> q = quadsDrawn(654);
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].shade, 127);
+  EXPECT_EQ(q[1].shade, 255);
+  EXPECT_EQ(headless::screenPixel(0, 0), 0x643205u) << "200, 100, 10 at 127/255";
+  EXPECT_EQ(headless::screenPixel(0, 10), 0xC8640Au);
+  EXPECT_TRUE(quadsDrawn(0).empty()) << "no pass of its own over the whole picture";
 }
 
 }  // namespace

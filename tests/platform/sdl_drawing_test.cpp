@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -648,4 +650,99 @@ TEST_F(SdlDrawing, AFilledQuadCoversItsWholeBoxInOneColour) {
   SDL_SetWindowSize(window, 1024, 768);
   platform::pollInput();
   platform::clearScreen();
+}
+
+// A shade of 127 on everything drawn stands in for the menu's black veil at
+// opacity 128 over it: in the window and in a grab (drawn again from the
+// frame record when the window is scaled), for every way of drawing.
+TEST_F(SdlDrawing, DrawsUnderAShadeLookAsUnderABlackVeil) {
+  constexpr int kVeil = 143, kUnder = 144, kOver = 145, kFlat = 146;
+  loadFilled(dir_, kVeil, 16, 16, 0x010101);  // black would be see-through
+  loadFilled(dir_, kFlat, 8, 8, 0x4080C0);
+  // Colours that never add up past 255, where a sum would be cut before
+  // the veil but not under a shade.
+  loadPicture(dir_, kUnder, 64, 64,
+              [](int x, int y) { return 0x10000u * (x * 2) + 0x100u * (y * 2) + 40; });
+  loadPicture(dir_, kOver, 64, 64, [](int x, int y) {
+    return x == y ? kBlack : 0x10000u * (y * 2) + 0x100u * (x * 2) + 60;
+  });
+  for (int n : {kVeil, kOver, kFlat}) platform::makeQuad(n);
+  platform::setQuadQuality(1);
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+  };
+  const auto quad = [](int n, int w, int h, int opacity, platform::Blend blend) {
+    return [=] {
+      platform::setBlend(blend);
+      platform::zoomQuad(n, w, h);
+      platform::drawQuad(n, 100, 80, opacity);
+    };
+  };
+  const Case cases[] = {
+      {"quad", quad(kOver, 300, 200, 200, platform::Blend::Normal)},
+      {"additive quad", quad(kOver, 300, 200, 200, platform::Blend::Additive)},
+      {"flat quad, filled inside", quad(kFlat, 600, 500, 150, platform::Blend::Normal)},
+      {"filled quad",
+       [] {
+         platform::zoomQuad(kFlat, 300, 200);
+         platform::fillQuad(kFlat, 100, 80, 150);
+       }},
+      {"keyed copy", [] { platform::copySpriteKeyed(kOver, 100, 80); }},
+      {"opaque copy", [] { platform::copySprite(kOver, 100, 80); }},
+  };
+  // The scene drawn with the veil as the game had it, or as a shade.
+  const auto scene = [&](const Case& c, bool shaded) {
+    platform::clearScreen();
+    if (shaded) platform::shadeDraws(127);
+    for (int y = 0; y < 768; y += 64) {
+      for (int x = 0; x < 1024; x += 64) platform::copySprite(kUnder, x, y);
+    }
+    platform::beginBatch();
+    c.draw();
+    platform::setBlend(platform::Blend::Normal);  // the veil blends normally
+    platform::endBatch();
+    if (shaded) {
+      platform::shadeDraws(255);
+    } else {
+      platform::zoomQuad(kVeil, 1024, 768);
+      platform::fillQuad(kVeil, 0, 0, 128);
+    }
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> window = platform::sdl::readWindow(&w, &h);
+    std::vector<std::uint32_t> grab = platform::sdl::readPicture(0, 0, 1024, 768);
+    return std::pair{window, grab};
+  };
+  const auto differing = [](const std::vector<std::uint32_t>& a,
+                            const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += near(a[i], b[i], 2) ? 0 : 1;
+    return count;
+  };
+  SDL_Window* window = platform::sdl::backend().window;
+  SDL_SetWindowFullscreen(window, 0);
+  for (SDL_Point size : {SDL_Point{1024, 768}, SDL_Point{1280, 1024}}) {
+    SDL_SetWindowSize(window, size.x, size.y);
+    platform::pollInput();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in a window " + std::to_string(size.x) + " wide");
+      const auto veiled = scene(c, false);
+      const auto shaded = scene(c, true);
+      EXPECT_EQ(differing(veiled.first, shaded.first), 0) << "the window";
+      EXPECT_EQ(differing(veiled.second, shaded.second), 0) << "the grab";
+    }
+  }
+  SDL_SetWindowSize(window, 1024, 768);
+  platform::pollInput();
+  platform::clearScreen();
+}
+
+TEST_F(SdlDrawing, EachPictureStartsUnshaded) {
+  loadFilled(dir_, 147, 8, 8, 0xC86432);
+  platform::shadeDraws(127);
+  platform::clearScreen();
+  platform::copySprite(147, 0, 0);
+  EXPECT_EQ(rgbAt(2, 2), 0xC86432u);
 }

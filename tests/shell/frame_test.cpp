@@ -163,7 +163,7 @@ TEST_F(FrameOrder, APlayingFrameUpdatesThenDrawsBackToFront) {
                  {"last batch end", last(Kind::EndBatch)}});
   EXPECT_EQ(at(spark).blend, platform::Blend::Additive);
   EXPECT_EQ(at(first(Kind::Quad, kPopupBody)).blend, platform::Blend::Normal);
-  EXPECT_EQ(first(Kind::Quad, kDimmer), -1) << "no dimmer over a game";
+  EXPECT_EQ(first(Kind::Shade), -1) << "no veil over a game";
 
   // The ship moved and the world was updated before the picture was drawn.
   EXPECT_EQ(at(first(Kind::Quad, kShip)).x, 100 + 10 - 32);
@@ -177,17 +177,30 @@ TEST_F(FrameOrder, AMenuFrameDimsWorldAndDisplayBeforeTheSparksAndWritesItsPageL
   headless::clearLog();
   runFrame(g);
 
+  const int veil = first(Kind::Shade);
+  const int veilEnd = last(Kind::Shade);
   expectInOrder({{"flip", first(Kind::Flip)},
+                 {"clear", first(Kind::Clear)},
+                 {"veil", veil},
                  {"star", first(Kind::Quad, kStar)},
                  {"object", first(Kind::Quad, kAsteroid)},
                  {"shot", first(Kind::Quad, kShot)},
                  {"heads-up text", first(Kind::Copy, kFont)},
-                 {"dimmer", first(Kind::Quad, kDimmer)},
+                 {"end of the veil", veilEnd},
                  {"additive blending", first(Kind::SetBlend)},
                  {"spark", first(Kind::Quad, kSpark)},
                  {"popup body", first(Kind::Quad, kPopupBody)},
                  {"menu page text", last(Kind::Copy, kFont)}});
   EXPECT_EQ(first(Kind::Quad, kShip), -1) << "no ship behind the menu";
+  // Half of the world and the display shows through, as under a black
+  // picture at opacity 128; what comes after the veil is drawn as it is.
+  EXPECT_EQ(at(veil).shade, 127);
+  EXPECT_EQ(at(veilEnd).shade, 255);
+  EXPECT_EQ(at(first(Kind::Quad, kStar)).shade, 127);
+  EXPECT_EQ(at(first(Kind::Copy, kFont)).shade, 127);
+  EXPECT_EQ(at(first(Kind::Quad, kSpark)).shade, 255);
+  EXPECT_EQ(at(last(Kind::Copy, kFont)).shade, 255);
+  EXPECT_EQ(first(Kind::Quad, kDimmer), -1) << "the veil needs no pass over the whole picture";
 }
 
 // What one frame draws and does in each mode. The frame alone decides which
@@ -197,7 +210,7 @@ TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
   struct Case {
     const char* mode;
     int inGame, gameOverPhase;
-    bool ship, hud, dimmer, menuPage, card, nameLine, committed;
+    bool ship, hud, veiled, menuPage, card, nameLine, committed;
   };
   const Case cases[] = {
       {"menu", 0, 0, false, true, true, true, false, false, false},
@@ -220,7 +233,7 @@ TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
 
     EXPECT_EQ(first(Kind::Quad, kShip) >= 0, c.ship);
     EXPECT_EQ(screen_text::at(0, 0, 9) == "KILOMETER", c.hud);
-    EXPECT_EQ(first(Kind::Quad, kDimmer) >= 0, c.dimmer);
+    EXPECT_EQ(at(first(Kind::Quad, kStar)).shade < 255, c.veiled);
     EXPECT_EQ(screen_text::at(90, 368, 12) == "* KELDORAX *", c.menuPage);
     EXPECT_EQ(screen_text::at(200, 272, 20) == "  DIE ERSTE ABWEHR  ", c.card);
     EXPECT_EQ(screen_text::at(100, 50, 9) == "NAME: ACE", c.nameLine);

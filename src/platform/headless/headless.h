@@ -31,7 +31,7 @@ void queueInput(const std::vector<FrameInput>& frames);
 std::size_t pendingInput();
 void requestQuit();  // as if the window was closed
 
-enum class Kind { Quad, Copy, Clip, Flip, Clear, BeginBatch, SetBlend, EndBatch };
+enum class Kind { Quad, Copy, Clip, Flip, Clear, BeginBatch, SetBlend, EndBatch, Shade };
 struct LogEntry {
   Kind kind;
   int number = 0;  // quad, sprite or clip number
@@ -39,6 +39,7 @@ struct LogEntry {
   int w = 0, h = 0;  // quad box; copy size after clipping to the source rect
   int angle = 0;     // quad rotation at the time of the draw
   int opacity = 0;   // low 8 bits, as drawn
+  int shade = 255;   // the shade drawn under; for a Shade entry, the one set
   platform::Blend blend = platform::Blend::Normal;
   int srcX = 0, srcY = 0;  // copy source rectangle origin
   bool keyed = false;      // copy: colour-keyed
@@ -62,7 +63,7 @@ struct Message {
 const std::vector<Message>& messages();
 
 // Sprite pixels as 0xRRGGBB; the back buffer is 1024 x 768 and receives the
-// 2D copies (quads are logged, not rasterised).
+// 2D copies, darkened by the shade (quads are logged, not rasterised).
 std::uint32_t spritePixel(int n, int x, int y);
 std::uint32_t screenPixel(int x, int y);
 // Keep a sprite in memory only (tests build small pictures without files).

@@ -49,6 +49,7 @@ struct Machine {
   std::unordered_map<int, Quad> quads;
   std::map<int, std::string> clips;
   platform::Blend blend = platform::Blend::Normal;
+  int shade = 255;  // until the next picture
 
   std::vector<LogEntry> log;
   bool logging = true;
@@ -69,8 +70,10 @@ struct Machine {
 Machine& machine();
 
 // Appends to the log unless logging is off.
-inline void note(Machine& m, const LogEntry& e) {
-  if (m.logging) m.log.push_back(e);
+inline void note(Machine& m, LogEntry e) {
+  if (!m.logging) return;
+  if (e.kind != Kind::Shade) e.shade = m.shade;
+  m.log.push_back(e);
 }
 
 // Back buffer to black, at no cost when nothing was drawn.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/headless/machine.h"
 
 namespace platform {
@@ -49,6 +51,14 @@ void drawQuad(int n, int x, int y, int opacity) {
 // The log cannot tell a fill from a textured quad, and nothing reading it
 // needs to: both cover the same box at the same opacity.
 void fillQuad(int n, int x, int y, int opacity) { drawQuad(n, x, y, opacity); }
+
+void shadeDraws(int level) {
+  auto& m = machine();
+  m.shade = std::clamp(level, 0, 255);
+  headless::LogEntry e{headless::Kind::Shade};
+  e.shade = m.shade;
+  headless::note(m, e);
+}
 
 void beginBatch() {
   auto& m = machine();

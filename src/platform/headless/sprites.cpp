@@ -37,6 +37,17 @@ Sprite* findSprite(int n) {
   return it == machine().sprites.end() ? nullptr : &it->second;
 }
 
+// Each channel times shade / 255, rounded, as a GPU multiplies colours.
+std::uint32_t shaded(std::uint32_t rgb, int shade) {
+  if (shade == 255) return rgb;
+  std::uint32_t out = 0;
+  for (int bit : {16, 8, 0}) {
+    const std::uint32_t c = (rgb >> bit) & 0xFF;
+    out |= (c * static_cast<std::uint32_t>(shade) + 127) / 255 << bit;
+  }
+  return out;
+}
+
 // Test pictures made in memory follow the same bound as picture files.
 constexpr long long kMaxSide = platform::kMaxBmpSide;
 
@@ -64,7 +75,7 @@ void blit(int n, int x, int y, bool keyed) {
     const std::uint32_t* from = &s->pixels[static_cast<std::size_t>(sy) * s->w + sx];
     std::uint32_t* to = &m.screen[static_cast<std::size_t>(dst.y + row) * kScreenW + dst.x];
     for (int col = 0; col < dst.w; ++col)
-      if (!keyed || from[col] != 0) to[col] = from[col];
+      if (!keyed || from[col] != 0) to[col] = shaded(from[col], m.shade);
   }
 }
 
@@ -109,6 +120,7 @@ using headless::machine;
 void clearScreen() {
   auto& m = machine();
   headless::blankScreen(m);
+  m.shade = 255;
   headless::note(m, headless::LogEntry{headless::Kind::Clear});
 }
 

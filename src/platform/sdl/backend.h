@@ -83,7 +83,7 @@ struct QuadBatch {
 // own size instead of reading the window.
 struct DrawCommand {
   SDL_Texture* texture = nullptr;  // none: a clear to `colour`
-  SDL_Color colour{0, 0, 0, 255};
+  SDL_Color colour{0, 0, 0, 255};  // a copy: its colour modulation
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   std::size_t firstVertex = 0;  // geometry: four vertices a quad
   std::size_t vertexCount = 0;
@@ -155,6 +155,9 @@ struct Backend {
   std::unordered_map<int, Sprite> sprites;
   std::vector<Quad> quads;  // by quad number; grown as quads are made
   QuadBatch batch;
+  // Every colour drawn is multiplied by this (alpha left alone); kept in
+  // the vertices and commands, so a grab redraws the picture as shown.
+  Uint8 shade = 255;
   FrameRecord frame;
   std::vector<int> quadIndices;     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
   std::vector<SDL_Vertex> scaled;   // a run of vertices in window pixels

@@ -22,6 +22,7 @@ void drawCommand(const DrawCommand& c, float scaleX, float scaleY) {
   }
   SDL_SetTextureBlendMode(c.texture, c.blend);
   SDL_SetTextureAlphaMod(c.texture, 255);
+  SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
   const SDL_FRect dst{
       static_cast<float>(c.target.x) * scaleX, static_cast<float>(c.target.y) * scaleY,
       static_cast<float>(c.target.w) * scaleX, static_cast<float>(c.target.h) * scaleY};
@@ -66,6 +67,7 @@ void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, co
   c.blend = blend;
   c.source = src;
   c.target = dst;
+  c.colour = {b.shade, b.shade, b.shade, 255};
   b.frame.commands.push_back(c);
   drawCommand(c, b.scaleX, b.scaleY);
 }
@@ -91,6 +93,8 @@ void resetFrameRecord() {
 
 void clearFrame(SDL_Color colour) {
   Backend& b = backend();
+  // A veil belongs to the picture it was asked for in.
+  b.shade = 255;
   if (!b.renderer || !b.screenOpen) return;
   flushBatch();
   resetFrameRecord();

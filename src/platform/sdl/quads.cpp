@@ -31,7 +31,7 @@ Quad* quadToDraw(int n, Uint8 alpha) {
 }
 
 void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect& slot,
-                const AtlasPage& page, int x, int y, Uint8 alpha) {
+                const AtlasPage& page, int x, int y, SDL_Color colour) {
   const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
   const float v0 = static_cast<float>(slot.y) / static_cast<float>(page.height);
   const float u1 = static_cast<float>(slot.x + slot.w) / static_cast<float>(page.width);
@@ -57,7 +57,7 @@ void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect
   for (const auto& k : corners) {
     v->position.x = cx + k[0] * c - k[1] * s;
     v->position.y = cy + k[0] * s + k[1] * c;
-    v->color = {255, 255, 255, alpha};
+    v->color = colour;
     v->tex_coord = {k[2], k[3]};
     ++v;
   }
@@ -82,6 +82,18 @@ int floorWithin(float v, int limit) {
 
 int ceilWithin(float v, int limit) {
   return static_cast<int>(std::ceil(std::clamp(v, 0.0f, static_cast<float>(limit))));
+}
+
+// A plain fill standing in for a textured quad of one colour: the texel
+// times the quad's vertex colour, as the GPU would have multiplied them.
+void setFillColour(SDL_Renderer* renderer, SDL_BlendMode blend, std::uint32_t rgb,
+                   SDL_Color vertex) {
+  const auto times = [](std::uint32_t texel, Uint8 by) {
+    return static_cast<Uint8>(((texel & 0xFF) * by + 127) / 255);
+  };
+  SDL_SetRenderDrawBlendMode(renderer, blend);
+  SDL_SetRenderDrawColor(renderer, times(rgb >> 16, vertex.r), times(rgb >> 8, vertex.g),
+                         times(rgb, vertex.b), vertex.a);
 }
 
 }  // namespace
@@ -140,9 +152,7 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
   // Inside, texel times vertex colour is the picture's colour at the
   // quad's opacity: the same fragment a plain fill gives, without a texture.
   const std::uint32_t rgb = static_cast<const std::uint32_t*>(c.flat->surface->pixels)[0];
-  SDL_SetRenderDrawBlendMode(b.renderer, c.blend);
-  SDL_SetRenderDrawColor(b.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
-                         v[0].color.a);
+  setFillColour(b.renderer, c.blend, rgb, v[0].color);
   const SDL_Rect inside{inL, inT, inR - inL, inB - inT};
   SDL_RenderFillRect(b.renderer, &inside);
   ++b.plainFills;
@@ -169,12 +179,12 @@ void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst) {
   const float y0 = static_cast<float>(dst.y);
   const float x1 = static_cast<float>(dst.x + dst.w);
   const float y1 = static_cast<float>(dst.y + dst.h);
-  const SDL_Color white{255, 255, 255, 255};
+  const SDL_Color shaded{b.shade, b.shade, b.shade, 255};
   auto& vertices = b.frame.vertices;
-  vertices.push_back({{x0, y0}, white, {u0, v0}});
-  vertices.push_back({{x1, y0}, white, {u1, v0}});
-  vertices.push_back({{x1, y1}, white, {u1, v1}});
-  vertices.push_back({{x0, y1}, white, {u0, v1}});
+  vertices.push_back({{x0, y0}, shaded, {u0, v0}});
+  vertices.push_back({{x1, y0}, shaded, {u1, v0}});
+  vertices.push_back({{x1, y1}, shaded, {u1, v1}});
+  vertices.push_back({{x0, y1}, shaded, {u0, v1}});
 }
 
 void flushBatch() {
@@ -285,7 +295,7 @@ void drawQuad(int n, int x, int y, int opacity) {
   const bool flat = sprite.flat && !q->rotated && std::int64_t{q->w} * q->h >= 256 * 256;
   if (flat) sdl::flushBatch();
   sdl::appendQuad(b.frame.vertices, *q, sprite.slot, b.pages[static_cast<std::size_t>(batch.page)],
-                  x, y, alpha);
+                  x, y, {b.shade, b.shade, b.shade, alpha});
   if (flat) {
     batch.flat = &sprite;
     sdl::flushBatch();
@@ -310,7 +320,7 @@ void fillQuad(int n, int x, int y, int opacity) {
   // A grab draws the frame again from its record: there the fill is the
   // box textured from between the centres of the picture's outer texels,
   // where a picture of one colour is that colour under any filter.
-  const SDL_Color white{255, 255, 255, alpha};
+  const SDL_Color shaded{b.shade, b.shade, b.shade, alpha};
   const auto w = static_cast<float>(page.width);
   const auto h = static_cast<float>(page.height);
   const float u0 = (static_cast<float>(sprite.slot.x) + 0.5f) / w;
@@ -322,10 +332,10 @@ void fillQuad(int n, int x, int y, int opacity) {
   const float x1 = x0 + static_cast<float>(q->w);
   const float y1 = y0 + static_cast<float>(q->h);
   auto& vertices = b.frame.vertices;
-  vertices.push_back({{x0, y0}, white, {u0, v0}});
-  vertices.push_back({{x1, y0}, white, {u1, v0}});
-  vertices.push_back({{x1, y1}, white, {u1, v1}});
-  vertices.push_back({{x0, y1}, white, {u0, v1}});
+  vertices.push_back({{x0, y0}, shaded, {u0, v0}});
+  vertices.push_back({{x1, y0}, shaded, {u1, v0}});
+  vertices.push_back({{x1, y1}, shaded, {u1, v1}});
+  vertices.push_back({{x0, y1}, shaded, {u0, v1}});
   b.batch.first = vertices.size();
   b.frame.commands.push_back(c);
   // In the window it is one plain fill: no texture to read, and no edge
@@ -335,8 +345,7 @@ void fillQuad(int n, int x, int y, int opacity) {
                      edge(x1, b.scaleX) - edge(x0, b.scaleX),
                      edge(y1, b.scaleY) - edge(y0, b.scaleY)};
   const std::uint32_t rgb = static_cast<const std::uint32_t*>(sprite.surface->pixels)[0];
-  SDL_SetRenderDrawBlendMode(b.renderer, c.blend);
-  SDL_SetRenderDrawColor(b.renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, alpha);
+  sdl::setFillColour(b.renderer, c.blend, rgb, shaded);
   SDL_RenderFillRect(b.renderer, &box);
   ++b.plainFills;
   SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_NONE);
@@ -358,6 +367,12 @@ void setBlend(Blend blend) {
 void endBatch() {
   sdl::flushBatch();
   backend().batch.open = false;
+}
+
+void shadeDraws(int level) {
+  // Only what is drawn from now on: quads already batched keep the shade
+  // they were queued with in their vertices.
+  backend().shade = static_cast<Uint8>(std::clamp(level, 0, 255));
 }
 
 }  // namespace platform
