@@ -38,7 +38,7 @@ inline constexpr int kCardBonus = 4010;  // turning card: spread on one face, ra
 
 namespace sprite {
 
-inline constexpr int kBlack = 0;  // the menu dimmer
+inline constexpr int kBlack = 0;  // loaded, but the menu shades instead of drawing it
 inline constexpr int kShip = 1;
 // The five explosion pictures serve as particles: debris, sparkles, the intro.
 inline constexpr int kOrangeSparks = 11;
