@@ -746,3 +746,121 @@ TEST_F(SdlDrawing, EachPictureStartsUnshaded) {
   platform::copySprite(147, 0, 0);
   EXPECT_EQ(rgbAt(2, 2), 0xC86432u);
 }
+
+TEST_F(SdlDrawing, DrawingOnlyTheInkShowsTheSamePictureForLessFill) {
+  constexpr int kSmall = 150, kEdge = 151, kSheet = 152, kUnder = 153;
+  // A spot in a wide black field; one touching the field's right edge; a
+  // sheet of cells, one of them blank, as the font is.
+  loadPicture(dir_, kSmall, 40, 32, [](int x, int y) {
+    return x >= 14 && x < 22 && y >= 10 && y < 19 ? 0x10000u * (x * 9) + 0x100u * (y * 11) + 70
+                                                  : kBlack;
+  });
+  loadPicture(dir_, kEdge, 24, 24,
+              [](int x, int y) { return x >= 17 && y >= 6 && y < 12 ? 0xC0A040u + x : kBlack; });
+  loadPicture(dir_, kSheet, 48, 16, [](int x, int y) {
+    if (x >= 32) return kBlack;
+    return (x % 16) > 4 && (x % 16) < 10 && y > 3 && y < 13 ? 0x30D0F0u - 0x10000u * x : kBlack;
+  });
+  loadPicture(dir_, kUnder, 64, 64,
+              [](int x, int y) { return 0x10000u * (x * 2) + 0x100u * (y * 2) + 40; });
+  for (int n : {kSmall, kEdge}) platform::makeQuad(n);
+  platform::setQuadQuality(1);
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    double wholeArea, inkArea;  // picture pixels the draw covers
+  };
+  const auto quad = [](int n, int w, int h, platform::Blend blend) {
+    return [=] {
+      platform::setBlend(blend);
+      platform::zoomQuad(n, w, h);
+      platform::drawQuad(n, 100, 80, 190);
+    };
+  };
+  const auto cell = [](int x) {
+    return [=] {
+      platform::setSourceRect(kSheet, x, 0, 16, 16);
+      platform::copySpriteKeyed(kSheet, 333, 222);
+    };
+  };
+  // The software renderer rounds a triangle's corners to whole pixels and
+  // maps textures its own way, so the cases keep the ink's edges on whole
+  // pixels of a window that shows the picture at its own size.
+  const Case cases[] = {
+      {"magnified", quad(kSmall, 160, 128, platform::Blend::Normal), 160 * 128, 40 * 44},
+      {"additive", quad(kSmall, 80, 64, platform::Blend::Additive), 80 * 64, 20 * 22},
+      {"ink at the edge", quad(kEdge, 72, 72, platform::Blend::Normal), 72 * 72, 24 * 24},
+      {"a cell", cell(16), 16 * 16, 7 * 11},
+      {"the blank cell", cell(32), 16 * 16, 0},
+  };
+  const auto scene = [&](const Case& c, bool inkOnly) {
+    platform::sdl::Backend& b = platform::sdl::backend();
+    b.drawInkOnly = inkOnly;
+    platform::clearScreen();
+    for (int y = 0; y < 768; y += 64) {
+      for (int x = 0; x < 1024; x += 64) platform::copySprite(kUnder, x, y);
+    }
+    const std::size_t first = b.frame.vertices.size();
+    platform::beginBatch();
+    c.draw();
+    platform::endBatch();
+    double area = 0;
+    for (std::size_t v = first; v + 3 < b.frame.vertices.size(); v += 4) {
+      area += (b.frame.vertices[v + 2].position.x - b.frame.vertices[v].position.x) *
+              (b.frame.vertices[v + 2].position.y - b.frame.vertices[v].position.y);
+    }
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> window = platform::sdl::readWindow(&w, &h);
+    std::vector<std::uint32_t> grab = platform::sdl::readPicture(0, 0, 1024, 768);
+    b.drawInkOnly = true;
+    return std::tuple{window, grab, area};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [wholeWindow, wholeGrab, wholeArea] = scene(c, false);
+    const auto [inkWindow, inkGrab, inkArea] = scene(c, true);
+    EXPECT_EQ(wholeArea, c.wholeArea);
+    EXPECT_EQ(inkArea, c.inkArea);
+    ASSERT_EQ(wholeWindow.size(), 1024u * 768u);
+    EXPECT_EQ(inkWindow, wholeWindow) << "the window";
+    EXPECT_EQ(inkGrab, wholeGrab) << "the grab";
+  }
+}
+
+TEST(SdlInk, IsTheNonBlackTexelsAndOneAroundThemWithinTheRectangle) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  const auto paint = [s](std::initializer_list<SDL_Point> lit) {
+    SDL_FillRect(s, nullptr, 0xFF000000u);
+    for (SDL_Point p : lit)
+      static_cast<std::uint32_t*>(s->pixels)[p.y * s->pitch / 4 + p.x] = 0xFF010000u;
+  };
+  struct Case {
+    const char* name;
+    std::initializer_list<SDL_Point> lit;
+    SDL_Rect within, ink;
+  };
+  const Case cases[] = {
+      {"all black", {}, {0, 0, 10, 8}, {0, 0, 0, 0}},
+      {"one texel", {{4, 3}}, {0, 0, 10, 8}, {3, 2, 3, 3}},
+      {"two apart", {{2, 5}, {7, 1}}, {0, 0, 10, 8}, {1, 0, 8, 7}},
+      {"at the corners", {{0, 0}, {9, 7}}, {0, 0, 10, 8}, {0, 0, 10, 8}},
+      {"cut to a cell", {{4, 3}}, {4, 0, 3, 8}, {4, 2, 2, 3}},
+      {"only outside the cell", {{1, 1}}, {5, 2, 4, 4}, {5, 2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    paint(c.lit);
+    const SDL_Rect ink = platform::sdl::inkWithin(s, c.within);
+    if (c.ink.w == 0) {
+      EXPECT_EQ(ink.w * ink.h, 0);
+      continue;
+    }
+    EXPECT_EQ(ink.x, c.ink.x);
+    EXPECT_EQ(ink.y, c.ink.y);
+    EXPECT_EQ(ink.w, c.ink.w);
+    EXPECT_EQ(ink.h, c.ink.h);
+  }
+  SDL_FreeSurface(s);
+}

@@ -53,6 +53,10 @@ struct Sprite {
   // One colour throughout, never black: magnified, its quad is that colour
   // everywhere but where the filter reaches the transparent border.
   bool flat = false;
+  // What a draw of the whole picture can change, in its own texels: see
+  // inkWithin. Sub-rectangles drawn by keyed copies are looked up in inks.
+  SDL_Rect ink{};
+  std::unordered_map<std::uint64_t, SDL_Rect> inks;
 };
 
 // Quad numbers index a flat table: quads are looked up several times per
@@ -158,10 +162,16 @@ struct Backend {
   // Every colour drawn is multiplied by this (alpha left alone); kept in
   // the vertices and commands, so a grab redraws the picture as shown.
   Uint8 shade = 255;
+  // Quads and keyed copies cover only their sprite's ink (see inkWithin);
+  // tests turn it off to draw the whole rectangles the same picture needs.
+  bool drawInkOnly = true;
   FrameRecord frame;
-  std::vector<int> quadIndices;     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
-  std::vector<SDL_Vertex> scaled;   // a run of vertices in window pixels
-  std::vector<SDL_Vertex> inset;    // keyed copies pulled half a texel in
+  std::vector<int> quadIndices;    // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+  std::vector<SDL_Vertex> scaled;  // a run of vertices in window pixels
+  std::vector<SDL_Vertex> inset;   // keyed copies pulled half a texel in
+  // For each keyed copy of the run not yet drawn, how far its left, top,
+  // right and bottom texture coordinates move in a scaled window.
+  std::vector<SDL_FRect> copyInsets;
   std::uint64_t geometryCalls = 0;  // SDL_RenderGeometry calls, to see batches hold
   std::uint64_t clears = 0;         // of the window
   std::uint64_t plainFills = 0;     // flat quads filled without their texture
@@ -224,7 +234,9 @@ bool placeInAtlas(Sprite& sprite);
 // joins the copies queued just before it from the same page, so a line of
 // text is one draw instead of one per letter; anything else drawn next
 // draws the queued ones first.
-void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst);
+// A keyed copy of src (page texels) to dst, where src is the part of cell
+// the copy shows: a scaled window samples it as it would the whole cell.
+void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& cell);
 // A 2D copy into the frame, in picture pixels, recorded for grabs.
 void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst);
 // A texture the frame may have drawn from goes once the frame is over.
@@ -313,5 +325,15 @@ std::vector<std::uint32_t> readWindow(int* w, int* h);
 // Where sprite n sits in the atlas (placing it now if needed); false if it
 // cannot be drawn.
 bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot);
+
+// The part of r (the sprite's own texels) that a draw of r can change: its
+// non-black texels and one texel around them, the furthest a filter reaches.
+// Everywhere else a quad or copy samples only transparent texels and leaves
+// the picture as it was, so drawing just this part shows the same picture
+// for less fill. Empty (w 0) when r holds nothing but black.
+SDL_Rect inkWithin(const SDL_Surface* surface, const SDL_Rect& r);
+// The same for a keyed copy's source, remembered per rectangle: text copies
+// the same few cells of its sheet every frame.
+SDL_Rect inkOfCell(Sprite& sprite, const SDL_Rect& r);
 
 }  // namespace platform::sdl

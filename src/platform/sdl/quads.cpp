@@ -32,16 +32,30 @@ Quad* quadToDraw(int n, Uint8 alpha) {
 
 void appendQuad(std::vector<SDL_Vertex>& vertices, const Quad& q, const SDL_Rect& slot,
                 const AtlasPage& page, int x, int y, SDL_Color colour) {
-  const float u0 = static_cast<float>(slot.x) / static_cast<float>(page.width);
-  const float v0 = static_cast<float>(slot.y) / static_cast<float>(page.height);
-  const float u1 = static_cast<float>(slot.x + slot.w) / static_cast<float>(page.width);
-  const float v1 = static_cast<float>(slot.y + slot.h) / static_cast<float>(page.height);
+  // Only the sprite's ink is drawn: the rest of its quad would add nothing.
+  const SDL_Rect ink = backend().drawInkOnly
+                           ? q.sprite->ink
+                           : SDL_Rect{0, 0, q.sprite->surface->w, q.sprite->surface->h};
+  const auto sw = static_cast<float>(q.sprite->surface->w);
+  const auto sh = static_cast<float>(q.sprite->surface->h);
+  const auto pw = static_cast<float>(page.width);
+  const auto ph = static_cast<float>(page.height);
+  const float u0 = static_cast<float>(slot.x + ink.x) / pw;
+  const float v0 = static_cast<float>(slot.y + ink.y) / ph;
+  const float u1 = static_cast<float>(slot.x + ink.x + ink.w) / pw;
+  const float v1 = static_cast<float>(slot.y + ink.y + ink.h) / ph;
   const float hw = static_cast<float>(q.w) / 2.0f;
   const float hh = static_cast<float>(q.h) / 2.0f;
   const float cx = static_cast<float>(x) + hw;
   const float cy = static_cast<float>(y) + hh;
+  // The ink's edges within the quad; a side the ink reaches stays exactly
+  // where the whole quad's edge is.
+  const float left = static_cast<float>(q.w) * (static_cast<float>(ink.x) / sw) - hw;
+  const float right = static_cast<float>(q.w) * (static_cast<float>(ink.x + ink.w) / sw) - hw;
+  const float top = static_cast<float>(q.h) * (static_cast<float>(ink.y) / sh) - hh;
+  const float bottom = static_cast<float>(q.h) * (static_cast<float>(ink.y + ink.h) / sh) - hh;
   const float corners[4][4] = {
-      {-hw, -hh, u0, v0}, {hw, -hh, u1, v0}, {hw, hh, u1, v1}, {-hw, hh, u0, v1}};
+      {left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
   // Turned a + 90 degrees clockwise (y points down, so clockwise is the
   // positive sense): a picture pointing up in its file then points along a.
   float c = 1.0f;
@@ -160,7 +174,7 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
   return true;
 }
 
-void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst) {
+void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& cell) {
   Backend& b = backend();
   QuadBatch& batch = b.batch;
   if (!batch.copies || batch.page != page) {
@@ -185,6 +199,19 @@ void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst) {
   vertices.push_back({{x1, y0}, shaded, {u1, v0}});
   vertices.push_back({{x1, y1}, shaded, {u1, v1}});
   vertices.push_back({{x0, y1}, shaded, {u0, v1}});
+  // Scaled and filtered, a copy's edge pixels would blend in the texels
+  // just outside its cell: for a cell of the font sheet, the next glyph's
+  // (the underscore's bar beside the blank). So a scaled window maps the
+  // cell's edges half a texel inside them, and the part of the cell a copy
+  // shows keeps its place on that map.
+  const auto shift = [](int from, int length, int texels) {
+    return (0.5f - static_cast<float>(from) / static_cast<float>(length)) /
+           static_cast<float>(texels);
+  };
+  b.copyInsets.push_back({shift(src.x - cell.x, cell.w, p.width),
+                          shift(src.y - cell.y, cell.h, p.height),
+                          shift(src.x + src.w - cell.x, cell.w, p.width),
+                          shift(src.y + src.h - cell.y, cell.h, p.height)});
 }
 
 void flushBatch() {
@@ -193,12 +220,17 @@ void flushBatch() {
   auto& vertices = b.frame.vertices;
   const bool copies = batch.copies;
   batch.copies = false;
-  if (batch.first >= vertices.size()) return;
+  std::vector<SDL_FRect>& insets = b.copyInsets;
+  if (batch.first >= vertices.size()) {
+    insets.clear();
+    return;
+  }
   const std::size_t first = batch.first;
   batch.first = vertices.size();
   if (!b.renderer || batch.page < 0 || static_cast<std::size_t>(batch.page) >= b.pages.size()) {
     vertices.resize(first);
     batch.first = first;
+    insets.clear();
     return;
   }
   DrawCommand c;
@@ -211,28 +243,25 @@ void flushBatch() {
   b.frame.commands.push_back(c);
   ++b.geometryCalls;
   if (c.flat && drawFlatQuad(c, b.shown, b.scaleX, b.scaleY)) return;
-  if (copies && (b.scaleX != 1.0f || b.scaleY != 1.0f)) {
-    // Scaled and filtered, a copy's edge pixels would blend in the texels
-    // just outside its rectangle: for a cell of the font sheet, the next
-    // glyph's (the underscore's bar beside the blank). Half a texel in on
-    // every side keeps each copy to its own texels.
-    const AtlasPage& p = b.pages[static_cast<std::size_t>(batch.page)];
-    const float du = 0.5f / static_cast<float>(p.width);
-    const float dv = 0.5f / static_cast<float>(p.height);
+  if (copies && (b.scaleX != 1.0f || b.scaleY != 1.0f) && insets.size() * 4 == c.vertexCount) {
     b.inset.assign(vertices.begin() + static_cast<std::ptrdiff_t>(first), vertices.end());
-    for (std::size_t q = 0; q + 3 < b.inset.size(); q += 4) {
-      b.inset[q].tex_coord.x += du;
-      b.inset[q].tex_coord.y += dv;
-      b.inset[q + 1].tex_coord.x -= du;
-      b.inset[q + 1].tex_coord.y += dv;
-      b.inset[q + 2].tex_coord.x -= du;
-      b.inset[q + 2].tex_coord.y -= dv;
-      b.inset[q + 3].tex_coord.x += du;
-      b.inset[q + 3].tex_coord.y -= dv;
+    for (std::size_t q = 0; q < insets.size(); ++q) {
+      const SDL_FRect& in = insets[q];
+      SDL_Vertex* v = &b.inset[4 * q];
+      v[0].tex_coord.x += in.x;
+      v[0].tex_coord.y += in.y;
+      v[1].tex_coord.x += in.w;
+      v[1].tex_coord.y += in.y;
+      v[2].tex_coord.x += in.w;
+      v[2].tex_coord.y += in.h;
+      v[3].tex_coord.x += in.x;
+      v[3].tex_coord.y += in.h;
     }
+    insets.clear();
     drawGeometry(c.texture, c.blend, b.inset.data(), b.inset.size(), b.scaleX, b.scaleY);
     return;
   }
+  insets.clear();
   drawGeometry(c.texture, c.blend, &vertices[first], c.vertexCount, b.scaleX, b.scaleY);
 }
 
@@ -283,7 +312,8 @@ void drawQuad(int n, int x, int y, int opacity) {
   auto& b = backend();
   const auto alpha = static_cast<Uint8>(opacity & 0xFF);
   sdl::Quad* q = sdl::quadToDraw(n, alpha);
-  if (q == nullptr) return;
+  // All black, the quad would show nothing.
+  if (q == nullptr || (b.drawInkOnly && (q->sprite->ink.w <= 0 || q->sprite->ink.h <= 0))) return;
   sdl::Sprite& sprite = *q->sprite;
   sdl::QuadBatch& batch = b.batch;
   if (batch.page != sprite.page || batch.copies) {

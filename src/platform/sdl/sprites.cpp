@@ -63,6 +63,7 @@ void adoptSprite(int n, SDL_Surface* surface, bool place) {
   s.surface = surface;
   s.source = {0, 0, surface->w, surface->h};
   s.flat = isFlat(surface);
+  s.ink = inkWithin(surface, {0, 0, surface->w, surface->h});
   if (place && b.renderer) placeInAtlas(s);
 }
 
@@ -274,6 +275,41 @@ bool placeInAtlas(Sprite& sprite) {
   return false;
 }
 
+SDL_Rect inkWithin(const SDL_Surface* surface, const SDL_Rect& r) {
+  int left = r.x + r.w;
+  int right = r.x;
+  int top = r.y + r.h;
+  int bottom = r.y;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    const std::uint32_t* p = row(const_cast<SDL_Surface*>(surface), y);
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      if ((p[x] & 0xFFFFFFu) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (left >= right) return {r.x, r.y, 0, 0};
+  left = std::max(r.x, left - 1);
+  top = std::max(r.y, top - 1);
+  right = std::min(r.x + r.w, right + 1);
+  bottom = std::min(r.y + r.h, bottom + 1);
+  return {left, top, right - left, bottom - top};
+}
+
+SDL_Rect inkOfCell(Sprite& sprite, const SDL_Rect& r) {
+  if (!backend().drawInkOnly) return r;
+  if (r.x == 0 && r.y == 0 && r.w == sprite.surface->w && r.h == sprite.surface->h) {
+    return sprite.ink;
+  }
+  const auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+  const std::uint64_t key = part(r.x) | part(r.y) << 16 | part(r.w) << 32 | part(r.h) << 48;
+  auto it = sprite.inks.find(key);
+  if (it == sprite.inks.end()) it = sprite.inks.emplace(key, inkWithin(sprite.surface, r)).first;
+  return it->second;
+}
+
 bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot) {
   Sprite* s = findSprite(n);
   if (s == nullptr || !placeInAtlas(*s)) return false;
@@ -352,9 +388,13 @@ void copySpriteKeyed(int n, int x, int y) {
   SDL_Rect src = s->source;
   SDL_Rect dst{x, y, src.w, src.h};
   if (!sdl::clipToPicture(src, dst)) return;
-  src.x += s->slot.x;
-  src.y += s->slot.y;
-  sdl::queueKeyedCopy(s->page, src, dst);
+  // A copy is one texel to one pixel, so its ink moves both rectangles alike.
+  const SDL_Rect ink = sdl::inkOfCell(*s, src);
+  if (ink.w <= 0 || ink.h <= 0) return;
+  const SDL_Rect cell{src.x + s->slot.x, src.y + s->slot.y, src.w, src.h};
+  dst = {dst.x + ink.x - src.x, dst.y + ink.y - src.y, ink.w, ink.h};
+  src = {ink.x + s->slot.x, ink.y + s->slot.y, ink.w, ink.h};
+  sdl::queueKeyedCopy(s->page, src, dst, cell);
 }
 
 void cutSprite(int from, int to, int x, int y, int w, int h) {
