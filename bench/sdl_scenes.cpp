@@ -15,7 +15,9 @@
 // shows it (DIR/<scene>-window.bmp) and the window as a renderer scaling a
 // finished 1024 x 768 picture would show it (DIR/<scene>-scaled.bmp); the
 // scenes are the same frame for frame in every run. KX_NO_FIRE=1 leaves the
-// guns quiet. KX_FRAMES=N runs N frames instead of 3000. KX_SMAPS=FILE
+// guns quiet. KX_FRAMES=N runs N frames instead of 3000; KX_TIMES=FILE
+// writes each one's time in ms and the quads of the frame before there, one
+// frame a line. KX_SMAPS=FILE
 // copies /proc/self/smaps there at the end, to see which mappings the
 // resident memory is made of. KX_DRAWS=1 lists, at frame N, the draws of
 // the frame before and the picture pixels each covers.
@@ -236,6 +238,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
   using Clock = std::chrono::steady_clock;
   std::vector<double> fps;
   fps.reserve(frames);
+  std::vector<std::size_t> quadsDrawn;
   for (auto _ : state) {
     Clock::time_point last = Clock::now();
     for (int i = 0; i < frames && !g.quitRequested; ++i) {
@@ -273,8 +276,14 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
       Clock::time_point now = Clock::now();
       // The first frames fill caches and compile shaders.
       if (i >= 60) fps.push_back(1.0 / std::chrono::duration<double>(now - last).count());
+      if (i >= 60) quadsDrawn.push_back(platform::sdl::backend().frame.vertices.size() / 4);
       last = now;
     }
+  }
+  if (const char* times = std::getenv("KX_TIMES")) {
+    std::ofstream out(times);
+    for (std::size_t k = 0; k < fps.size(); ++k)
+      out << 1000.0 / fps[k] << ' ' << quadsDrawn[k] << '\n';
   }
   const double median = percentile(fps, 0.5);
   const double p5 = percentile(fps, 0.05);
