@@ -230,12 +230,11 @@ bool drawFlatQuad(const DrawCommand& c, const SDL_Rect& view, float scaleX, floa
 void drawGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices,
                   std::size_t count, float scaleX, float scaleY);
 bool placeInAtlas(Sprite& sprite);
-// A keyed copy of an atlas rectangle into the frame, in picture pixels. It
-// joins the copies queued just before it from the same page, so a line of
-// text is one draw instead of one per letter; anything else drawn next
-// draws the queued ones first.
-// A keyed copy of src (page texels) to dst, where src is the part of cell
-// the copy shows: a scaled window samples it as it would the whole cell.
+// A keyed copy of an atlas rectangle src into the frame at dst, in picture
+// pixels; src is the part of cell the copy shows, and a scaled window
+// samples it as it would the whole cell. It joins the copies queued just
+// before it from the same page, so a line of text is one draw instead of one
+// per letter; anything else drawn next draws the queued ones first.
 void queueKeyedCopy(int page, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& cell);
 // A 2D copy into the frame, in picture pixels, recorded for grabs.
 void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst);

@@ -298,6 +298,8 @@ SDL_Rect inkWithin(const SDL_Surface* surface, const SDL_Rect& r) {
   return {left, top, right - left, bottom - top};
 }
 
+constexpr std::size_t kInksKept = 4096;
+
 SDL_Rect inkOfCell(Sprite& sprite, const SDL_Rect& r) {
   if (!backend().drawInkOnly) return r;
   if (r.x == 0 && r.y == 0 && r.w == sprite.surface->w && r.h == sprite.surface->h) {
@@ -306,8 +308,11 @@ SDL_Rect inkOfCell(Sprite& sprite, const SDL_Rect& r) {
   const auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
   const std::uint64_t key = part(r.x) | part(r.y) << 16 | part(r.w) << 32 | part(r.h) << 48;
   auto it = sprite.inks.find(key);
-  if (it == sprite.inks.end()) it = sprite.inks.emplace(key, inkWithin(sprite.surface, r)).first;
-  return it->second;
+  if (it != sprite.inks.end()) return it->second;
+  // Text cut at the picture's edge asks for ever new rectangles; the few
+  // cells drawn every frame are soon found again.
+  if (sprite.inks.size() >= kInksKept) sprite.inks.clear();
+  return sprite.inks.emplace(key, inkWithin(sprite.surface, r)).first->second;
 }
 
 bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot) {
