@@ -15,6 +15,7 @@
 #include "files/autosave.h"
 #include "platform/platform.h"
 #include "world/level.h"
+#include "world/new_game.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ bool insideRow(const GameState& g, int row) {
 void openPage(GameState& g, int page) {
   g.menuCode = page * 10 + 1;
   g.menuItem = 1;
-}
-
-void clearWorld(GameState& g) {
-  g.objectList.clear();
-  g.shotList.clear();
-  g.starList.clear();
-  g.particleList.clear();
 }
 
 void continueGame(GameState& g) {
@@ -161,13 +155,6 @@ void spawnSparkles(GameState& g) {
 }
 
 }  // namespace
-
-void startNewGame(GameState& g, int level) {
-  // A hand-edited configuration can name a level the start table lacks.
-  startAtLevel(g, level >= 1 && level <= kLevelCount ? level : 1);
-  g.inGame = 1;
-  clearWorld(g);
-}
 
 void hoverMenu(GameState& g) {
   // A click lasts one frame, whatever the mode.

@@ -1,8 +1,5 @@
 #pragma once
 struct GameState;
-// What "NEUES SPIEL" does: a fresh journey from the start of `level` (the
-// first one for a level the start table lacks) in an empty world.
-void startNewGame(GameState& g, int level);
 void hoverMenu(GameState& g);
 void handleMenuKeys(GameState& g);  // the quit action sets g.quitRequested
 // The menu's background, from stars to HUD, drawn darkened between these two.

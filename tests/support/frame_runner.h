@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "frontend/menu.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
+#include "world/new_game.h"
 
 namespace frame_runner {
 

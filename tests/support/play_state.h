@@ -10,11 +10,11 @@
 
 #include "core/game_state.h"
 #include "core/ids.h"
-#include "frontend/menu.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
 #include "support/started_state.h"
+#include "world/new_game.h"
 
 inline GameState playingState() {
   GameState g = startedState({});

@@ -10,11 +10,11 @@
 #include "core/ids.h"
 #include "core/kinds.h"
 #include "core/level_layout.h"
-#include "frontend/menu.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
+#include "world/new_game.h"
 
 namespace journey {
 
