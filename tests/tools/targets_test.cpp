@@ -65,11 +65,12 @@ TEST(JourneyTargets, AHarderGradeMustNotLetMoreThrough) {
     addFlights(rs, 2, kEasyOdds, Skill::Novice, 4, c.easy);
     addFlights(rs, 2, kMediumOdds, Skill::Novice, 4, c.medium);
     addFlights(rs, 2, kHardOdds, Skill::Novice, 4, c.hard);
+    const std::vector<Target> targets = journey::checkTargets(rs);
     int gradeLines = 0;
-    for (const Target& t : journey::checkTargets(rs))
+    for (const Target& t : targets)
       if (t.text.starts_with("harder by grade")) ++gradeLines;
     EXPECT_EQ(gradeLines, 1) << "only the start level and pilot flown on all three grades";
-    const Target* t = find(journey::checkTargets(rs), "harder by grade from 2 for novice");
+    const Target* t = find(targets, "harder by grade from 2 for novice");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->met, c.met) << c.easy << "/" << c.medium << "/" << c.hard << ": " << t->figure;
   }
