@@ -4,6 +4,7 @@
 
 struct GameState;
 struct WorldObject;
+struct Shot;
 
 // The height at which an object is drawn, hit and touched: its y swayed by
 // its wobble amplitude along the shared rotation phase.
@@ -17,6 +18,36 @@ float wobbleY(float y, int wobble, int spinAngle, float degToRad);
 inline constexpr float kContactReach = 24.0f;
 // True when the point (x, y) is inside the ship's contact square.
 bool touchesShip(const GameState& g, float x, float y);
+
+// How far something moves in one frame.
+struct Step {
+  float dx = 0, dy = 0;
+};
+
+// An object's drift along its heading in one frame. The game speed scales
+// it, so a warp hurries the world past the ship.
+Step objectStep(const GameState& g, const WorldObject& o);
+// One frame of an object's drift and spin.
+void moveObject(const GameState& g, WorldObject& o);
+
+// A shot's flight in one frame: shots keep their pace whatever the game
+// speed.
+Step shotStep(const GameState& g, const Shot& s);
+// A flying shot leaves a trail piece where it was before its step d: the
+// next picture of its strip, already fading, so it never flies or hits.
+void dropTrailPiece(GameState& g, const Shot& s, Step d);
+// True for the trail piece a shot showing shotSprite left, until the piece
+// fades on to its next picture.
+bool isTrailPieceOf(const Shot& piece, int shotSprite);
+
+// A hostile shot that still hurts the ship: flying (spent shots and trail
+// pieces only fade) and carrying power.
+bool isLiveHostileShot(const Shot& s);
+
+// The shared rotation phase one frame on. It climbs by two per time step
+// and starts over at a full turn, so from 0 it takes only the even values
+// below 360, one round every 180 frames.
+int nextSpinAngle(int spinAngle, int timeStep);
 
 // The kilometres shown to the player (heads-up display, name entry, the
 // high-score table): counted from the first level's start, whatever level

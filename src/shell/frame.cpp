@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/file_names.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
@@ -28,8 +29,7 @@ namespace {
 void advanceFrameCounters(GameState& g) {
   g.blinkCounter += g.timeStep;
   if (g.blinkCounter == 50) g.blinkCounter = 0;
-  g.spinAngle += 2 * g.timeStep;
-  if (g.spinAngle == 360) g.spinAngle = 0;
+  g.spinAngle = nextSpinAngle(g.spinAngle, g.timeStep);
   if (g.invulnerability >= 1) g.invulnerability -= g.timeStep;
   platform::pause(2);
 }

@@ -233,12 +233,9 @@ bool outOfBounds(const GameState& g, const WorldObject& o) {
 }  // namespace
 
 void updateObjects(GameState& g) {
-  const auto step = static_cast<float>(g.timeStep);
   PlayerShots playerShots;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
-    o->y += sinDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
-    o->x += cosDeg(g, o->heading) * o->velocity * g.speed / 10 * step;
-    o->rotation += o->spin / 2 * g.speed * step;
+    moveObject(g, *o);
 
     // Twice a turn of the shared rotation phase.
     if (kindRow(o->kind).launches && (g.spinAngle == 0 || g.spinAngle == 180))

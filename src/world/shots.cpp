@@ -100,14 +100,10 @@ bool outOfBounds(const GameState& g, const Shot& s) {
 }
 
 void fly(GameState& g, Shot& s) {
-  float rad = s.heading * g.degToRad;
-  float step = static_cast<float>(g.timeStep);
-  s.y += std::sin(rad) * s.velocity * step;
-  s.x += std::cos(rad) * s.velocity * step;
-  // The trail piece marks where the shot was at the start of this frame.
-  AddShot(g, wrapAdd(s.sprite, 1), roundi(s.x - std::cos(rad) * s.velocity * step),
-          roundi(s.y - std::sin(rad) * s.velocity * step), roundi(s.velocity), roundi(s.heading), 1,
-          5, roundi(s.power), s.hostile);
+  const Step d = shotStep(g, s);
+  s.y += d.dy;
+  s.x += d.dx;
+  dropTrailPiece(g, s, d);
 }
 
 void hurtShip(GameState& g, int loss) {
@@ -194,8 +190,7 @@ void checkShipContacts(GameState& g) {
   }
 
   for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
-    if (s->hostile == 1 && s->age == 0 && g.invulnerability == 0 && touchesShip(g, s->x, s->y) &&
-        s->power > 0.0f) {
+    if (isLiveHostileShot(*s) && g.invulnerability == 0 && touchesShip(g, s->x, s->y)) {
       hurtShip(g, 10);
       w.remove();
     }

@@ -37,14 +37,13 @@ Seen look(const GameState& g) {
   s.threats.reserve(g.objectList.count() + 16);
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kIntact || isBonusKind(o.kind)) continue;
-    float v = o.velocity * g.speed / 10.0f;
-    s.threats.push_back({o.x, o.y, std::cos(o.heading * g.degToRad) * v,
-                         std::sin(o.heading * g.degToRad) * v, o.wobble});
+    const Step d = objectStep(g, o);
+    s.threats.push_back({o.x, o.y, d.dx, d.dy, o.wobble});
   }
   for (const Shot& sh : g.shotList) {
-    if (sh.hostile != 1 || sh.age != 0 || sh.power <= 0) continue;
-    s.threats.push_back({sh.x, sh.y, std::cos(sh.heading * g.degToRad) * sh.velocity,
-                         std::sin(sh.heading * g.degToRad) * sh.velocity, 0});
+    if (!isLiveHostileShot(sh)) continue;
+    const Step d = shotStep(g, sh);
+    s.threats.push_back({sh.x, sh.y, d.dx, d.dy, 0});
   }
   return s;
 }
@@ -161,6 +160,11 @@ void Autopilot::predict(const GameState& g, const Seen& seen, int age, float cx,
   tracks_ = 0;
   float view2 = t_.viewRadius * t_.viewRadius;
   Sway sway(g);
+  // The rotation phase of each frame ahead, counted from the frame seen.
+  int phase[kMaxHorizon];
+  int spin = seen.spinAngle;
+  for (int f = 0; f < age; ++f) spin = nextSpinAngle(spin, g.timeStep);
+  for (int t = 1; t <= h; ++t) phase[t - 1] = spin = nextSpinAngle(spin, g.timeStep);
   for (const Threat& th : seen.threats) {
     if (!t_.predicts) {
       addStill(g, seen, th, cx, cy);
@@ -177,7 +181,7 @@ void Autopilot::predict(const GameState& g, const Seen& seen, int age, float cx,
     for (int t = 1; t <= h; ++t) {
       float ft = static_cast<float>(t + age);
       float x = th.x + th.vx * ft, y = th.y + th.vy * ft;
-      if (th.wobble != 0) y = sway.y(y, th.wobble, (seen.spinAngle + 2 * (t + age)) % 360);
+      if (th.wobble != 0) y = sway.y(y, th.wobble, phase[t - 1]);
       trackX_.push_back(x);
       trackY_.push_back(y);
       b = {std::min(b.loX, x), std::max(b.hiX, x), std::min(b.loY, y), std::max(b.hiY, y)};

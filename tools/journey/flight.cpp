@@ -64,6 +64,14 @@ Cause causeOfShot(int base, float power) {
   return causeOfShotPicture(base);
 }
 
+// The picture of the enemy shot that left this trail piece; 0 when it is
+// none.
+int enemyShotThatLeft(const Shot& piece) {
+  for (const EnemyShotRow& row : kEnemyShots)
+    if (isTrailPieceOf(piece, row.sprite)) return row.sprite;
+  return 0;
+}
+
 // A shot's last step is a guess a little off where it hit, so it is looked
 // for in a slightly wider box.
 bool nearContactBox(float x, float y, const GameState& g, float slack) {
@@ -102,9 +110,12 @@ Cause causeOfHit(const GameState& g, int weaponLost) {
   Cause best = unknown;
   float bestDist = 1e30f;
   for (const Shot& s : g.shotList) {
-    if (s.hostile != 1 || s.age != 1 || s.sprite % 10 != 1) continue;
-    float hx = s.x + std::cos(s.heading * g.degToRad) * s.velocity;
-    float hy = s.y + std::sin(s.heading * g.degToRad) * s.velocity;
+    const int base = s.hostile == 1 ? enemyShotThatLeft(s) : 0;
+    if (base == 0) continue;
+    // The trail piece has its shot's heading and pace: one step on from it
+    // is where the shot was when it touched.
+    const Step step = shotStep(g, s);
+    float hx = s.x + step.dx, hy = s.y + step.dy;
     if (!nearContactBox(hx, hy, g, 1.5f)) continue;
     bool stillFlying = false;
     for (const Shot& f : g.shotList)
@@ -115,7 +126,7 @@ Cause causeOfHit(const GameState& g, int weaponLost) {
     float d = dx * dx + dy * dy;
     if (d < bestDist) {
       bestDist = d;
-      best = causeOfShot(s.sprite - 1, s.power);
+      best = causeOfShot(base, s.power);
     }
   }
   if (best != unknown) return best;

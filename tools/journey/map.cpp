@@ -37,23 +37,18 @@ std::uint32_t bonusColour(char c) {
   }
 }
 
-}  // namespace
+int colX(int col) { return kLeft + (col - 1) * kColumnPx; }
+int laneY(int l) { return kTop + (l - 1) * kLaneH; }
+constexpr int kLanesBottom = kTop + lane::kCount * kLaneH;
+constexpr int kHistTop = kLanesBottom + 16;
 
-bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<FlightResult>& runs) {
-  int columns = 0;
-  for (int l = 1; l <= lane::kCount; ++l)
-    columns = std::max(columns, static_cast<int>(lanes[l].size()));
-  int lanesBottom = kTop + lane::kCount * kLaneH;
-  int histTop = lanesBottom + 16;
-  Picture pic(kLeft + columns * kColumnPx + 8, histTop + kHistH + 40, 0x101018);
-  auto colX = [](int col) { return kLeft + (col - 1) * kColumnPx; };
-
-  // Lane labels, warp stretches behind everything.
-  auto laneY = [](int l) { return kTop + (l - 1) * kLaneH; };
+// Lane labels and warp stretches behind everything, then what each column of
+// each lane holds.
+void drawLanes(Picture& pic, const Lanes& lanes, int columns) {
   for (int l = 1; l <= lane::kCount; ++l) pic.text(4, laneY(l) + 3, std::to_string(l), 0x808080);
   for (int col = 1; col <= columns; ++col)
     if (laneChar(lanes, lane::kStarKind, col) == '0')
-      pic.fill(colX(col), kTop, kColumnPx, lanesBottom - kTop, 0x202060);
+      pic.fill(colX(col), kTop, kColumnPx, kLanesBottom - kTop, 0x202060);
 
   for (int col = 1; col <= columns; ++col) {
     for (int l : {lane::kStarDensity, lane::kNebula}) {
@@ -76,43 +71,59 @@ bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<Fli
                 kObjectColours[static_cast<std::size_t>(l - lane::kFirstObject)], alpha);
     }
   }
+}
 
-  // Cards, level starts and km ticks.
+// Cards, level starts and km ticks.
+void drawMarks(Picture& pic, const Lanes& lanes, int columns) {
   for (const Card& c : cards(lanes)) {
     pic.fill(colX(c.column), laneY(lane::kCard), 2 * kColumnPx, kLaneH, 0xffffff);
     pic.text(colX(c.column), kTop - 8, std::to_string(c.code), 0xffff80);
   }
   for (int level = 1; level <= kLevelCount; ++level) {
     int x = colX(levelFirstColumn(level));
-    pic.fill(x, kTop - 20, 1, histTop + kHistH - kTop + 20, 0x80ff80);
+    pic.fill(x, kTop - 20, 1, kHistTop + kHistH - kTop + 20, 0x80ff80);
     pic.text(x + 3, 2, "L" + std::to_string(level), 0x80ff80, 2);
   }
   for (int km = 0; km <= columns; km += 10) {
     int x = colX(km == 0 ? 1 : km);
-    pic.fill(x, histTop + kHistH + 2, 1, km % 50 == 0 ? 8 : 4, 0xa0a0a0);
-    if (km % 50 == 0) pic.text(x - 4, histTop + kHistH + 12, std::to_string(km), 0xc0c0c0, 2);
+    pic.fill(x, kHistTop + kHistH + 2, 1, km % 50 == 0 ? 8 : 4, 0xa0a0a0);
+    if (km % 50 == 0) pic.text(x - 4, kHistTop + kHistH + 12, std::to_string(km), 0xc0c0c0, 2);
   }
+}
 
-  // Where flights ended, per km: the expert's in red, the novice's in blue,
-  // each scaled to its own busiest km.
+// Where flights ended, per km: the expert's in red, the novice's in blue,
+// each scaled to its own busiest km.
+void drawDeaths(Picture& pic, const std::vector<FlightResult>& runs, int columns) {
   std::vector<int> expert(static_cast<std::size_t>(columns + 2)),
       novice(static_cast<std::size_t>(columns + 2));
   for (const FlightResult& r : runs) {
     if (r.finishedJourney || r.kmReached < 1 || r.kmReached > columns) continue;
     (r.plan.skill == Skill::Expert ? expert : novice)[static_cast<std::size_t>(r.kmReached)]++;
   }
-  pic.fill(kLeft, histTop, columns * kColumnPx, kHistH, 0x181820);
+  pic.fill(kLeft, kHistTop, columns * kColumnPx, kHistH, 0x181820);
   int maxE = std::max(1, *std::max_element(expert.begin(), expert.end()));
   int maxN = std::max(1, *std::max_element(novice.begin(), novice.end()));
   int half = kHistH / 2;
   for (int col = 1; col <= columns; ++col) {
     int he = expert[static_cast<std::size_t>(col)] * (half - 2) / maxE;
     int hn = novice[static_cast<std::size_t>(col)] * (half - 2) / maxN;
-    pic.fill(colX(col), histTop + half - he, kColumnPx, he, 0xff5050);
-    pic.fill(colX(col), histTop + half, kColumnPx, hn, 0x5080ff);
+    pic.fill(colX(col), kHistTop + half - he, kColumnPx, he, 0xff5050);
+    pic.fill(colX(col), kHistTop + half, kColumnPx, hn, 0x5080ff);
   }
-  pic.text(4, histTop + 4, "EXP", 0xff5050);
-  pic.text(4, histTop + half + 4, "NOV", 0x5080ff);
+  pic.text(4, kHistTop + 4, "EXP", 0xff5050);
+  pic.text(4, kHistTop + half + 4, "NOV", 0x5080ff);
+}
+
+}  // namespace
+
+bool writeMap(const std::string& path, const Lanes& lanes, const std::vector<FlightResult>& runs) {
+  int columns = 0;
+  for (int l = 1; l <= lane::kCount; ++l)
+    columns = std::max(columns, static_cast<int>(lanes[l].size()));
+  Picture pic(kLeft + columns * kColumnPx + 8, kHistTop + kHistH + 40, 0x101018);
+  drawLanes(pic, lanes, columns);
+  drawMarks(pic, lanes, columns);
+  drawDeaths(pic, runs, columns);
   return writePng(path, pic);
 }
 

@@ -10,8 +10,10 @@
 #include <istream>
 #include <map>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -98,6 +100,206 @@ std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
   return {bestKm, 100.0 * bestCount / static_cast<double>(deathKms.size())};
 }
 
+// The targets the retune aims at, one row each. A row's text names its
+// flights through {who} (skill and grade), {level} and {skill}, and its
+// bounds through {a} and {b}, so that every figure is written once.
+enum class Statistic : std::uint8_t {
+  LevelsFinished,    // share of flights finishing `levels` levels
+  Journey,           // share of flights finishing the journey
+  MedianSeconds,     // median flight time
+  GradeOrder,        // grade steps at which the harder grade lets more flights through
+  DeathStretch,      // share of the deaths in the worst 5-km stretch
+  RestlessAtEnd,     // flights that met something homing or firing at the end card
+  FirstWeaponBonus,  // median km of the first weapon bonus, 999 for none
+};
+enum class Bound : std::uint8_t { AtLeast, AtMost, Below, Between };
+// Which flights a row judges: one start level, grade and skill; that from
+// every start level, or with every skill too (the grade order takes all
+// three grades); or every flight, of the row's skill or of any.
+enum class Over : std::uint8_t { Group, EachStart, EachStartAndSkill, PooledSkill, Pooled };
+
+struct TargetRow {
+  const char* text;
+  Over over;
+  Skill skill;
+  int odds;
+  int startLevel;
+  Statistic statistic;
+  int levels;  // of LevelsFinished
+  Bound bound;
+  double a, b;
+};
+
+constexpr Skill kEx = Skill::Expert, kNew = Skill::Newcomer, kNov = Skill::Novice;
+constexpr int kEasy = kEasyOdds, kMid = kMediumOdds;
+using enum Statistic;
+using enum Bound;
+
+constexpr const char* kFinishesLevel1 = "{who} from {level} finishes level 1 >= {a}%";
+constexpr const char* kMedianFlight = "{who} from {level}: median flight >= {a} s";
+
+constexpr TargetRow kTargets[] = {
+    {kFinishesLevel1, Over::Group, kEx, kMid, 1, LevelsFinished, 1, AtLeast, 90, 0},
+    {"{who} from {level} reaches level 3 >= {a}%", Over::Group, kEx, kMid, 1, LevelsFinished, 2,
+     AtLeast, 60, 0},
+    {"{who} from {level} finishes the journey {a}-{b}%", Over::Group, kEx, kMid, 1, Journey, 0,
+     Between, 20, 40},
+    // How long a flight from level 1 lasts and how often it gets through.
+    {kMedianFlight, Over::Group, kNew, kEasy, 1, MedianSeconds, 0, AtLeast, 150, 0},
+    {kFinishesLevel1, Over::Group, kNew, kEasy, 1, LevelsFinished, 1, AtLeast, 60, 0},
+    {kMedianFlight, Over::Group, kNew, kMid, 1, MedianSeconds, 0, AtLeast, 90, 0},
+    {kFinishesLevel1, Over::Group, kNew, kMid, 1, LevelsFinished, 1, AtLeast, 30, 0},
+    {kMedianFlight, Over::Group, kNov, kEasy, 1, MedianSeconds, 0, AtLeast, 120, 0},
+    {kFinishesLevel1, Over::Group, kNov, kEasy, 1, LevelsFinished, 1, AtLeast, 50, 0},
+    {"{who} from {level} finishes its first level >= {a}%", Over::EachStart, kEx, kMid, 0,
+     LevelsFinished, 1, AtLeast, 70, 0},
+    // A harder grade never lets more flights through to the end.
+    {"harder by grade from {level} for {skill}", Over::EachStartAndSkill, kEx, kMid, 0, GradeOrder,
+     0, AtMost, 0, 0},
+    {"no 5-km stretch holds more than {a}% of expert deaths", Over::PooledSkill, kEx, kMid, 0,
+     DeathStretch, 0, AtMost, 15, 0},
+    {"nothing that homes or fires is alive when the end card starts", Over::Pooled, kEx, kMid, 0,
+     RestlessAtEnd, 0, AtMost, 0, 0},
+    {"{who} from {level} picks up a weapon bonus in level 1 (median first km < {a})", Over::Group,
+     kEx, kMid, 1, FirstWeaponBonus, 0, Below, 120, 0},
+};
+
+using Flights = std::vector<FlightResult>;
+
+// The flights one line of a row judges, and who they are.
+struct Subject {
+  int level;
+  Skill skill;
+  int odds;
+  std::vector<const Flights*> sets;  // one, or one per grade (easiest first)
+  Flights pooled;                    // or every flight of the row's kind
+  const Flights& flights() const { return sets.empty() ? pooled : *sets.front(); }
+};
+
+std::vector<Subject> subjectsOf(const TargetRow& row, const std::map<Key, Flights>& groups,
+                                const Flights& results) {
+  auto group = [&](int level, int odds, Skill skill) -> const Flights* {
+    auto it = groups.find({level, -odds, static_cast<int>(skill)});
+    return it == groups.end() ? nullptr : &it->second;
+  };
+  std::vector<Subject> out;
+  auto add = [&](int level, Skill skill, std::vector<const Flights*> sets) {
+    if (std::find(sets.begin(), sets.end(), nullptr) == sets.end())
+      out.push_back({level, skill, row.odds, std::move(sets), {}});
+  };
+  if (row.over == Over::Group)
+    add(row.startLevel, row.skill, {group(row.startLevel, row.odds, row.skill)});
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (row.over == Over::EachStart) add(level, row.skill, {group(level, row.odds, row.skill)});
+    if (row.over == Over::EachStartAndSkill)
+      for (Skill skill : kAllSkills)
+        add(level, skill,
+            {group(level, kEasyOdds, skill), group(level, kMediumOdds, skill),
+             group(level, kHardOdds, skill)});
+  }
+  if (row.over == Over::PooledSkill || row.over == Over::Pooled) {
+    Subject all{0, row.skill, row.odds, {}, {}};
+    for (const FlightResult& r : results)
+      if (row.over == Over::Pooled || r.plan.skill == row.skill) all.pooled.push_back(r);
+    out.push_back(std::move(all));
+  }
+  return out;
+}
+
+// The row's text with its flights and bounds put in.
+std::string fill(const TargetRow& row, const Subject& s) {
+  const std::pair<const char*, std::string> fields[] = {
+      {"{who}", std::string(skillName(s.skill)) + " " + difficultyName(s.odds)},
+      {"{level}", std::to_string(s.level)},
+      {"{skill}", skillName(s.skill)},
+      {"{a}", std::to_string(static_cast<int>(row.a))},
+      {"{b}", std::to_string(static_cast<int>(row.b))}};
+  std::string text = row.text;
+  for (const auto& [name, value] : fields)
+    for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+      text.replace(at, std::string_view(name).size(), value);
+  return text;
+}
+
+bool meets(const TargetRow& row, double v) {
+  switch (row.bound) {
+    case AtLeast:
+      return v >= row.a;
+    case AtMost:
+      return v <= row.a;
+    case Below:
+      return v < row.a;
+    case Between:
+      break;
+  }
+  return v >= row.a && v <= row.b;
+}
+
+struct Measure {
+  double value;
+  std::string figure;
+};
+
+Measure gradeOrder(const std::vector<const Flights*>& grades) {
+  const Flights &easy = *grades[0], &mid = *grades[1], &hard = *grades[2];
+  double je = share(easy, finishedJourney, 0), jm = share(mid, finishedJourney, 0),
+         jh = share(hard, finishedJourney, 0);
+  std::ostringstream fig;
+  fig << "journey " << percent(je) << "/" << percent(jm) << "/" << percent(jh) << ", median km "
+      << medianKm(easy) << "/" << medianKm(mid) << "/" << medianKm(hard);
+  return {static_cast<double>((je < jm) + (jm < jh)), fig.str()};
+}
+
+std::optional<Measure> restlessAtEnd(const Flights& rs) {
+  int arrived = 0, restlessEnds = 0;
+  for (const FlightResult& r : rs)
+    if (r.restlessAtEnd >= 0) {
+      ++arrived;
+      restlessEnds += r.restlessAtEnd > 0 ? 1 : 0;
+    }
+  if (arrived == 0) return std::nullopt;
+  return Measure{static_cast<double>(restlessEnds),
+                 std::to_string(restlessEnds) + " of " + std::to_string(arrived) + " flights"};
+}
+
+// The row's figure for these flights; none when there is nothing to judge.
+std::optional<Measure> measure(const TargetRow& row, const Subject& subject) {
+  const Flights& rs = subject.flights();
+  std::vector<double> v;
+  switch (row.statistic) {
+    case LevelsFinished: {
+      double p = share(rs, finishedAtLeast, row.levels);
+      return Measure{p, percent(p)};
+    }
+    case Journey: {
+      double p = share(rs, finishedJourney, 0);
+      return Measure{p, percent(p)};
+    }
+    case MedianSeconds: {
+      for (const FlightResult& r : rs) v.push_back(r.seconds());
+      std::ostringstream fig;
+      fig << std::fixed << std::setprecision(0) << median(v) << " s";
+      return Measure{median(v), fig.str()};
+    }
+    case GradeOrder:
+      return gradeOrder(subject.sets);
+    case DeathStretch: {
+      std::vector<int> deaths;
+      for (const FlightResult& r : rs)
+        if (!r.finishedJourney) deaths.push_back(r.kmReached);
+      auto [km, p] = worstStretch(deaths);
+      return Measure{p, std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p)};
+    }
+    case RestlessAtEnd:
+      return restlessAtEnd(rs);
+    case FirstWeaponBonus:
+      break;
+  }
+  for (const FlightResult& r : rs)
+    v.push_back(r.firstWeaponBonusKm == 0 ? 999 : r.firstWeaponBonusKm);
+  return Measure{median(v), "median first at km " + std::to_string(static_cast<int>(median(v)))};
+}
+
 }  // namespace
 
 std::vector<FlightPlan> flightsOf(const TablePlan& plan) {
@@ -174,7 +376,10 @@ std::vector<std::string> checkCalmEnd(const Lanes& lanes, const CalmEndPlan& pla
   t.seedBase = plan.seedBase;
   t.seeds = plan.seeds;
   std::vector<FlightPlan> flights = flightsOf(t);
-  for (FlightPlan& f : flights) f.particleDensity = 0;  // debris only looks
+  // Without debris the flights run faster. They are other games than with
+  // debris, not the same ones unseen: every particle draws the game stream.
+  // The end card must be calm with any debris setting a player can choose.
+  for (FlightPlan& f : flights) f.particleDensity = 0;
   std::vector<std::string> problems;
   int arrived = 0;
   for (const FlightResult& r : flyAll(lanes, flights, plan.jobs)) {
@@ -293,89 +498,12 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
 }
 
 std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
+  const std::map<Key, Flights> groups = grouped(results);
   std::vector<Target> out;
-  auto groups = grouped(results);
-  auto group = [&](int level, int odds, Skill skill) -> const std::vector<FlightResult>* {
-    FlightPlan f;
-    f.startLevel = level;
-    f.actionOdds = odds;
-    f.skill = skill;
-    auto it = groups.find(keyOf(f));
-    return it == groups.end() ? nullptr : &it->second;
-  };
-  auto add = [&](const std::string& text, bool met, const std::string& figure) {
-    out.push_back({text, met, figure});
-  };
-
-  if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
-    double l1 = share(*e, finishedAtLeast, 1), l3 = share(*e, finishedAtLeast, 2);
-    double j = share(*e, finishedJourney, 0);
-    add("expert MITTEL from 1 finishes level 1 >= 90%", l1 >= 90, percent(l1));
-    add("expert MITTEL from 1 reaches level 3 >= 60%", l3 >= 60, percent(l3));
-    add("expert MITTEL from 1 finishes the journey 20-40%", j >= 20 && j <= 40, percent(j));
-  }
-  // How long a flight from level 1 lasts and how often it gets through.
-  auto opening = [&](Skill skill, int odds, double minSeconds, double minLevel1) {
-    const auto* rs = group(1, odds, skill);
-    if (!rs) return;
-    std::vector<double> secs;
-    for (const FlightResult& r : *rs) secs.push_back(r.seconds());
-    double m = median(secs), l1 = share(*rs, finishedAtLeast, 1);
-    std::ostringstream fig;
-    fig << std::fixed << std::setprecision(0) << m << " s";
-    std::string who = std::string(skillName(skill)) + " " + difficultyName(odds) + " from 1";
-    add(who + ": median flight >= " + std::to_string(static_cast<int>(minSeconds)) + " s",
-        m >= minSeconds, fig.str());
-    add(who + " finishes level 1 >= " + percent(minLevel1), l1 >= minLevel1, percent(l1));
-  };
-  opening(Skill::Newcomer, kEasyOdds, 150, 60);
-  opening(Skill::Newcomer, kMediumOdds, 90, 30);
-  opening(Skill::Novice, kEasyOdds, 120, 50);
-  for (int level = 1; level <= kLevelCount; ++level)
-    if (const auto* e = group(level, kMediumOdds, Skill::Expert)) {
-      double p = share(*e, finishedAtLeast, 1);
-      add("expert MITTEL from " + std::to_string(level) + " finishes its first level >= 70%",
-          p >= 70, percent(p));
-    }
-  for (int level = 1; level <= kLevelCount; ++level)
-    for (Skill skill : kAllSkills) {
-      const auto *easy = group(level, kEasyOdds, skill), *mid = group(level, kMediumOdds, skill),
-                 *hard = group(level, kHardOdds, skill);
-      if (!easy || !mid || !hard) continue;
-      double je = share(*easy, finishedJourney, 0), jm = share(*mid, finishedJourney, 0),
-             jh = share(*hard, finishedJourney, 0);
-      // A harder grade never lets more flights through to the end.
-      double ke = medianKm(*easy), km = medianKm(*mid), kh = medianKm(*hard);
-      bool met = je >= jm && jm >= jh;
-      std::ostringstream fig;
-      fig << "journey " << percent(je) << "/" << percent(jm) << "/" << percent(jh) << ", median km "
-          << ke << "/" << km << "/" << kh;
-      add("harder by grade from " + std::to_string(level) + " for " + skillName(skill), met,
-          fig.str());
-    }
-  std::vector<int> expertDeaths;
-  for (const FlightResult& r : results)
-    if (r.plan.skill == Skill::Expert && !r.finishedJourney) expertDeaths.push_back(r.kmReached);
-  auto [km, p] = worstStretch(expertDeaths);
-  add("no 5-km stretch holds more than 15% of expert deaths", p <= 15,
-      std::to_string(km) + "-" + std::to_string(km + 4) + ": " + percent(p));
-  int arrived = 0, restlessEnds = 0;
-  for (const FlightResult& r : results)
-    if (r.restlessAtEnd >= 0) {
-      ++arrived;
-      restlessEnds += r.restlessAtEnd > 0 ? 1 : 0;
-    }
-  if (arrived > 0)
-    add("nothing that homes or fires is alive when the end card starts", restlessEnds == 0,
-        std::to_string(restlessEnds) + " of " + std::to_string(arrived) + " flights");
-  if (const auto* e = group(1, kMediumOdds, Skill::Expert)) {
-    std::vector<double> first;
-    for (const FlightResult& r : *e)
-      first.push_back(r.firstWeaponBonusKm == 0 ? 999 : r.firstWeaponBonusKm);
-    double m = median(first);
-    add("expert MITTEL from 1 picks up a weapon bonus in level 1 (median first km < 120)", m < 120,
-        "median first at km " + std::to_string(static_cast<int>(m)));
-  }
+  for (const TargetRow& row : kTargets)
+    for (const Subject& subject : subjectsOf(row, groups, results))
+      if (std::optional<Measure> m = measure(row, subject))
+        out.push_back({fill(row, subject), meets(row, m->value), m->figure});
   return out;
 }
 
