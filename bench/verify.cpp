@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "platform/common/session.h"
 #include "platform/headless/headless.h"
+#include "platform/replay/play.h"
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"

@@ -15,7 +15,6 @@ namespace platform {
 // or without a trailing separator): everything is read and written there,
 // nowhere else. Tests and replay playback point it at a temporary folder.
 void setProgramDir(const std::string& nativeDir);
-std::string programDirectory();  // the folder written files go to
 // The folder of an executable, ending in its separator, so that game names
 // resolve beside it: "/a/b/keldorax" -> "/a/b/".
 std::string programFolderOf(const std::string& executable);
@@ -59,7 +58,8 @@ std::vector<std::string> writtenFolders();
 std::string nativePath(const std::string& gameName);
 
 // An open game file. The handle stays inside the file services, so every
-// read and write goes through the rules below. Nothing in a separate write
+// read goes through the rules below; whole files are written with
+// replaceFile. Nothing in a separate write
 // folder is opened through a link, nor anything that may be written.
 class File {
  private:
@@ -70,11 +70,11 @@ class File {
 
 // Missing file: the handle stays closed and every read gives "" / fails.
 File openRead(const std::string& name);
-// Created empty if missing; reads and writes share one position.
+// The player's own copy: made if missing (from the shipped copy, if there
+// is one, else empty), never truncated.
 File openUpdate(const std::string& name);
-File createFile(const std::string& name);  // create or truncate
 bool isOpen(const File& f);
-// A read ran past the end, or a write failed, since the file was opened.
+// A read ran past the end since the file was opened.
 bool hasFailed(const File& f);
 // A read failed for another reason than the end of the file (a folder, a
 // device error): what was read may be incomplete.
@@ -83,14 +83,10 @@ bool readError(const File& f);
 // A line ends at LF, at CR (the byte after a CR is skipped, whatever it is),
 // at NUL, or at the end of the file. Past the end: "".
 std::string readLine(File& f);
-bool atEnd(File& f);
 // Bytes left from the current position to the end (0 when closed).
 long remainingBytes(File& f);
-void writeLine(File& f, const std::string& text);  // text + CR LF
-void writeBytes(File& f, const std::string& bytes);
 // 32-bit little-endian. A short read gives false and leaves value untouched.
 bool readInt(File& f, std::int32_t& value);
-void writeInt(File& f, std::int32_t value);
 void closeFile(File& f);
 
 // One line of file bytes from `pos` on, by the game's line rule (the rule
@@ -106,8 +102,6 @@ struct LineSpan {
 LineSpan lineAt(std::string_view bytes, std::size_t pos);
 
 bool fileExists(const std::string& name);
-// Overwrites, as replaceFile does; files up to 64 MB.
-bool copyFile(const std::string& from, const std::string& to);
 
 // What a deletion did. True only when a file was there and is gone.
 struct Deletion {
@@ -124,9 +118,6 @@ std::string readWholeFile(const std::string& name, std::size_t maxBytes = 64u <<
 // it was. A link at the target is replaced, never written through (and
 // said). Returns false when the new content did not land.
 bool replaceFile(const std::string& name, const std::string& bytes);
-// The same for a native path outside the game's folders (a replay the
-// player named on the command line).
-bool replaceNativeFile(const std::string& nativePath, const std::string& bytes);
 
 // One line on standard error: the game file (as its native path) that was
 // not written, and why. replaceFile says it itself; callers that give up

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/common/replay.h"
+#include "platform/replay/read.h"
+#include "platform/replay/write.h"
 
 namespace replay = platform::replay;
 

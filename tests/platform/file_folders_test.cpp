@@ -90,15 +90,9 @@ TEST_F(LayeredFiles, ThePlayersCopyIsReadFirstThenTheShippedOne) {
 TEST_F(LayeredFiles, EveryWriteLandsInThePlayersFolder) {
   EXPECT_TRUE(platform::replaceFile("autosave.txt", "[autosave]\r\n"));
   EXPECT_TRUE(platform::replaceFile("TXT\\LEVEL.txt", "rewritten\r\n"));
-  platform::File made = platform::createFile("TXT\\new.txt");
-  platform::writeLine(made, "made");
-  platform::closeFile(made);
-  EXPECT_TRUE(platform::copyFile("TXT\\konfig.txt", "TXT\\copy.txt"));
 
   EXPECT_EQ(readNative(own("autosave.txt")), "[autosave]\r\n");
   EXPECT_EQ(readNative(own("TXT/LEVEL.txt")), "rewritten\r\n");
-  EXPECT_EQ(readNative(own("TXT/new.txt")), "made\r\n");
-  EXPECT_EQ(readNative(own("TXT/copy.txt")), "shipped config\r\n");
   EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "rewritten\r\n");
 
   // Deleting reaches the player's copy only; the shipped one shows again.
@@ -110,13 +104,13 @@ TEST_F(LayeredFiles, EveryWriteLandsInThePlayersFolder) {
 TEST_F(LayeredFiles, AnUpdatedFileStartsAsTheShippedOne) {
   platform::File table = platform::openUpdate("TXT\\HS.txt");
   EXPECT_EQ(platform::readLine(table), "shipped table");
-  platform::writeLine(table, "added");
   platform::closeFile(table);
-  EXPECT_EQ(readNative(own("TXT/HS.txt")), "shipped table\r\nadded\r\n");
+  EXPECT_EQ(readNative(own("TXT/HS.txt")), "shipped table\r\n");
 
   platform::File fresh = platform::openUpdate("TXT\\fresh.txt");
   EXPECT_TRUE(platform::isOpen(fresh));
-  EXPECT_TRUE(platform::atEnd(fresh));
+  EXPECT_EQ(platform::readLine(fresh), "");
+  EXPECT_TRUE(platform::hasFailed(fresh));
   platform::closeFile(fresh);
   EXPECT_TRUE(fs::is_regular_file(own("TXT/fresh.txt")));
 }
@@ -128,7 +122,6 @@ TEST_F(LayeredFiles, ThePlayersFolderIsMadeAndSeededWithTheConfigurationOnce) {
   platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
   EXPECT_EQ(readNative(own("TXT/konfig.txt")), "my config\r\n");
 
-  EXPECT_EQ(platform::programDirectory(), player);
   EXPECT_EQ(platform::writtenFolders(), (std::vector<std::string>{player, own("TXT")}));
 }
 
@@ -226,8 +219,6 @@ TEST_F(LayeredFiles, LinksInThePlayersFolderAreNeitherReadNorWrittenThrough) {
   fs::create_symlink(victim, own("TXT/own.txt"));
   platform::File update = platform::openUpdate("TXT\\own.txt");
   EXPECT_FALSE(platform::isOpen(update));
-  platform::File made = platform::createFile("TXT\\own.txt");
-  EXPECT_FALSE(platform::isOpen(made));
   EXPECT_FALSE(fs::exists(victim));
 
   // Written files take the link's place, and the player hears of it.
@@ -292,8 +283,6 @@ TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
     ::testing::internal::CaptureStderr();
     platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
     EXPECT_FALSE(platform::replaceFile("autosave.txt", "x"));
-    platform::File made = platform::createFile("TXT\\new.txt");
-    EXPECT_FALSE(platform::isOpen(made));
     platform::reportNotWritten("TXT\\konfig.txt", "whatever");
     EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
     EXPECT_FALSE(platform::fileExists("BMP\\Maus.bmp"));

@@ -1,5 +1,3 @@
-#include "platform/common/replay.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/replay/read.h"
+#include "platform/replay/write.h"
 #include "support/program_dir.h"
 #include "support/run_program.h"
 
@@ -109,7 +109,7 @@ TEST(ReplayFormat, AKilledRecordingKeepsItsWholeBlocks) {
 TEST(ReplayFormat, AFinishedRecordingEndsInTheFileItAppendedTo) {
   TempProgramDir dir;
   const std::string path = dir.path() + "/done.kxr";
-  const std::string oldDir = platform::programDirectory();
+  const std::string oldPlace = platform::nativePath("autosave.txt");
   Writer w;
   std::string reason;
   ASSERT_TRUE(w.open(path, reason));
@@ -121,7 +121,7 @@ TEST(ReplayFormat, AFinishedRecordingEndsInTheFileItAppendedTo) {
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not ended";
-  EXPECT_EQ(platform::programDirectory(), oldDir);
+  EXPECT_EQ(platform::nativePath("autosave.txt"), oldPlace) << "the program folder moved";
   std::string bytes;
   ASSERT_TRUE(readNative(path, bytes, reason));
   ReadResult r = decode(bytes);

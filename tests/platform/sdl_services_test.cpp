@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/common/cp1252.h"
-#include "platform/common/session.h"
 #include "platform/platform.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 #include "support/program_dir.h"
 #include "support/run_program.h"

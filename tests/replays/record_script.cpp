@@ -33,9 +33,9 @@
 
 #include "core/game_state.h"
 #include "journey/autopilot.h"
-#include "platform/common/session.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/replay/play.h"
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"

@@ -13,9 +13,10 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "platform/common/replay.h"
-#include "platform/common/session.h"
 #include "platform/headless/headless.h"
+#include "platform/replay/play.h"
+#include "platform/replay/read.h"
+#include "platform/replay/write.h"
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "core/game_state.h"
-#include "platform/common/replay.h"
-#include "platform/common/session.h"
 #include "platform/headless/headless.h"
+#include "platform/replay/play.h"
+#include "platform/replay/read.h"
+#include "platform/replay/write.h"
 #include "shell/digest.h"
 #include "shell/frame.h"
 #include "shell/startup.h"

@@ -5,8 +5,8 @@
 // Two streams of it: the game's, which everything that changes the state
 // draws from, and one for what is only drawn. A change of looks can then
 // never shift the game's draws and break a replay.
-#include "platform/common/session.h"
 #include "platform/platform.h"
+#include "platform/replay/play.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "platform/common/session.h"
 #include "platform/headless/machine.h"
+#include "platform/replay/play.h"
 
 namespace headless {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/common/cp1252.h"
-#include "platform/common/session.h"
+#include "platform/replay/play.h"
 
 namespace headless {
 

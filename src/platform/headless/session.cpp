@@ -1,12 +1,11 @@
 // Sessions on the headless machine: keldorax-verify checks a replay.
-#include "platform/common/session.h"
-
 #include <unistd.h>
 
 #include <string_view>
 
 #include "platform/common/paths.h"
 #include "platform/headless/headless.h"
+#include "platform/replay/play.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Keyboard by set-1 scan code and the mouse in picture pixels.
-#include "platform/common/session.h"
 #include "platform/keys.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {

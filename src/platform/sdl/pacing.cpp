@@ -3,7 +3,7 @@
 // game's pauses and clock.
 #include <algorithm>
 
-#include "platform/common/session.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {

@@ -1,8 +1,6 @@
 // Sessions in the game program: recording and playing back in the window;
 // verification hands over to keldorax-verify, the same game on the headless
 // machine, which needs neither a window nor a sound device.
-#include "platform/common/session.h"
-
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "platform/common/paths.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 
 namespace {

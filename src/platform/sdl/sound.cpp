@@ -1,8 +1,8 @@
 // Sound clips through SDL2_mixer, one mixer channel per clip number, so
 // playing a clip cuts off only its own earlier start.
-#include "platform/common/session.h"
 #include "platform/common/sound_check.h"
 #include "platform/files.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {

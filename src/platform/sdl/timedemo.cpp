@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/common/session.h"
+#include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
 
 namespace platform::sdl {

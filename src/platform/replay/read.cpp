@@ -1,152 +1,20 @@
-#include "platform/common/replay.h"
+#include "platform/replay/read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <string_view>
 
-#include "platform/common/paths.h"
+#include "platform/replay/wire.h"
 
 namespace platform::replay {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
-  }
-  return t;
-}
-constexpr auto kCrcTable = makeCrcTable();
-
-// Frame record flags; a frame with nothing in it is the one byte 0.
-constexpr std::uint8_t kKeys = 1 << 0;
-constexpr std::uint8_t kMoveX = 1 << 1;
-constexpr std::uint8_t kMoveY = 1 << 2;
-constexpr std::uint8_t kQuit = 1 << 3;
-constexpr std::uint8_t kTicks = 1 << 4;
-constexpr std::uint8_t kUnused = 1 << 5;
-constexpr std::uint8_t kLeft = 1 << 6;
-constexpr std::uint8_t kRight = 1 << 7;
-
-// --- Writing, little-endian.
-struct Out {
-  std::string bytes;
-  void u8(std::uint32_t v) { bytes.push_back(static_cast<char>(v & 0xFF)); }
-  void u16(std::uint32_t v) {
-    u8(v);
-    u8(v >> 8);
-  }
-  void u32(std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  }
-  void u64(std::uint64_t v) {
-    u32(static_cast<std::uint32_t>(v));
-    u32(static_cast<std::uint32_t>(v >> 32));
-  }
-  void varint(std::uint32_t v) {
-    while (v >= 0x80) {
-      u8((v & 0x7F) | 0x80);
-      v >>= 7;
-    }
-    u8(v);
-  }
-  void zigzag(std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    varint((u << 1) ^ (v < 0 ? 0xFFFFFFFFu : 0u));
-  }
-  void text(const std::string& s) {  // short texts: names, the version
-    u8(static_cast<std::uint32_t>(s.size()));
-    bytes += s.substr(0, 255);
-  }
-};
-
-// --- Reading: every read is bounded by the block; a short one marks failure.
-struct In {
-  const std::string& bytes;
-  std::size_t pos;
-  std::size_t end;
-  bool bad = false;
-
-  bool has(std::size_t n) {
-    if (bad || end - pos < n) bad = true;
-    return !bad;
-  }
-  std::uint32_t u8() {
-    if (!has(1)) return 0;
-    return static_cast<unsigned char>(bytes[pos++]);
-  }
-  std::uint32_t u16() {
-    std::uint32_t lo = u8();
-    return lo | (u8() << 8);
-  }
-  std::uint32_t u32() {
-    std::uint32_t lo = u16();
-    return lo | (u16() << 16);
-  }
-  std::uint64_t u64() {
-    std::uint64_t lo = u32();
-    return lo | (static_cast<std::uint64_t>(u32()) << 32);
-  }
-  std::uint32_t varint() {
-    std::uint32_t v = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      std::uint32_t b = u8();
-      if (bad) return 0;
-      if (shift == 28 && b > 0x0F) break;  // more than 32 bits
-      v |= (b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return v;
-    }
-    bad = true;
-    return 0;
-  }
-  std::int32_t zigzag() {
-    std::uint32_t u = varint();
-    return static_cast<std::int32_t>((u >> 1) ^ (0u - (u & 1)));
-  }
-  std::string raw(std::size_t n) {
-    if (!has(n)) return {};
-    std::string s = bytes.substr(pos, n);
-    pos += n;
-    return s;
-  }
-  std::string text() { return raw(u8()); }
-};
-
-std::string block(char type, const std::string& payload) {
-  Out o;
-  o.u8(static_cast<unsigned char>(type));
-  o.u32(static_cast<std::uint32_t>(payload.size()));
-  o.bytes += payload;
-  o.u32(crc32(o.bytes.data(), o.bytes.size()));
-  return o.bytes;
-}
-
-void encodeEvents(Out& o, const Events& e) {
-  if (e.quitAt >= 0) o.varint(static_cast<std::uint32_t>(e.quitAt));
-  if (!e.ticks.empty()) {
-    o.varint(static_cast<std::uint32_t>(e.ticks.size()));
-    o.varint(e.ticks[0]);
-    for (std::size_t i = 1; i < e.ticks.size(); ++i)
-      o.zigzag(static_cast<std::int32_t>(e.ticks[i] - e.ticks[i - 1]));
-  }
-}
-
-std::uint8_t eventFlags(const Events& e) {
-  return static_cast<std::uint8_t>((e.quitAt >= 0 ? kQuit : 0) | (e.ticks.empty() ? 0 : kTicks));
-}
 
 // The limits keep a forged count from asking for more than the block holds.
 bool decodeEvents(In& in, std::uint8_t flags, Events& e) {
@@ -166,14 +34,6 @@ bool decodeEvents(In& in, std::uint8_t flags, Events& e) {
   return !in.bad;
 }
 
-void encodeDigest(Out& o, const Digest& d) {
-  o.u8(static_cast<std::uint32_t>(d.size()));
-  for (const DigestPart& p : d) {
-    o.text(p.name);
-    o.u64(p.hash);
-  }
-}
-
 bool decodeDigest(In& in, Digest& d) {
   std::uint32_t n = in.u8();
   for (std::uint32_t i = 0; i < n && !in.bad; ++i) {
@@ -183,14 +43,6 @@ bool decodeDigest(In& in, Digest& d) {
     d.push_back(p);
   }
   return !in.bad;
-}
-
-bool plainPart(std::string_view part) {
-  if (part.empty() || part == "." || part == "..") return false;
-  for (char c : part)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
-      return false;
-  return true;
 }
 
 bool decodeHeader(In& in, Header& h) {
@@ -246,121 +98,6 @@ bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frame
 }
 
 std::string at(std::size_t pos) { return " at byte " + std::to_string(pos); }
-
-}  // namespace
-
-bool plainGameName(const std::string& name) {
-  const auto cut = name.find('\\');
-  if (cut == std::string::npos) return plainPart(name);
-  const std::string_view whole(name);
-  return plainPart(whole.substr(0, cut)) && plainPart(whole.substr(cut + 1));
-}
-
-std::bitset<256> keySet(const std::array<bool, 256>& down) {
-  std::bitset<256> keys;
-  for (std::size_t k = 0; k < down.size(); ++k) keys[k] = down[k];
-  return keys;
-}
-
-std::array<bool, 256> keyArray(const std::bitset<256>& keys) {
-  std::array<bool, 256> down{};
-  for (std::size_t k = 0; k < down.size(); ++k) down[k] = keys[k];
-  return down;
-}
-
-std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t crc) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::string fileStart() {
-  Out o;
-  o.bytes.assign(kMagic, sizeof kMagic);
-  o.u16(kFormat);
-  return o.bytes;
-}
-
-std::string encodeHeader(const Header& h) {
-  Out o;
-  o.u16(static_cast<std::uint32_t>(h.gameVersion.size()));
-  o.bytes += h.gameVersion;
-  o.u32(h.seed);
-  o.u8(static_cast<std::uint32_t>(h.files.size()));
-  for (const StartFile& f : h.files) {
-    o.text(f.name);
-    o.u32(static_cast<std::uint32_t>(f.bytes.size()));
-    o.bytes += f.bytes;
-  }
-  o.u8(eventFlags(h.prelude));
-  encodeEvents(o, h.prelude);
-  return block('H', o.bytes);
-}
-
-// Each block starts from no keys held, so it decodes on its own.
-std::string encodeFrames(std::uint32_t first, const std::vector<Frame>& frames) {
-  Out o;
-  o.u32(first);
-  o.varint(static_cast<std::uint32_t>(frames.size()));
-  Input before;
-  for (const Frame& f : frames) {
-    std::vector<int> toggled;
-    const std::bitset<256> changed = f.input.keys ^ before.keys;
-    for (int k = 0; k < 256 && changed.any(); ++k)
-      if (changed[static_cast<std::size_t>(k)]) toggled.push_back(k);
-    std::uint8_t flags = eventFlags(f.events);
-    if (!toggled.empty()) flags |= kKeys;
-    if (f.input.dx != 0) flags |= kMoveX;
-    if (f.input.dy != 0) flags |= kMoveY;
-    if (f.input.left) flags |= kLeft;
-    if (f.input.right) flags |= kRight;
-    o.u8(flags);
-    if (!toggled.empty()) {
-      o.varint(static_cast<std::uint32_t>(toggled.size()));
-      for (int k : toggled) o.u8(static_cast<std::uint32_t>(k));
-    }
-    if (f.input.dx != 0) o.zigzag(f.input.dx);
-    if (f.input.dy != 0) o.zigzag(f.input.dy);
-    encodeEvents(o, f.events);
-    before = f.input;
-  }
-  return block('F', o.bytes);
-}
-
-std::string encodeCheckpoint(const Checkpoint& c, char type) {
-  Out o;
-  o.u32(c.frame);
-  encodeDigest(o, c.digest);
-  return block(type, o.bytes);
-}
-
-std::string encode(const Recording& r) {
-  std::string out = fileStart() + encodeHeader(r.header);
-  std::size_t next = 0;  // checkpoint
-  std::size_t done = 0;  // frames written
-  auto framesUpTo = [&](std::size_t upTo) {
-    while (done < upTo) {
-      std::size_t n = std::min(upTo - done, static_cast<std::size_t>(kFramesPerBlock));
-      std::vector<Frame> part(r.frames.begin() + static_cast<std::ptrdiff_t>(done),
-                              r.frames.begin() + static_cast<std::ptrdiff_t>(done + n));
-      out += encodeFrames(static_cast<std::uint32_t>(done), part);
-      done += n;
-    }
-  };
-  for (; next < r.checkpoints.size(); ++next) {
-    framesUpTo(std::min<std::size_t>(r.checkpoints[next].frame, r.frames.size()));
-    out += encodeCheckpoint(r.checkpoints[next], 'D');
-  }
-  framesUpTo(r.frames.size());
-  if (r.finished) out += encodeCheckpoint(r.end, 'E');
-  return out;
-}
-
-namespace {
-
-constexpr std::size_t kBlocksStart = sizeof kMagic + 2;
-constexpr std::size_t kBlockFrame = 9;  // type, length and checksum around a payload
 
 // Why the signature and format version do not open a replay this build
 // reads; "" when they do.
@@ -584,77 +321,6 @@ bool readNative(const std::string& path, std::string& bytes, std::string& reason
     return false;
   }
   return true;
-}
-
-// --- Writer
-
-Writer::~Writer() {
-  if (out_) std::fclose(out_);
-}
-
-bool Writer::open(const std::string& path, std::string& reason) {
-  const std::string base = path::nameOf(path);
-  if (base.empty() || base == "." || base == "..") {
-    reason = "cannot record to " + path + ": not a file name";
-    return false;
-  }
-  out_ = std::fopen(path.c_str(), "wb");
-  if (out_ == nullptr) {
-    reason = "cannot record to " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  path_ = path;
-  // A full disk shows at the first write, not at the open.
-  append(fileStart());
-  if (!cause_.empty()) {
-    reason = "cannot record to " + path + ": " + cause_;
-    return false;
-  }
-  return true;
-}
-
-void Writer::failed() {
-  if (!cause_.empty()) return;
-  cause_ = std::strerror(errno);
-  failure_ = "cannot write the recording " + path_ + ": " + cause_;
-}
-
-void Writer::append(const std::string& bytes) {
-  if (out_ == nullptr || !cause_.empty()) return;
-  // Every block reaches the file at once: a killed game keeps what was said.
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size() || std::fflush(out_) != 0)
-    failed();
-}
-
-void Writer::header(const Header& h) { append(encodeHeader(h)); }
-
-void Writer::frame(const Frame& f) {
-  pending_.push_back(f);
-  ++count_;
-  if (pending_.size() >= static_cast<std::size_t>(kFramesPerBlock)) flushFrames();
-}
-
-void Writer::flushFrames() {
-  if (pending_.empty()) return;
-  append(encodeFrames(count_ - static_cast<std::uint32_t>(pending_.size()), pending_));
-  pending_.clear();
-}
-
-void Writer::checkpoint(const Digest& digest) {
-  flushFrames();
-  append(encodeCheckpoint({count_, digest}, 'D'));
-}
-
-bool Writer::finish(const Digest& end, std::string& reason) {
-  flushFrames();
-  append(encodeCheckpoint({count_, end}, 'E'));
-  // The end block goes where every other block went; what only the page
-  // cache holds is not finished yet. A pipe or a terminal has nothing to sync.
-  if (out_ && cause_.empty() && ::fsync(fileno(out_)) != 0 && errno != EINVAL) failed();
-  if (out_ && std::fclose(out_) != 0) failed();
-  out_ = nullptr;
-  reason = failure_;
-  return cause_.empty();
 }
 
 }  // namespace platform::replay

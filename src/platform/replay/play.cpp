@@ -1,19 +1,14 @@
-#include "platform/common/session.h"
+#include "platform/replay/play.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <iterator>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/common/paths.h"
+#include "platform/files.h"
+#include "platform/replay/play_folder.h"
+#include "platform/replay/read.h"
+#include "platform/replay/write.h"
 
 namespace platform::session {
 
@@ -84,129 +79,7 @@ const replay::Events& toReplay() {
   return f ? f->events : none;
 }
 
-constexpr char kFolderPrefix[] = "keldorax-replay-";
-
-std::string tempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
-}
-
-// A playback folder carries its process's id: keldorax-replay-PID-XXXXXX.
-// One whose process is gone was left by a killed playback; it is ours to
-// take away when it is a real folder of this user's.
-void sweepDeadFolders() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (fs::directory_iterator it(tempFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(kFolderPrefix, 0) != 0) continue;
-    const std::string rest = name.substr(sizeof kFolderPrefix - 1);
-    const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
-        dash > 9)
-      continue;
-    const auto pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-    if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-      continue;
-    std::error_code ignored;
-    fs::remove_all(it->path(), ignored);
-  }
-}
-
-// While a playback folder exists, the signals that end a process by
-// default end the playback instead, through its usual way out, which takes
-// the folder away; the process then leaves by the signal after all. A
-// second signal of the kind ends it at once: the next playback sweeps up.
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-volatile std::sig_atomic_t g_caught = 0;
-struct sigaction g_before[std::size(kEndingSignals)];
-bool g_catching = false;
-
-void onEndingSignal(int sig) { g_caught = sig; }
-
-void catchEndingSignals() {
-  if (g_catching) return;
-  struct sigaction action {};
-  action.sa_handler = onEndingSignal;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-    ::sigaction(kEndingSignals[i], &action, &g_before[i]);
-  g_catching = true;
-}
-
-void stopCatching() {
-  if (!g_catching) return;
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
-    ::sigaction(kEndingSignals[i], &g_before[i], nullptr);
-  g_catching = false;
-}
-
-// After the folder is gone: the signal that came does what it came to do.
-void leaveIfSignalled() {
-  const int sig = g_caught;
-  if (sig == 0) return;
-  g_caught = 0;
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-bool writeNative(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-// The private program folder: the files the recording carries, and the
-// pictures and sounds of this installation through links (they are only
-// ever read). The links come last, so no carried file can land behind one.
-bool makeFolder(const replay::Header& h, const std::string& real, std::string& reason) {
-  std::string pattern =
-      path::join(tempFolder(), kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX");
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    reason = "cannot make a folder for the playback in " + path::folderOf(pattern);
-    return false;
-  }
-  State& s = state();
-  s.folder = pattern;
-  for (const replay::StartFile& f : h.files) {
-    const std::string native = path::join(s.folder, path::fromGameName(f.name));
-    // Names are plain, so this is the private folder or one just below it.
-    ::mkdir(path::folderOf(native).c_str(), 0755);
-    if (!writeNative(native, f.bytes)) {
-      reason = "cannot write " + f.name + " for the playback";
-      return false;
-    }
-  }
-  for (const char* shared : {"BMP", "WAV"}) {
-    // Beside the program in a build's folder, in the data folder when installed.
-    std::string target = path::join(real, shared);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(target, ec)) {
-      std::string installed = path::join(path::installedDataFolder(real), shared);
-      if (std::filesystem::is_directory(installed, ec)) target = installed;
-    }
-    if (::symlink(target.c_str(), path::join(s.folder, shared).c_str()) != 0) {
-      reason = "cannot link " + target + " for the playback";
-      return false;
-    }
-  }
-  return true;
-}
-
-void removeFolder() {
-  State& s = state();
-  if (!s.folder.empty()) {
-    // remove_all takes the links away, never what they point to.
-    std::error_code ignored;
-    std::filesystem::remove_all(s.folder, ignored);
-    s.folder.clear();
-  }
-  stopCatching();
-}
+void removeFolder() { removePlaybackFolder(state().folder); }
 
 // Empty when equal, else the first part that differs, and the rest.
 std::string differingParts(const Digest& recorded, const Digest& now) {
@@ -299,7 +172,7 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
   s.stream->start();
   sweepDeadFolders();
   catchEndingSignals();
-  if (!makeFolder(r.header, programFolder, reason)) {
+  if (!makePlaybackFolder(r.header, programFolder, s.folder, reason)) {
     removeFolder();
     leaveIfSignalled();
     return false;
@@ -368,7 +241,7 @@ bool answerQuit(bool machineSays) {
   ++s.quitQueries;
   const bool pastTheEnd = s.polls > s.recording.frames;
   const bool gaveUp = s.kind == Session::Verify && !s.mismatch.empty();
-  return s.quitSeen || s.stopped || pastTheEnd || gaveUp || g_caught != 0;
+  return s.quitSeen || s.stopped || pastTheEnd || gaveUp || signalled();
 }
 
 std::uint32_t answerTicks(std::uint32_t machineSays) {
@@ -441,7 +314,7 @@ int end() {
   int code = 0;
   if (recording()) {
     code = finishRecording();
-  } else if (playingBack() && g_caught == 0) {
+  } else if (playingBack() && !signalled()) {
     code = reportPlayback();
   }
   reset();

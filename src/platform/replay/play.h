@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "platform/common/replay.h"
 #include "platform/platform.h"
+#include "platform/replay/format.h"
 
 namespace platform::session {
 
