@@ -38,10 +38,10 @@ void runParticles(GameState& g, Sparks sparks) {
   }
 }
 
-void runParticlePass(GameState& g) {
+void runParticlePass(GameState& g, Sparks sparks) {
   // Sparks add light to what is behind them instead of covering it.
   platform::setBlend(platform::Blend::Additive);
-  runParticles(g, modeOf(g) == Mode::Menu ? Sparks::Hanging : Sparks::Flying);
+  runParticles(g, sparks);
   platform::endBatch();
   platform::beginBatch();
 }

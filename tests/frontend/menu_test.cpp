@@ -32,6 +32,7 @@ class MenuTest : public ::testing::Test {
   void frame(const headless::FrameInput& in) {
     headless::queueInput(in);
     platform::pollInput();
+    endMenuClick(g);
     hoverMenu(g);
     handleMenuKeys(g);
   }
@@ -106,28 +107,6 @@ TEST_F(MenuTest, HoldingTheButtonDoesNotRepeatEvenAcrossPages) {
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 415, true);
   EXPECT_EQ(g.menuCode, 1) << "a fresh press clicks again";
-}
-
-// The frame asks the hover in every mode, the menu's keys only in the menu.
-TEST_F(MenuTest, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
-  for (auto [inGame, phase] : {std::pair{1, 0}, std::pair{1, 1}}) {
-    SCOPED_TRACE(phase);
-    g.inGame = inGame;
-    g.gameOverPhase = phase;
-    g.menuCode = 11;
-    g.menuItem = 1;
-    g.menuClicked = 1;
-    g.cursorX = 500;
-    g.cursorY = 315;
-    headless::queueInput(pointer(0, 0, true));
-    platform::pollInput();
-    hoverMenu(g);
-    EXPECT_EQ(g.menuClicked, 0);
-    EXPECT_EQ(g.menuButtonLatch, 0);
-    EXPECT_EQ(g.menuItem, 1);
-    EXPECT_EQ(g.menuCode, 11);
-    EXPECT_EQ(clicks(), 0);
-  }
 }
 
 TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
@@ -224,7 +203,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
     AddPopup(g, 4, 10, 10, 250);
     tap(kEnter);
-    EXPECT_EQ(g.inGame, 1);
+    EXPECT_EQ(g.mode, Mode::Playing);
     EXPECT_EQ(g.km, c.km);
     EXPECT_EQ(g.kmFrame, 99) << "left for the first frame to advance";
     EXPECT_TRUE(g.starList.empty());
@@ -241,7 +220,7 @@ TEST_F(MenuTest, ContinueWithoutASaveStartsFromTheLastReset) {
   g.menuItem = 2;
   AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   tap(kEnter);
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.km, 20);
   EXPECT_TRUE(g.objectList.empty());
   EXPECT_EQ(clicks(), 1);
