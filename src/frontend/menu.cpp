@@ -168,6 +168,7 @@ void drawHelpLines(const GameState& g) {
 
 // Six points of an ellipse around the highlighted row, in three pairs a
 // degree apart; spawned four times so the ring looks dense.
+// Sparkles are particles, so they take the game stream like any other.
 void spawnSparkles(GameState& g) {
   static const std::array<int, 6> kOffsets{120, 240, 360, 121, 241, 361};
   for (int round = 0; round < 4; ++round) {
