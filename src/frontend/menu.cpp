@@ -29,6 +29,7 @@ namespace layout {
 constexpr int kCentreX = 512;
 constexpr int kHeadingY = 90;
 constexpr int kRuleY = 100;  // the underline beneath the heading
+constexpr int kFirstRowY = 200;
 constexpr int kRowPitch = 100;
 constexpr int kBoxHalfWidth = 199;
 constexpr int kBoxAbove = 9;    // the box reaches this far above the row's text
@@ -44,7 +45,7 @@ constexpr int kVersionY = 660;
 constexpr int kCreditY = 700;
 
 // The top of row r's text, rows counted from 1.
-constexpr int rowTop(int row) { return kRowPitch * row + 100; }
+constexpr int rowTop(int row) { return kFirstRowY + kRowPitch * (row - 1); }
 }  // namespace layout
 
 bool insideRow(const GameState& g, int row) {

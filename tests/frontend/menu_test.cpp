@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,31 @@ TEST_F(MenuDrawTest, EveryTextStaysInsideItsRowBoxAndTheScreenInBothLanguages) {
     }
   }
   setLanguage(Language::German);
+}
+
+// The pointer finds a row wherever its text stands: every corner of every
+// cell of a drawn row lies in that row's box, on a page of four rows.
+TEST_F(MenuDrawTest, EveryCellOfADrawnRowIsInsideThatRowsBox) {
+  g.menuCode = 1;
+  showMenu();
+  std::vector<headless::LogEntry> cells;
+  std::set<int> rowTops;  // the band between heading and footer holds the rows
+  for (const headless::LogEntry& e : headless::log()) {
+    if (!screen_text::isGlyph(e) || e.y < 150 || e.y > 600) continue;
+    cells.push_back(e);
+    rowTops.insert(e.y);
+  }
+  ASSERT_EQ(rowTops.size(), 4u);
+  for (const headless::LogEntry& e : cells) {
+    const int row = static_cast<int>(std::distance(rowTops.begin(), rowTops.find(e.y))) + 1;
+    for (int dx : {0, screen_text::kCellW - 1})
+      for (int dy : {0, screen_text::kCellH - 1}) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " at " << e.x + dx << "," << e.y + dy);
+        g.menuItem = 9;
+        pointAt(e.x + dx, e.y + dy);
+        EXPECT_EQ(g.menuItem, row);
+      }
+  }
 }
 
 TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
