@@ -223,7 +223,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
   if (inGame) {
     // What "NEUES SPIEL" does before the game's first frame.
     startAtLevel(g, 5);
-    g.inGame = 1;
+    startPlaying(g);
     g.objectList.clear();
     g.shotList.clear();
     g.starList.clear();

@@ -25,19 +25,19 @@ int glyphCode(unsigned char c) {
   }
 }
 
-bool glyphVisible(const GameState& g, int style, long long i, long long n) {
+bool glyphVisible(const GameState& g, TextStyle style, long long i, long long n) {
   switch (style) {
-    case 1:
-    case 4:
+    case TextStyle::Left:
+    case TextStyle::Centred:
       return true;
-    case 2: {
+    case TextStyle::TypedOut: {
       // Typed in from the left one glyph every 3 frames, then erased from the
       // left at the same pace until only the last one is left.
       const int t = g.titleTimer;
       if (t < 250) return i <= t / 3;
       return n - i <= 166 - t / 3;
     }
-    case 3:
+    case TextStyle::Blinking:
       return g.blinkCounter < 25;
     default:
       return false;
@@ -46,11 +46,11 @@ bool glyphVisible(const GameState& g, int style, long long i, long long n) {
 
 }  // namespace
 
-void drawText(const GameState& g, std::string_view text, int x, int y, int style) {
-  if (style < 1 || style > 4 || text.empty()) return;
+void drawText(const GameState& g, std::string_view text, int x, int y, TextStyle style) {
+  if (style < TextStyle::Left || style > TextStyle::Centred || text.empty()) return;
   const float s = g.textScale;
   const auto n = static_cast<long long>(text.size());
-  const int offset = style >= 2 ? roundi(s * 24.f * static_cast<float>(n) / 2.f) : 0;
+  const int offset = style != TextStyle::Left ? roundi(s * 24.f * static_cast<float>(n) / 2.f) : 0;
   const int cellW = roundi(24.f * s);
   const int cellH = roundi(30.f * s);
   const int sheetW = platform::spriteWidth(sprite::kFont);

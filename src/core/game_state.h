@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mode.h"
 #include "core/records.h"
 
 struct GameState {
@@ -25,8 +26,7 @@ struct GameState {
   int startLevel = 0;
 
   // Modes and frame counters.
-  int inGame = 0;         // 0 menu over the attract mode, 1 a game runs
-  int gameOverPhase = 0;  // 0 none, 1 name entry, 2 commit this frame
+  Mode mode = Mode::Menu;  // changed only by the transitions in core/mode.h
   int blinkCounter = 0;
   int spinAngle = 0;
 
@@ -78,14 +78,3 @@ struct GameState {
   // ends after the step that set it and the loop hands over to shutdown.
   bool quitRequested = false;
 };
-
-// What the frame runs, named: the menu over the attract mode, a game in
-// play, the name entry after a game, and the frame that commits its result.
-// A finished game keeps `inGame` at 1 through name entry and commit.
-enum class Mode { Menu, Playing, NameEntry, Commit };
-
-inline Mode modeOf(const GameState& g) {
-  if (g.gameOverPhase == 1) return Mode::NameEntry;
-  if (g.gameOverPhase == 2) return Mode::Commit;
-  return g.inGame == 1 ? Mode::Playing : Mode::Menu;
-}

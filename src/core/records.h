@@ -2,7 +2,10 @@
 // operations and the autosave use.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "core/lists.h"
 
@@ -68,3 +71,64 @@ using ObjectList = RecordList<WorldObject>;
 using ShotList = RecordList<Shot>;
 using PopupList = RecordList<ScorePopup>;
 using ParticleList = RecordList<Particle>;
+
+// Each stored record's one field list, in record order: the autosave saves,
+// restores and sizes its records by it, the replay digest hashes them by it.
+// `fields(io, record)` calls io once with every field of the record; const
+// or not, so the same list reads and writes. How a field is written is the
+// caller's (the autosave rounds floats to whole numbers, the digest hashes
+// their bits).
+template <class R, class T>
+concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
+
+template <class Io, RecordOf<Star> S>
+constexpr void fields(Io& io, S& s) {
+  io(s.sprite, s.x, s.y, s.depth);
+}
+template <class Io, RecordOf<WorldObject> O>
+constexpr void fields(Io& io, O& o) {
+  io(o.kind, o.size, o.energy, o.x, o.y, o.velocity, o.heading, o.rotation, o.spin, o.wobble,
+     o.alpha, o.scoreValue);
+}
+template <class Io, RecordOf<Shot> S>
+constexpr void fields(Io& io, S& s) {
+  io(s.sprite, s.x, s.y, s.velocity, s.heading, s.age, s.fadeEnd, s.power, s.hostile);
+}
+template <class Io, RecordOf<ScorePopup> P>
+constexpr void fields(Io& io, P& p) {
+  io(p.value, p.x, p.y, p.alpha);
+}
+template <class Io, RecordOf<Particle> P>
+constexpr void fields(Io& io, P& p) {
+  io(p.sprite, p.size, p.x, p.y, p.velocity, p.angle, p.alpha);
+}
+template <class Io, RecordOf<KeyEntry> K>
+void fields(Io& io, K& k) {
+  io(k.scanCode, k.character);
+}
+
+// The number records are all 4-byte fields without padding, so a list that
+// adds up to the record's size names every field: a field added to a record
+// and forgotten here fails to compile, on every machine.
+struct FieldBytes {
+  std::size_t bytes = 0;
+  template <class... V>
+  constexpr void operator()(const V&...) {
+    bytes += (sizeof(V) + ... + 0);
+  }
+};
+template <class T>
+constexpr std::size_t listedBytes() {
+  FieldBytes b;
+  const T record{};
+  fields(b, record);
+  return b.bytes;
+}
+static_assert(listedBytes<Star>() == sizeof(Star), "a Star field is missing from its list");
+static_assert(listedBytes<WorldObject>() == sizeof(WorldObject),
+              "a WorldObject field is missing from its list");
+static_assert(listedBytes<Shot>() == sizeof(Shot), "a Shot field is missing from its list");
+static_assert(listedBytes<ScorePopup>() == sizeof(ScorePopup),
+              "a ScorePopup field is missing from its list");
+static_assert(listedBytes<Particle>() == sizeof(Particle),
+              "a Particle field is missing from its list");

@@ -1,5 +1,6 @@
 #include "core/rules.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -27,4 +28,9 @@ std::int32_t laneNumber(std::string_view text) {
   }
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
+}
+
+void strayGameDraw() {
+  platform::reportError("a draw step took from the game stream: use visualR");
+  std::abort();
 }

@@ -1,7 +1,6 @@
 // Small rules every part of the game shares.
 #pragma once
 
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +10,10 @@
 #include "platform/platform.h"
 
 // Drawing never takes from the game stream: a change of looks would shift
-// every later game draw. The frame runs its draw steps inside a DrawingOnly
-// scope, and a debug build stops at a game draw made inside one.
+// every later game draw and break every recorded replay. The frame runs its
+// draw steps inside a DrawingOnly scope, and a game draw made inside one
+// stops the program, in every build: the tests' release build must catch it
+// as surely as a debug one. The check is one compare per draw.
 class DrawingOnly {
  public:
   DrawingOnly() { ++depth(); }
@@ -28,10 +29,14 @@ class DrawingOnly {
   }
 };
 
+// Reports the stray draw through the seam and aborts.
+[[noreturn]] void strayGameDraw();
+
 // A uniformly drawn integer from 0 to n inclusive, from the game stream; an
 // event "1 in n + 1" happens when R(n) is 0.
 inline int R(int n) {
-  assert(!DrawingOnly::active() && "a draw step took from the game stream: use visualR");
+  if (DrawingOnly::active()) [[unlikely]]
+    strayGameDraw();
   return platform::random(n);
 }
 // The same from the visual stream, for what is only drawn.

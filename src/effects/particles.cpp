@@ -7,6 +7,13 @@
 #include "core/rules.h"
 #include "platform/platform.h"
 
+// Particles are game state, not decoration: whoever makes them (an object's
+// debris, the menu's sparkles, the logo's cloud) draws their size, place,
+// speed and heading from the game stream with R, in the frame's fixed order
+// of draws; the autosave keeps them and the replay digest covers them. So
+// more or fewer sparks, or sparks made another way, change the game that
+// follows, and a recording made before no longer verifies. The passes here
+// move and retire them; they draw nothing from either stream.
 void runParticles(GameState& g, Sparks sparks) {
   const auto step = static_cast<float>(g.timeStep);
   for (Walk<Particle> w(g.particleList); Particle* p = w.next();) {
@@ -38,10 +45,10 @@ void runParticles(GameState& g, Sparks sparks) {
   }
 }
 
-void runParticlePass(GameState& g) {
+void runParticlePass(GameState& g, Sparks sparks) {
   // Sparks add light to what is behind them instead of covering it.
   platform::setBlend(platform::Blend::Additive);
-  runParticles(g, modeOf(g) == Mode::Menu ? Sparks::Hanging : Sparks::Flying);
+  runParticles(g, sparks);
   platform::endBatch();
   platform::beginBatch();
 }

@@ -10,5 +10,5 @@ enum class Sparks {
 // now and with its blending as it stands.
 void runParticles(GameState& g, Sparks sparks);
 // The frame's pass: additive sparks in a batch of their own.
-void runParticlePass(GameState& g);
+void runParticlePass(GameState& g, Sparks sparks);
 void runPopupPass(GameState& g);

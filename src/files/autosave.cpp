@@ -1,13 +1,12 @@
 #include "files/autosave.h"
 
 #include <algorithm>
-#include <concepts>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/records.h"
 #include "core/rules.h"
 #include "platform/files.h"
 
@@ -19,32 +18,11 @@ void put(std::string& out, std::int32_t v) {
 }
 void put(std::string& out, float v) { put(out, roundi(v)); }
 
-// The ten header values, then each record's fields, in file order. One list
-// serves saving, restoring and the record sizes, so they cannot disagree.
-template <class R, class T>
-concept RecordOf = std::same_as<std::remove_const_t<R>, T>;
-
-template <class Io, RecordOf<GameState> G>
-void fields(Io& io, G& g) {
+// The ten header values in file order; the records follow with their own
+// field lists (core/records.h).
+void header(auto& io, RecordOf<GameState> auto& g) {
   io(g.speed, g.kmFrame, g.km, g.starKind, g.points, g.weapon, g.shield, g.ringBomb, g.spread,
      g.fireRate);
-}
-template <class Io, RecordOf<Star> S>
-void fields(Io& io, S& s) {
-  io(s.sprite, s.x, s.y, s.depth);
-}
-template <class Io, RecordOf<WorldObject> O>
-void fields(Io& io, O& o) {
-  io(o.kind, o.size, o.energy, o.x, o.y, o.velocity, o.heading, o.rotation, o.spin, o.wobble,
-     o.alpha, o.scoreValue);
-}
-template <class Io, RecordOf<Shot> S>
-void fields(Io& io, S& s) {
-  io(s.sprite, s.x, s.y, s.velocity, s.heading, s.age, s.fadeEnd, s.power, s.hostile);
-}
-template <class Io, RecordOf<Particle> P>
-void fields(Io& io, P& p) {
-  io(p.sprite, p.size, p.x, p.y, p.velocity, p.angle, p.alpha);
 }
 
 // Every field is saved as one 32-bit integer.
@@ -139,7 +117,7 @@ bool readList(Reader& r, RecordList<T>& list) {
 void writeAutosave(const GameState& g) {
   std::string out = "[autosave]\r\n";
   Writer w{out};
-  fields(w, g);
+  header(w, g);
   writeList(w, g.starList);
   writeList(w, g.objectList);
   writeList(w, g.shotList);
@@ -156,7 +134,7 @@ void loadGame(GameState& g) {
   platform::readLine(f);  // the "[autosave]" line is not checked
 
   Reader r{f};
-  fields(r, g);
+  header(r, g);
   g.fireCounter = 0;
   // The kilometre step is an equality test; a kmFrame at or past the end
   // would never match again, and one far below it would take ages to get

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/level_layout.h"
+#include "core/mode.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "core/texts.h"
@@ -21,9 +22,36 @@ namespace {
 
 void click(const GameState& g) { playSound(g, clip::kClick); }
 
+// Where a page stands on the screen. Its texts are centred on one column;
+// the rows lie a hundred pixels apart, and the mouse finds a row in a box
+// somewhat taller than its line of text, so the pointer need not be exact.
+namespace layout {
+constexpr int kCentreX = 512;
+constexpr int kHeadingY = 90;
+constexpr int kRuleY = 100;  // the underline beneath the heading
+constexpr int kFirstRowY = 200;
+constexpr int kRowPitch = 100;
+constexpr int kBoxHalfWidth = 199;
+constexpr int kBoxAbove = 9;    // the box reaches this far above the row's text
+constexpr int kBoxBelow = 39;   // and this far below the text's top
+constexpr int kRowMiddle = 15;  // half a line of text: the sparkles circle here
+constexpr int kSparkleRadiusX = 200;
+constexpr int kSparkleRadiusY = 40;
+constexpr int kHelpX = 100;
+constexpr int kHelpY = 300;
+constexpr int kHelpPitch = 50;
+constexpr int kFooterX = 750;
+constexpr int kVersionY = 660;
+constexpr int kCreditY = 700;
+
+// The top of row r's text, rows counted from 1.
+constexpr int rowTop(int row) { return kFirstRowY + kRowPitch * (row - 1); }
+}  // namespace layout
+
 bool insideRow(const GameState& g, int row) {
-  return 313 <= g.cursorX && g.cursorX <= 711 && row * 100 + 91 <= g.cursorY &&
-         g.cursorY <= row * 100 + 139;
+  using namespace layout;
+  return kCentreX - kBoxHalfWidth <= g.cursorX && g.cursorX <= kCentreX + kBoxHalfWidth &&
+         rowTop(row) - kBoxAbove <= g.cursorY && g.cursorY <= rowTop(row) + kBoxBelow;
 }
 
 void openPage(GameState& g, int page) {
@@ -32,7 +60,7 @@ void openPage(GameState& g, int page) {
 }
 
 void continueGame(GameState& g) {
-  g.inGame = 1;
+  startPlaying(g);
   clearWorld(g);
   loadGame(g);
 }
@@ -134,12 +162,14 @@ void drawHelpLines(const GameState& g) {
   static constexpr std::array<Text, 8> kLines{HelpLine1, HelpLine2, HelpLine3, HelpLine4,
                                               HelpLine5, HelpLine6, HelpLine7, HelpLine8};
   for (std::size_t i = 0; i < kLines.size(); ++i) {
-    drawText(g, text(kLines[i]), 100, 300 + 50 * static_cast<int>(i), 1);
+    drawText(g, text(kLines[i]), layout::kHelpX,
+             layout::kHelpY + layout::kHelpPitch * static_cast<int>(i), TextStyle::Left);
   }
 }
 
 // Six points of an ellipse around the highlighted row, in three pairs a
 // degree apart; spawned four times so the ring looks dense.
+// Sparkles are particles, so they take the game stream like any other.
 void spawnSparkles(GameState& g) {
   static const std::array<int, 6> kOffsets{120, 240, 360, 121, 241, 361};
   for (int round = 0; round < 4; ++round) {
@@ -147,8 +177,9 @@ void spawnSparkles(GameState& g) {
       int alpha = R(100) + 150;
       int size = R(7) + 3;
       float rad = static_cast<float>(g.spinAngle + o) * g.degToRad;
-      int x = roundi(std::cos(rad) * 200.0f) + 512;
-      int y = g.menuItem * 100 + roundi(std::sin(rad) * 40.0f) + 115;
+      int x = roundi(std::cos(rad) * float{layout::kSparkleRadiusX}) + layout::kCentreX;
+      int y = layout::rowTop(g.menuItem) + layout::kRowMiddle +
+              roundi(std::sin(rad) * float{layout::kSparkleRadiusY});
       AddParticle(g, sprite::kMenuSparkle, size, x, y, 0, 0, alpha);
     }
   }
@@ -156,10 +187,9 @@ void spawnSparkles(GameState& g) {
 
 }  // namespace
 
+void endMenuClick(GameState& g) { g.menuClicked = 0; }
+
 void hoverMenu(GameState& g) {
-  // A click lasts one frame, whatever the mode.
-  g.menuClicked = 0;
-  if (modeOf(g) != Mode::Menu) return;
   g.previousMenuItem = g.menuItem;
   bool left = platform::mouseButton(1);
   for (int r = 1; r <= g.menuRowCount; ++r) {
@@ -220,15 +250,16 @@ void updateMenu(GameState& g) {
 }
 
 void drawMenu(const GameState& g) {
-  drawText(g, text(Text::Version), 750, 660, 4);
-  drawText(g, text(Text::Credit), 750, 700, 4);
+  using namespace layout;
+  drawText(g, text(Text::Version), kFooterX, kVersionY, TextStyle::Centred);
+  drawText(g, text(Text::Credit), kFooterX, kCreditY, TextStyle::Centred);
 
   int page = g.menuCode / 10;
   Page p = pageContents(g, page);
-  drawText(g, p.heading, 512, 90, 4);
-  drawText(g, p.rule, 512, 100, 4);
-  for (int r = 0; r < p.rowCount; ++r) {
-    drawText(g, p.rows[static_cast<std::size_t>(r)], 512, 200 + 100 * r, 4);
+  drawText(g, p.heading, kCentreX, kHeadingY, TextStyle::Centred);
+  drawText(g, p.rule, kCentreX, kRuleY, TextStyle::Centred);
+  for (int r = 1; r <= p.rowCount; ++r) {
+    drawText(g, p.rows[static_cast<std::size_t>(r - 1)], kCentreX, rowTop(r), TextStyle::Centred);
   }
   if (page == menu::kHelpPage) drawHelpLines(g);
 

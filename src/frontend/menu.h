@@ -1,6 +1,8 @@
 #pragma once
 struct GameState;
-void hoverMenu(GameState& g);
+// A click lasts one frame, whatever the mode: this ends the last one.
+void endMenuClick(GameState& g);
+void hoverMenu(GameState& g);       // the pointer over the rows, in the menu
 void handleMenuKeys(GameState& g);  // the quit action sets g.quitRequested
 // The menu's background, from stars to HUD, drawn darkened between these two.
 void veilMenuBackground(const GameState& g);

@@ -6,6 +6,7 @@
 #include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
+#include "core/mode.h"
 #include "core/rules.h"
 #include "core/texts.h"
 #include "files/high_scores.h"
@@ -38,13 +39,14 @@ void handleNameKeys(GameState& g) {
     g.playerName += '_';
   }
 
-  if (platform::keyReleased(key::kEnter)) g.gameOverPhase = 2;
+  if (platform::keyReleased(key::kEnter)) commitResult(g);
 }
 
 void drawNameEntry(const GameState& g, std::span<const std::string> table) {
   // The label is as wide as the rank field, so name (with cursor), score and
   // distance stand in the table's columns.
-  drawText(g, text(Text::NameLabel) + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100, 1);
+  drawText(g, text(Text::NameLabel) + scoreRow(g.playerName, g.points, journeyKm(g)), 50, 100,
+           TextStyle::Left);
 
   int rank = 0;
   for (const std::string& line : table) {
@@ -52,6 +54,6 @@ void drawNameEntry(const GameState& g, std::span<const std::string> table) {
     std::string row;
     appendField(row, std::to_string(rank), 6);
     row += line;
-    drawText(g, row, 50, 150 + 50 * rank, 1);
+    drawText(g, row, 50, 150 + 50 * rank, TextStyle::Left);
   }
 }

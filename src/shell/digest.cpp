@@ -5,19 +5,15 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/records.h"
 
 namespace {
 
-// A new field that the digest does not cover would let a replay drift
-// unnoticed; on the usual 64-bit build the record sizes give that away.
+// A new game-state field that the digest does not cover would let a replay
+// drift unnoticed; on the usual 64-bit build the record's size gives that
+// away. The list records are covered by their field lists (core/records.h).
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-static_assert(sizeof(GameState) == 1240, "GameState changed: cover the new field in digestOf");
-static_assert(sizeof(Star) == 16, "Star changed: cover the new field in digestOf");
-static_assert(sizeof(WorldObject) == 48, "WorldObject changed: cover the new field in digestOf");
-static_assert(sizeof(Shot) == 36, "Shot changed: cover the new field in digestOf");
-static_assert(sizeof(ScorePopup) == 16, "ScorePopup changed: cover the new field in digestOf");
-static_assert(sizeof(Particle) == 28, "Particle changed: cover the new field in digestOf");
-static_assert(sizeof(KeyEntry) == 40, "KeyEntry changed: cover the new field in digestOf");
+static_assert(sizeof(GameState) == 1232, "GameState changed: cover the new field in digestOf");
 #endif
 
 // FNV-1a over the little-endian bytes of each value: the same state gives
@@ -41,18 +37,32 @@ class Hash {
     for (char c : s) add(static_cast<unsigned char>(c), 1);
     return *this;
   }
+  // As an io of a record's field list.
+  template <class... V>
+  void operator()(const V&... v) {
+    (*this << ... << v);
+  }
   std::uint64_t value() const { return h_; }
 
  private:
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
-template <class List, class Each>
-std::uint64_t hashList(const List& list, Each each) {
+// The count, then every record's fields in list order.
+template <class T>
+std::uint64_t hashList(std::uint64_t count, const T& list) {
   Hash h;
-  h.add(list.count(), 8);
-  for (const auto& r : list) each(h, r);
+  h.add(count, 8);
+  for (const auto& r : list) fields(h, r);
   return h.value();
+}
+
+// Replays recorded when the mode was two numbers (a game on; 0 none, 1 name
+// entry, 2 commit) hash those numbers, and still verify.
+int inGameNumber(Mode m) { return m == Mode::Menu ? 0 : 1; }
+int gameOverNumber(Mode m) {
+  if (m == Mode::NameEntry) return 1;
+  return m == Mode::Commit ? 2 : 0;
 }
 
 }  // namespace
@@ -65,8 +75,8 @@ platform::Digest digestOf(const GameState& g) {
        Hash() << g.degToRad << g.screenW << g.screenH << g.timeStep << g.textScale << g.maxWeapon);
   part("config",
        Hash() << g.framesPerKm << g.actionOdds << g.particleDensity << g.soundOn << g.startLevel);
-  part("modes",
-       Hash() << g.inGame << g.gameOverPhase << g.blinkCounter << g.spinAngle << g.quitRequested);
+  part("modes", Hash() << inGameNumber(g.mode) << gameOverNumber(g.mode) << g.blinkCounter
+                       << g.spinAngle << g.quitRequested);
   Hash lanes;
   for (const std::string& lane : g.levelLanes) lanes << lane;
   part("lanes", lanes);
@@ -79,27 +89,12 @@ platform::Digest digestOf(const GameState& g) {
                       << g.menuClicked << g.menuButtonLatch);
   part("intro", Hash() << g.logoZoom << g.logoZoomFactor << g.logoHoldCount);
 
-  d.push_back({"stars", hashList(g.starList, [](Hash& h, const Star& s) {
-                 h << s.sprite << s.x << s.y << s.depth;
-               })});
-  d.push_back({"objects", hashList(g.objectList, [](Hash& h, const WorldObject& o) {
-                 h << o.kind << o.size << o.energy << o.x << o.y << o.velocity << o.heading
-                   << o.rotation << o.spin << o.wobble << o.alpha << o.scoreValue;
-               })});
-  d.push_back({"shots", hashList(g.shotList, [](Hash& h, const Shot& s) {
-                 h << s.sprite << s.x << s.y << s.velocity << s.heading << s.age << s.fadeEnd
-                   << s.power << s.hostile;
-               })});
-  d.push_back({"popups", hashList(g.popupList, [](Hash& h, const ScorePopup& p) {
-                 h << p.value << p.x << p.y << p.alpha;
-               })});
-  d.push_back({"particles", hashList(g.particleList, [](Hash& h, const Particle& p) {
-                 h << p.sprite << p.size << p.x << p.y << p.velocity << p.angle << p.alpha;
-               })});
-  Hash keys;
-  keys.add(g.keyTable.size(), 8);
-  for (const KeyEntry& k : g.keyTable) keys << k.scanCode << k.character;
-  part("keys", keys);
+  d.push_back({"stars", hashList(g.starList.count(), g.starList)});
+  d.push_back({"objects", hashList(g.objectList.count(), g.objectList)});
+  d.push_back({"shots", hashList(g.shotList.count(), g.shotList)});
+  d.push_back({"popups", hashList(g.popupList.count(), g.popupList)});
+  d.push_back({"particles", hashList(g.particleList.count(), g.particleList)});
+  d.push_back({"keys", hashList(g.keyTable.size(), g.keyTable)});
   // The game stream only: the visual one follows the looks, and a change of
   // looks is no drift.
   part("random", Hash() << platform::randomState());

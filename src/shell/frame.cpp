@@ -57,14 +57,16 @@ void draw(Step step, const GameState& g, Args&&... args) {
 }
 
 // From the start of a game to its commit; name entry is still part of it.
-bool gameOn(Mode m) { return m != Mode::Menu; }
+bool gameOn(const GameState& g) { return g.mode != Mode::Menu; }
 // No finished game waits for its name: the menu, or a game in play.
-bool notOver(Mode m) { return m == Mode::Menu || m == Mode::Playing; }
+bool notOver(const GameState& g) { return g.mode == Mode::Menu || g.mode == Mode::Playing; }
+bool inPlay(const GameState& g) { return g.mode == Mode::Playing; }
+bool inMenu(const GameState& g) { return g.mode == Mode::Menu; }
 
 // The high-score table, a title card or the menu page. The commit frame has
 // already returned to the menu by now.
 void drawFrontEnd(GameState& g) {
-  switch (modeOf(g)) {
+  switch (g.mode) {
     case Mode::NameEntry:
       // Read afresh each frame: the game state has no place to keep the
       // lines from the frame name entry began.
@@ -94,11 +96,11 @@ void drawFrontEnd(GameState& g) {
 // menu's rows and sparkles for the page drawn last.
 //
 // The mode is decided here and nowhere else: a step that belongs to some
-// modes is called only in those, and never asks again. Steps change the mode
-// as the frame goes (Esc saves, the menu starts a game, Enter commits, a hit
-// or the end card ends a game), so the mode is read afresh after each step
-// that can change it, and every later step of the frame already sees the new
-// one.
+// modes is called only in those, a step that differs by mode is told how,
+// and none asks again. Steps change the mode as the frame goes (Esc saves,
+// the menu starts a game, Enter commits, a hit or the end card ends a game),
+// so the mode is read afresh after each step that can change it, and every
+// later step of the frame already sees the new one.
 void runFrame(GameState& g) {
   // A closed window or SIGTERM ends the run the way the quit row does.
   if (platform::quitRequested()) {
@@ -106,24 +108,28 @@ void runFrame(GameState& g) {
     return;
   }
   advanceFrameCounters(g);
-  advanceKm(g);
-  spawnStep(g);
-  spawnStars(g);
-  rampSpeed(g);
+  // The journey stands still behind the menu and during name entry, but a
+  // finished game's script goes on until the commit.
+  advanceKm(g, inPlay(g));
+  spawnStep(g, gameOn(g));
+  spawnStars(g, gameOn(g));
+  rampSpeed(g, gameOn(g));
   // Every key and button test below reads this one snapshot.
   platform::pollInput();
-  hoverMenu(g);
+  endMenuClick(g);
+  if (inMenu(g)) hoverMenu(g);
   // Esc leaves a game in play with a save; the menu below already acts this
   // frame. A game that has ended is not saved: its save would let a ship
   // with no armour left fly on.
-  if (platform::keyHeld(key::kEscape) && modeOf(g) == Mode::Playing) saveGame(g);
-  if (modeOf(g) == Mode::Menu) {
+  if (platform::keyHeld(key::kEscape) && inPlay(g)) saveGame(g);
+  if (inMenu(g)) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
   }
-  if (notOver(modeOf(g))) checkLevelSkipKeys(g);
-  if (modeOf(g) == Mode::NameEntry) handleNameKeys(g);
-  if (notOver(modeOf(g))) movePlayer(g);
+  if (notOver(g)) checkLevelSkipKeys(g);
+  if (g.mode == Mode::NameEntry) handleNameKeys(g);
+  // Behind the menu the mouse moves only the pointer.
+  if (notOver(g)) movePlayer(g, inPlay(g));
   updateStars(g);
   updateObjects(g);
   updateShots(g);
@@ -131,20 +137,21 @@ void runFrame(GameState& g) {
   showAndStartPicture();
   // Veiled from here to the dimmer: only the ship's contacts, in play, run
   // between, so the menu is in or out at both ends alike.
-  if (modeOf(g) == Mode::Menu) draw(veilMenuBackground, g);
+  if (inMenu(g)) draw(veilMenuBackground, g);
   draw(drawStars, g);
   draw(drawObjects, g);
   draw(drawShots, g);
   // A ship shot down stays in the picture through name entry.
-  if (gameOn(modeOf(g))) draw(drawPlayer, g);
-  if (modeOf(g) == Mode::Playing) checkShipContacts(g);
+  if (gameOn(g)) draw(drawPlayer, g);
+  if (inPlay(g)) checkShipContacts(g);
   // Shown behind the menu's dimmer too, but gone once a game has ended.
-  if (notOver(modeOf(g))) draw(drawHud, g);
-  if (modeOf(g) == Mode::Menu) draw(drawMenuDimmer, g);
-  runParticlePass(g);
+  if (notOver(g)) draw(drawHud, g);
+  if (inMenu(g)) draw(drawMenuDimmer, g);
+  // Behind the menu the sparks hang where they are and burn down slowly.
+  runParticlePass(g, inMenu(g) ? Sparks::Hanging : Sparks::Flying);
   runPopupPass(g);
   // The commit resets to the menu, so the front end below already shows it.
-  if (modeOf(g) == Mode::Commit) finishGame(g);
+  if (g.mode == Mode::Commit) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.
   drawFrontEnd(g);
 }
@@ -153,5 +160,5 @@ void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
   // A window closed in the middle of a game keeps that game, as Esc would;
   // one closed over the name entry of a finished game keeps nothing.
-  if (modeOf(g) == Mode::Playing) saveGame(g);
+  if (inPlay(g)) saveGame(g);
 }

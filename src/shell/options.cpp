@@ -48,6 +48,40 @@ std::string unknownLanguage(const std::string& where, const std::string& code) {
   return "unknown language '" + code + "' for " + where + " (de or en)";
 }
 
+// Sets the language `where` (the option or the variable) names; the error,
+// or an empty text when the language is known.
+std::string chooseLanguage(Options& o, const std::string& where, const std::string& code) {
+  const std::optional<Language> language = languageNamed(code);
+  if (!language) {
+    if (code.empty()) return where + " needs a language (de or en)";
+    return unknownLanguage(where, code);
+  }
+  o.language = *language;
+  return "";
+}
+
+// The same choice twice is no mistake; the other one is.
+std::string chooseWindow(Options& o, const std::string& arg) {
+  WindowChoice choice = arg == "--windowed" ? WindowChoice::Windowed : WindowChoice::FullScreen;
+  if (o.window != WindowChoice::Default && o.window != choice)
+    return "--windowed and --fullscreen exclude each other";
+  o.window = choice;
+  return "";
+}
+
+// Every option with a value takes "--opt VALUE" and "--opt=VALUE" alike.
+// Empty when the value was forgotten.
+std::string optionValue(const std::vector<std::string>& args, std::size_t& i,
+                        std::size_t nameLength) {
+  const std::string& arg = args[i];
+  // After "=" anything is the value, so "--verify=-x.kxr" names that file.
+  if (nameLength < arg.size()) return arg.substr(nameLength + 1);
+  // An option in its place means the value was forgotten ("./-x" names such
+  // a file).
+  if (i + 1 < args.size() && !looksLikeOption(args[i + 1])) return args[++i];
+  return "";
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args, const char* langVariable) {
@@ -62,36 +96,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const char* lan
       return r;
     }
     if (arg == "--windowed" || arg == "--fullscreen") {
-      WindowChoice choice = arg == "--windowed" ? WindowChoice::Windowed : WindowChoice::FullScreen;
-      if (r.options.window != WindowChoice::Default && r.options.window != choice)
-        return failure("--windowed and --fullscreen exclude each other");
-      r.options.window = choice;
+      if (std::string why = chooseWindow(r.options, arg); !why.empty()) return failure(why);
       continue;
     }
-    // Every option with a value takes "--opt VALUE" and "--opt=VALUE" alike.
     const std::string name = arg.substr(0, arg.find('='));
     const FileOption* option = fileOption(name);
     if (option == nullptr && name != kLangOption) {
       if (looksLikeOption(arg)) return failure("unknown option '" + arg + "'");
       return failure("unexpected argument '" + arg + "'");
     }
-    std::string value;
-    if (name.size() < arg.size()) {
-      // After "=" anything is the value, so "--verify=-x.kxr" names that file.
-      value = arg.substr(name.size() + 1);
-    } else if (i + 1 < args.size() && !looksLikeOption(args[i + 1])) {
-      // An option in its place means the value was forgotten ("./-x" names
-      // such a file).
-      value = args[++i];
-    }
+    const std::string value = optionValue(args, i, name.size());
     if (option == nullptr) {
-      const std::optional<Language> language = languageNamed(value);
-      if (!language) {
-        if (value.empty())
-          return failure(std::string(kLangOption) + " needs a language (de or en)");
-        return failure(unknownLanguage(kLangOption, value));
-      }
-      r.options.language = *language;
+      if (std::string why = chooseLanguage(r.options, kLangOption, value); !why.empty())
+        return failure(why);
       langGiven = true;
       continue;
     }
@@ -106,9 +123,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const char* lan
   // The variable counts only where the command line is silent; set but empty
   // is the same as unset.
   if (!langGiven && langVariable != nullptr && *langVariable != '\0') {
-    const std::optional<Language> language = languageNamed(langVariable);
-    if (!language) return failure(unknownLanguage(kLangVariable, langVariable));
-    r.options.language = *language;
+    if (std::string why = chooseLanguage(r.options, kLangVariable, langVariable); !why.empty())
+      return failure(why);
   }
   r.ok = true;
   return r;

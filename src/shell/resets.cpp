@@ -1,15 +1,15 @@
 #include "shell/resets.h"
 
 #include "core/game_state.h"
+#include "core/mode.h"
 #include "core/rules.h"
 #include "files/autosave.h"
 #include "files/high_scores.h"
 
 void resetJourney(GameState& g) {
-  g.inGame = 0;
+  returnToMenu(g);
   g.menuCode = 1;
   g.menuItem = 1;
-  g.gameOverPhase = 0;
   g.speed = 1.0f;
   // One below the limit, so the first playing frame moves on a kilometre.
   // The configuration is hand-edited: wrap rather than overflow.

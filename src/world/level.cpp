@@ -124,28 +124,27 @@ void menuBackgroundPass(GameState& g) {
 
 }  // namespace
 
-void advanceKm(GameState& g) {
-  // The journey stands still behind the menu and during name entry; a
-  // kilometre reached on the last frame still rolls over.
-  if (modeOf(g) == Mode::Playing) g.kmFrame = wrapAdd(g.kmFrame, 1);
+void advanceKm(GameState& g, bool journeyRuns) {
+  // A kilometre reached on the last frame rolls over even when the journey
+  // stands still.
+  if (journeyRuns) g.kmFrame = wrapAdd(g.kmFrame, 1);
   if (g.kmFrame == g.framesPerKm) {
     g.km = wrapAdd(g.km, 1);
     g.kmFrame = 0;
   }
 }
 
-void spawnStep(GameState& g) {
-  // A finished game's script goes on through name entry until the commit.
-  if (modeOf(g) == Mode::Menu)
-    menuBackgroundPass(g);
-  else
+void spawnStep(GameState& g, bool scripted) {
+  if (scripted)
     lanePass(g);
+  else
+    menuBackgroundPass(g);
 }
 
-void rampSpeed(GameState& g) {
-  // Warp only in a game: a star kind of 0 left over from one slows down
+void rampSpeed(GameState& g, bool scripted) {
+  // The script's warp: a star kind of 0 left over from a game slows down
   // behind the menu.
-  if (g.starKind == 0 && modeOf(g) != Mode::Menu) {
+  if (g.starKind == 0 && scripted) {
     if (g.speed < 10) g.speed = g.speed + 0.1f * static_cast<float>(g.timeStep);
   } else if (g.speed > 1) {
     g.speed = g.speed - 0.1f * static_cast<float>(g.timeStep);

@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/level_layout.h"
+#include "core/mode.h"
 #include "world/level.h"
 
 void clearWorld(GameState& g) {
@@ -14,6 +15,6 @@ void clearWorld(GameState& g) {
 void startNewGame(GameState& g, int level) {
   // A hand-edited configuration can name a level the start table lacks.
   startAtLevel(g, level >= 1 && level <= kLevelCount ? level : 1);
-  g.inGame = 1;
+  startPlaying(g);
   clearWorld(g);
 }

@@ -67,7 +67,7 @@ void drawOrbit(const GameState& g, int quad, int firstAngle) {
 
 }  // namespace
 
-void movePlayer(GameState& g) {
+void movePlayer(GameState& g, bool canFire) {
   g.cursorX += platform::mouseMoveX();
   g.cursorY += platform::mouseMoveY();
   if (g.cursorX < 0) g.cursorX = 0;
@@ -77,7 +77,7 @@ void movePlayer(GameState& g) {
 
   bool left = platform::mouseButton(1);
   bool right = platform::mouseButton(2);
-  bool armed = g.speed < 1.2f && modeOf(g) == Mode::Playing;
+  bool armed = g.speed < 1.2f && canFire;
 
   if (left && g.fireCounter == 0 && armed) {
     playSound(g, g.weapon / 10);  // every weapon level has its own fire sound

@@ -1,4 +1,6 @@
 #pragma once
 struct GameState;
-void movePlayer(GameState& g);
+// Moves the ship (in the menu, the pointer) with the mouse; `canFire` in a
+// game in play, where the buttons fire.
+void movePlayer(GameState& g, bool canFire);
 void drawPlayer(const GameState& g);

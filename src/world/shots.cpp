@@ -185,7 +185,7 @@ void checkShipContacts(GameState& g) {
       continue;
     o.alpha = kDying;
     if (!isBonusKind(o.kind)) hurtShip(g, o.size > kSmallRockSize ? 20 : 10);
-    if (g.weapon < 1) g.gameOverPhase = 1;
+    if (g.weapon < 1) endGame(g);
     collectBonus(g, o);
   }
 
@@ -194,6 +194,6 @@ void checkShipContacts(GameState& g) {
       hurtShip(g, 10);
       w.remove();
     }
-    if (g.weapon < 1) g.gameOverPhase = 1;
+    if (g.weapon < 1) endGame(g);
   }
 }

@@ -23,11 +23,11 @@ bool isStarPicture(int n) { return n >= sprite::kFirstStar && n <= sprite::kLast
 
 }  // namespace
 
-void spawnStars(GameState& g) {
+void spawnStars(GameState& g, bool scripted) {
   int attempts = std::clamp(roundi(g.speed), 1, kMaxAttempts);
   for (int i = 0; i < attempts; ++i) {
     int picture = 0;
-    if (modeOf(g) != Mode::Menu) {
+    if (scripted) {
       if (R(laneNumber(g.starDensity)) != 0) continue;
       if (g.starKind < 0 || g.starKind > kLastStarKind) continue;  // no picture to show
       picture = sprite::kFirstStar + g.starKind + R(1);

@@ -91,7 +91,7 @@ TEST_F(SdlCatalogue, EveryNumberLoadsAndFindsRoomInTheAtlas) {
 TEST_F(SdlCatalogue, TextLandsCellForCellWithBlackLeftOut) {
   // Over grey, so the colour key shows: black in the sheet must leave it.
   fillScreen(0x40);
-  drawText(g_, "ZURÜCK"_cp, 512, 300, 4);
+  drawText(g_, "ZURÜCK"_cp, 512, 300, TextStyle::Centred);
   const FilePicture sheet("BMP\\Schrift2.bmp");
   ASSERT_NE(sheet.s, nullptr);
   const std::string text = "ZURÜCK"_cp;

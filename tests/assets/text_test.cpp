@@ -26,7 +26,7 @@ class DrawText : public ::testing::Test {
     g.screenW = 1024;
     g.screenH = 768;
   }
-  std::vector<Glyph> draw(const std::string& text, int x, int y, int style) {
+  std::vector<Glyph> draw(const std::string& text, int x, int y, TextStyle style) {
     headless::clearLog();
     drawText(g, text, x, y, style);
     std::vector<Glyph> out;
@@ -39,7 +39,7 @@ class DrawText : public ::testing::Test {
     }
     return out;
   }
-  std::vector<int> xs(const std::string& text, int x, int style) {
+  std::vector<int> xs(const std::string& text, int x, TextStyle style) {
     std::vector<int> out;
     for (const Glyph& gl : draw(text, x, 100, style)) out.push_back(gl.x);
     return out;
@@ -50,18 +50,20 @@ class DrawText : public ::testing::Test {
 TEST_F(DrawText, AlignmentPutsCellsWhereTheStylesSay) {
   struct Case {
     std::string text;
-    int x, style;
+    int x;
+    TextStyle style;
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {"ZURÜCK"_cp, 512, 4, {440, 464, 488, 512, 536, 560}},
-      {"ZURÜCK"_cp, 512, 1, {512, 536, 560, 584, 608, 632}},
-      {"ZURÜCK"_cp, 512, 3, {440, 464, 488, 512, 536, 560}},
-      {"ABC", 100, 4, {64, 88, 112}},  // odd length: offset 36
-      {"A", 0, 1, {0}},
+      {"ZURÜCK"_cp, 512, TextStyle::Centred, {440, 464, 488, 512, 536, 560}},
+      {"ZURÜCK"_cp, 512, TextStyle::Left, {512, 536, 560, 584, 608, 632}},
+      {"ZURÜCK"_cp, 512, TextStyle::Blinking, {440, 464, 488, 512, 536, 560}},
+      {"ABC", 100, TextStyle::Centred, {64, 88, 112}},  // odd length: offset 36
+      {"A", 0, TextStyle::Left, {0}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(xs(c.text, c.x, c.style), c.expected) << c.text << " style " << c.style;
+    EXPECT_EQ(xs(c.text, c.x, c.style), c.expected)
+        << c.text << " style " << static_cast<int>(c.style);
 }
 
 TEST_F(DrawText, EachCharacterIsCutFromItsCell) {
@@ -75,7 +77,7 @@ TEST_F(DrawText, EachCharacterIsCutFromItsCell) {
       {"Ü"_cp, 456, 60}, {"a", 408, 60}, {"b", 432, 60}, {"c", 456, 60},
   };
   for (const Case& c : cases) {
-    const auto glyphs = draw(c.ch, 10, 20, 1);
+    const auto glyphs = draw(c.ch, 10, 20, TextStyle::Left);
     ASSERT_EQ(glyphs.size(), 1u) << c.ch;
     EXPECT_EQ(glyphs[0].srcX, c.srcX) << c.ch;
     EXPECT_EQ(glyphs[0].srcY, c.srcY) << c.ch;
@@ -89,7 +91,7 @@ TEST_F(DrawText, CharactersWithoutACellDrawNothingButKeepTheirPlace) {
                                               "B"),
                                   std::string("A\xFF"
                                               "B")})
-    EXPECT_EQ(xs(text, 100, 1), (std::vector<int>{100, 148}))
+    EXPECT_EQ(xs(text, 100, TextStyle::Left), (std::vector<int>{100, 148}))
         << static_cast<int>(static_cast<unsigned char>(text[1]));
 }
 
@@ -115,50 +117,53 @@ TEST_F(DrawText, TypewriterStyleFollowsTheTitleTimer) {
       if (at > -24 && at < 1024) expected.push_back(at);
     }
     const std::string text(static_cast<size_t>(c.length), 'X');
-    EXPECT_EQ(xs(text, c.x, 2), expected) << "timer " << c.timer << " length " << c.length;
+    EXPECT_EQ(xs(text, c.x, TextStyle::TypedOut), expected)
+        << "timer " << c.timer << " length " << c.length;
   }
 }
 
 TEST_F(DrawText, BlinkingStyleShowsInTheFirstHalfOfTheBlinkCycle) {
   for (int counter : {0, 24, 25, 49}) {
     g.blinkCounter = counter;
-    EXPECT_EQ(xs("MENU", 512, 3).size(), counter < 25 ? 4u : 0u) << counter;
+    EXPECT_EQ(xs("MENU", 512, TextStyle::Blinking).size(), counter < 25 ? 4u : 0u) << counter;
   }
 }
 
 TEST_F(DrawText, UnknownStylesAndEmptyTextsDrawNothing) {
   for (int style : {0, 5, -1, 99})
-    EXPECT_TRUE(draw("NEUES SPIEL", 512, 200, style).empty()) << style;
+    EXPECT_TRUE(draw("NEUES SPIEL", 512, 200, static_cast<TextStyle>(style)).empty()) << style;
   g.titleTimer = 100;
-  for (int style : {1, 2, 3, 4}) EXPECT_TRUE(draw("", 512, 200, style).empty()) << style;
+  for (TextStyle style :
+       {TextStyle::Left, TextStyle::TypedOut, TextStyle::Blinking, TextStyle::Centred})
+    EXPECT_TRUE(draw("", 512, 200, style).empty()) << static_cast<int>(style);
 }
 
 TEST_F(DrawText, GlyphsWhollyOffTheScreenAreSkipped) {
-  EXPECT_EQ(xs("ABCDEF", -100, 1), (std::vector<int>{-4, 20}));
-  EXPECT_EQ(xs("ABC", 1000, 1), (std::vector<int>{1000}));
-  EXPECT_TRUE(draw("ABC", 100, -30, 1).empty());
-  EXPECT_EQ(draw("ABC", 100, -29, 1).size(), 3u);
-  EXPECT_TRUE(draw("ABC", 100, 768, 1).empty());
-  EXPECT_EQ(draw("ABC", 100, 767, 1).size(), 3u);
+  EXPECT_EQ(xs("ABCDEF", -100, TextStyle::Left), (std::vector<int>{-4, 20}));
+  EXPECT_EQ(xs("ABC", 1000, TextStyle::Left), (std::vector<int>{1000}));
+  EXPECT_TRUE(draw("ABC", 100, -30, TextStyle::Left).empty());
+  EXPECT_EQ(draw("ABC", 100, -29, TextStyle::Left).size(), 3u);
+  EXPECT_TRUE(draw("ABC", 100, 768, TextStyle::Left).empty());
+  EXPECT_EQ(draw("ABC", 100, 767, TextStyle::Left).size(), 3u);
 }
 
 TEST_F(DrawText, FarOffPositionsAndLongTextsStaySafe) {
-  EXPECT_TRUE(draw("ABC", 2147483647, 0, 1).empty());
-  EXPECT_TRUE(draw("ABC", -2147483647, 0, 4).empty());
+  EXPECT_TRUE(draw("ABC", 2147483647, 0, TextStyle::Left).empty());
+  EXPECT_TRUE(draw("ABC", -2147483647, 0, TextStyle::Centred).empty());
   const std::string longName(100000, 'W');
-  EXPECT_EQ(draw(longName, 0, 0, 1).size(), 43u);  // 0, 24, ... 1008 on screen
+  EXPECT_EQ(draw(longName, 0, 0, TextStyle::Left).size(), 43u);  // 0, 24, ... 1008 on screen
 }
 
 TEST_F(DrawText, WithoutAFontSheetNothingIsDrawn) {
   headless::reset();
-  EXPECT_TRUE(draw("ZURÜCK"_cp, 512, 200, 4).empty());
+  EXPECT_TRUE(draw("ZURÜCK"_cp, 512, 200, TextStyle::Centred).empty());
 }
 
 TEST_F(DrawText, KeyedCopiesLeaveTheBackgroundOfACellAlone) {
   // Black in the sheet is transparent: a glyph over a white cell corner.
   headless::makeSprite(123, 480, 90, 0);
   headless::setSpritePixel(123, 120 + 3, 30 + 4, 0x123456);  // a dot in the "A" cell
-  drawText(g, "A", 200, 300, 1);
+  drawText(g, "A", 200, 300, TextStyle::Left);
   EXPECT_EQ(headless::screenPixel(203, 304), 0x123456u);
   EXPECT_EQ(headless::screenPixel(200, 300), 0u);
 }

@@ -29,9 +29,8 @@ TEST(ParticlePass, MovesInItsOwnDirectionConventionWhilePlaying) {
   const Case cases[] = {{0, 0, 3}, {90, 3, 0}, {180, 0, -3}, {270, -3, 0}};
   for (const Case& c : cases) {
     GameState g = worldState();
-    g.inGame = 1;
     AddParticle(g, 11, 10, 500, 400, 30, c.angle, 200);
-    runParticlePass(g);
+    runParticlePass(g, Sparks::Flying);
     const Particle& p = g.particleList.front();
     EXPECT_NEAR(p.x, 500 + c.dx, 1e-4) << c.angle;
     EXPECT_NEAR(p.y, 400 + c.dy, 1e-4) << c.angle;
@@ -42,10 +41,9 @@ TEST(ParticlePass, MovesInItsOwnDirectionConventionWhilePlaying) {
 
 TEST(ParticlePass, HangsInPlaceAndBurnsDownSlowlyBehindTheMenu) {
   GameState g = worldState();
-  g.inGame = 0;
   AddParticle(g, 51, 10, 500, 400, 30, 90, 200);
   for (int frame = 1; frame <= 10; ++frame) {
-    runParticlePass(g);
+    runParticlePass(g, Sparks::Hanging);
     EXPECT_EQ(g.particleList.front().alpha, 200 - frame);
   }
   EXPECT_EQ(g.particleList.front().x, 500);
@@ -100,9 +98,8 @@ TEST(ParticlePass, IsDrawnOnceMoreInThePassThatTakesItBelowItsBounds) {
   for (const Case& c : cases) {
     GameState g = worldState();
     makeQuads({11});
-    g.inGame = c.inGame;
     AddParticle(g, 11, c.size, 500, 400, 0, 0, c.alpha);
-    runParticlePass(g);
+    runParticlePass(g, c.inGame == 1 ? Sparks::Flying : Sparks::Hanging);
     EXPECT_EQ(g.particleList.count(), c.stays ? 1u : 0u)
         << "inGame " << c.inGame << " size " << c.size << " alpha " << c.alpha;
     EXPECT_EQ(quadsOf(11).size(), 1u);
@@ -112,11 +109,10 @@ TEST(ParticlePass, IsDrawnOnceMoreInThePassThatTakesItBelowItsBounds) {
 TEST(ParticlePass, EachParticleKeepsItsOwnZoomAndTurnOnASharedQuad) {
   GameState g = worldState();
   makeQuads({11});
-  g.inGame = 1;
   g.spinAngle = 40;
   AddParticle(g, 11, 10, 100, 200, 0, 0, 200);
   AddParticle(g, 11, 5, 30, 40, 0, 0, 180);
-  runParticlePass(g);
+  runParticlePass(g, Sparks::Flying);
   std::vector<headless::LogEntry> quads = quadsOf(11);
   ASSERT_EQ(quads.size(), 2u);
   // Size 9.6666666: edge 19, corner at 100 - 9.67 and 200 - 9.67.
@@ -139,7 +135,7 @@ TEST(ParticlePass, AddsLightAndRestoresNormalBlendingAfterwards) {
   GameState g = worldState();
   makeQuads({21});
   AddParticle(g, 21, 10, 100, 100, 0, 0, 200);
-  runParticlePass(g);
+  runParticlePass(g, Sparks::Hanging);
   std::vector<headless::LogEntry> log = headless::log();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].kind, headless::Kind::SetBlend);
@@ -156,7 +152,7 @@ TEST(ParticlePass, FarOffPositionsFromASaveDoNotOverflowTheTurn) {
   makeQuads({11});
   g.spinAngle = 358;
   AddParticle(g, 11, 10, 2'000'000'000, 2'000'000'000, 0, 0, 200);
-  runParticlePass(g);
+  runParticlePass(g, Sparks::Hanging);
   EXPECT_EQ(quadsOf(11).size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/spawn.h"
 #include "shell/resets.h"
+#include "support/enter_mode.h"
 #include "support/play_state.h"
 
 namespace {
@@ -91,16 +92,15 @@ TEST_F(AutosaveTest, SaveResetsToTheMenuButLeavesListsAndCardsAlone) {
   g.km = 230;
   g.kmFrame = 12;
   g.starKind = 5;
-  g.gameOverPhase = 1;  // Esc also leaves a name entry
+  enterMode(g, Mode::NameEntry);  // Esc also leaves a name entry
   g.titleCode = 31;
   g.titleTimer = 40;
   AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   saveGame(g);
 
-  EXPECT_EQ(g.inGame, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.menuCode, 1);
   EXPECT_EQ(g.menuItem, 1);
-  EXPECT_EQ(g.gameOverPhase, 0);
   EXPECT_FLOAT_EQ(g.speed, 1.0f);
   EXPECT_EQ(g.kmFrame, 99);
   EXPECT_EQ(g.km, 20);
@@ -129,7 +129,7 @@ TEST_F(AutosaveTest, SaveThatCannotLandStillLeavesTheGame) {
   dir.write("autosave.txt\\keep", "old");
   g.points = 42;
   saveGame(g);
-  EXPECT_EQ(g.inGame, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.points, 0);
   EXPECT_EQ(dir.read("autosave.txt\\keep"), "old");
 }

@@ -114,7 +114,7 @@ TEST_F(HudTest, IconColumnShowsTheFiveFramesOfTheCurrentShotUpright) {
 }
 
 TEST_F(HudTest, AlsoShownInTheMenuForTheDimmerToCover) {
-  g.inGame = 0;
+  returnToMenu(g);
   g.km = 20;
   g.weapon = 60;  // after Esc in a game begun at start level 3
   drawHud(g);

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class MenuTest : public ::testing::Test {
   void frame(const headless::FrameInput& in) {
     headless::queueInput(in);
     platform::pollInput();
+    endMenuClick(g);
     hoverMenu(g);
     handleMenuKeys(g);
   }
@@ -106,28 +109,6 @@ TEST_F(MenuTest, HoldingTheButtonDoesNotRepeatEvenAcrossPages) {
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 415, true);
   EXPECT_EQ(g.menuCode, 1) << "a fresh press clicks again";
-}
-
-// The frame asks the hover in every mode, the menu's keys only in the menu.
-TEST_F(MenuTest, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
-  for (auto [inGame, phase] : {std::pair{1, 0}, std::pair{1, 1}}) {
-    SCOPED_TRACE(phase);
-    g.inGame = inGame;
-    g.gameOverPhase = phase;
-    g.menuCode = 11;
-    g.menuItem = 1;
-    g.menuClicked = 1;
-    g.cursorX = 500;
-    g.cursorY = 315;
-    headless::queueInput(pointer(0, 0, true));
-    platform::pollInput();
-    hoverMenu(g);
-    EXPECT_EQ(g.menuClicked, 0);
-    EXPECT_EQ(g.menuButtonLatch, 0);
-    EXPECT_EQ(g.menuItem, 1);
-    EXPECT_EQ(g.menuCode, 11);
-    EXPECT_EQ(clicks(), 0);
-  }
 }
 
 TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
@@ -224,7 +205,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
     AddPopup(g, 4, 10, 10, 250);
     tap(kEnter);
-    EXPECT_EQ(g.inGame, 1);
+    EXPECT_EQ(g.mode, Mode::Playing);
     EXPECT_EQ(g.km, c.km);
     EXPECT_EQ(g.kmFrame, 99) << "left for the first frame to advance";
     EXPECT_TRUE(g.starList.empty());
@@ -241,7 +222,7 @@ TEST_F(MenuTest, ContinueWithoutASaveStartsFromTheLastReset) {
   g.menuItem = 2;
   AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   tap(kEnter);
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.km, 20);
   EXPECT_TRUE(g.objectList.empty());
   EXPECT_EQ(clicks(), 1);
@@ -430,6 +411,31 @@ TEST_F(MenuDrawTest, EveryTextStaysInsideItsRowBoxAndTheScreenInBothLanguages) {
     }
   }
   setLanguage(Language::German);
+}
+
+// The pointer finds a row wherever its text stands: every corner of every
+// cell of a drawn row lies in that row's box, on a page of four rows.
+TEST_F(MenuDrawTest, EveryCellOfADrawnRowIsInsideThatRowsBox) {
+  g.menuCode = 1;
+  showMenu();
+  std::vector<headless::LogEntry> cells;
+  std::set<int> rowTops;  // the band between heading and footer holds the rows
+  for (const headless::LogEntry& e : headless::log()) {
+    if (!screen_text::isGlyph(e) || e.y < 150 || e.y > 600) continue;
+    cells.push_back(e);
+    rowTops.insert(e.y);
+  }
+  ASSERT_EQ(rowTops.size(), 4u);
+  for (const headless::LogEntry& e : cells) {
+    const int row = static_cast<int>(std::distance(rowTops.begin(), rowTops.find(e.y))) + 1;
+    for (int dx : {0, screen_text::kCellW - 1})
+      for (int dy : {0, screen_text::kCellH - 1}) {
+        SCOPED_TRACE(testing::Message() << "row " << row << " at " << e.x + dx << "," << e.y + dy);
+        g.menuItem = 9;
+        pointAt(e.x + dx, e.y + dy);
+        EXPECT_EQ(g.menuItem, row);
+      }
+  }
 }
 
 TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {

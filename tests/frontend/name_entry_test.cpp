@@ -11,6 +11,7 @@
 #include "files/high_scores.h"
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
+#include "support/enter_mode.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
 
@@ -29,8 +30,7 @@ class NameEntry : public ::testing::Test {
     g.textScale = 1.0f;
     g.screenW = 1024;
     g.screenH = 768;
-    g.inGame = 1;
-    g.gameOverPhase = 1;
+    enterMode(g, Mode::NameEntry);
     g.playerName = "_";
     g.km = 20;
     g.keyTable = {{kA, "A"}, {kS, "S"}, {kD, "D"}, {kHash, "#"}, {kSharpS, "ß"_cp}};
@@ -92,7 +92,7 @@ TEST_F(NameEntry, KeysOfOneFrameTypeInTableOrderAndBackComesLast) {
     g.playerName = c.before;
     release(c.keys);
     EXPECT_EQ(g.playerName, c.after);
-    EXPECT_EQ(g.gameOverPhase, 1);
+    EXPECT_EQ(g.mode, Mode::NameEntry);
   }
 }
 
@@ -100,11 +100,11 @@ TEST_F(NameEntry, EnterCommitsOnlyOnceLetGo) {
   headless::queueInput(headless::FrameInput{{kEnter}});
   platform::pollInput();
   handleNameKeys(g);
-  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
   headless::queueInput(headless::FrameInput{});
   platform::pollInput();
   handleNameKeys(g);
-  EXPECT_EQ(g.gameOverPhase, 2);
+  EXPECT_EQ(g.mode, Mode::Commit);
 }
 
 TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
@@ -168,7 +168,7 @@ TEST_F(NameEntry, ShortOrMissingTableShowsBareRanks) {
 }
 
 TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
-  g.gameOverPhase = 2;
+  enterMode(g, Mode::Commit);
   g.playerName = "ACE_";
   g.points = 4711;
   g.km = 120;
@@ -193,8 +193,7 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
 
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
   EXPECT_FALSE(dir.exists("autosave.txt"));
-  EXPECT_EQ(g.inGame, 0);
-  EXPECT_EQ(g.gameOverPhase, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.menuCode, 1);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.speed, 1.0f);

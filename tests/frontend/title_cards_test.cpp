@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "in_english.h"
 #include "platform/headless/headless.h"
+#include "support/enter_mode.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -29,7 +30,7 @@ class TitleCards : public ::testing::Test {
     g.textScale = 1.0f;
     g.screenW = 1024;
     g.screenH = 768;
-    g.inGame = 1;
+    startPlaying(g);
     g.speed = 1.0f;
   }
   // A card with every glyph up.
@@ -79,7 +80,7 @@ TEST_F(TitleCards, CodesWithoutACardDrawNothing) {
     SCOPED_TRACE(code);
     showCard(code);
     EXPECT_EQ(screen_text::glyphCount(), 0);
-    EXPECT_EQ(g.gameOverPhase, 0);
+    EXPECT_EQ(g.mode, Mode::Playing);
   }
 }
 
@@ -181,11 +182,11 @@ TEST_F(TitleCards, OnlyTheLastFrameOfTheEndCardStartsNameEntry) {
   const Case cases[] = {{61, 499, 0}, {61, 500, 1}, {61, 1, 0}, {53, 500, 0}, {62, 500, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " at " << c.timer);
-    g.gameOverPhase = 0;
+    enterMode(g, Mode::Playing);
     g.titleCode = c.code;
     g.titleTimer = c.timer;
     endJourneyAfterLastCard(g);
-    EXPECT_EQ(g.gameOverPhase, c.phaseAfter);
+    EXPECT_EQ(g.mode, c.phaseAfter == 1 ? Mode::NameEntry : Mode::Playing);
   }
 }
 

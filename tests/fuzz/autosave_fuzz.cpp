@@ -28,7 +28,7 @@ GameState continuedGame(int framesPerKm) {
   g.soundOn = 1;
   g.startLevel = 1;
   setInitialState(g);
-  g.inGame = 1;
+  startPlaying(g);
   loadGame(g);
   return g;
 }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.levelLanes[1] = std::string(width, 'Z');
     for (int lane = 2; lane <= 22; ++lane) g.levelLanes[lane] = std::string(width, ' ');
   } else {
-    g.inGame = 0;
+    returnToMenu(g);
   }
   for (int frame = 0; frame < kFrames; ++frame) {
     runFrame(g);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kFrames = 300;
 
-bool playing(const GameState& g) { return g.inGame == 1 && g.gameOverPhase == 0; }
+bool playing(const GameState& g) { return g.mode == Mode::Playing; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // What "NEUES SPIEL" does.
   startAtLevel(g, level);
-  g.inGame = 1;
+  startPlaying(g);
   g.objectList.clear();
   g.shotList.clear();
   g.starList.clear();

@@ -92,9 +92,11 @@ TEST(Random, TheVisualStreamIsSeededWithTheGameButDrawsApart) {
   EXPECT_NE(draws(platform::visualRandom), visual);
 }
 
-TEST(RandomDeathTest, AGameDrawInsideADrawStepStopsADebugBuild) {
+// Also in the release build the tests run: a stray draw must fail a test
+// there too, not slip through with the asserts compiled out.
+TEST(RandomDeathTest, AGameDrawInsideADrawStepStopsEveryBuild) {
   platform::seedRandom(5);
-  EXPECT_DEBUG_DEATH(
+  EXPECT_DEATH(
       {
         DrawingOnly drawing;
         R(5);

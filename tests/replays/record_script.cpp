@@ -127,13 +127,13 @@ int main(int argc, char** argv) {
     } else if (what == "ring") {
       going = p.play({{}, 0, 0, false, true}) && p.play({});
     } else if (what == "until-name-entry") {
-      for (int i = 0; i < number(1) && going && g->gameOverPhase != 1; ++i) going = p.play({});
-      if (g->gameOverPhase != 1) return fail("the game did not end in time");
+      for (int i = 0; i < number(1) && going && g->mode != Mode::NameEntry; ++i) going = p.play({});
+      if (g->mode != Mode::NameEntry) return fail("the game did not end in time");
     } else if (what == "autopilot" && c.size() == 3) {
       journey::Autopilot pilot(c[1] == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
-      for (int i = 0; i < number(2) && going && g->gameOverPhase != 1; ++i)
+      for (int i = 0; i < number(2) && going && g->mode != Mode::NameEntry; ++i)
         going = p.play(pilot.decide(*g));
-      if (g->gameOverPhase != 1) return fail("the autopilot's game did not end in time");
+      if (g->mode != Mode::NameEntry) return fail("the autopilot's game did not end in time");
     } else if (what == "close") {
       headless::requestQuit();
       going = p.play({});
@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
     }
     if (std::getenv("KX_SCRIPT_TRACE"))
       std::fprintf(stderr,
-                   "%-18s frame %5d  inGame %d  phase %d  menu %2d  km %3d  weapon %3d  points %d  "
+                   "%-18s frame %5d  mode %d  menu %2d  km %3d  weapon %3d  points %d  "
                    "name %s\n",
-                   what.c_str(), p.frames, g->inGame, g->gameOverPhase, g->menuCode, g->km,
-                   g->weapon, g->points, g->playerName.c_str());
+                   what.c_str(), p.frames, static_cast<int>(g->mode), g->menuCode, g->km, g->weapon,
+                   g->points, g->playerName.c_str());
   }
   if (!g->quitRequested) return fail("the script must end the game (BEENDEN or close)");
   runFrameLoop(*g);  // what the game does after its last frame

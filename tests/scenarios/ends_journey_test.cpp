@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
 #include "shell/resets.h"
+#include "support/enter_mode.h"
 #include "support/play_state.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
@@ -59,13 +60,12 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   g.titleTimer = 495;
 
   int frames = 0;
-  while (g.gameOverPhase == 0 && frames < 10) {
+  while (g.mode == Mode::Playing && frames < 10) {
     frame();
     ++frames;
   }
   EXPECT_EQ(frames, 5) << "the card's 500th frame ends the game";
-  EXPECT_EQ(g.gameOverPhase, 1);
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
 
   frame();
   EXPECT_EQ(screen_text::at(100, 50, 41), "NAME: _                   4711      100  ");
@@ -78,13 +78,12 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   press(kE);
   EXPECT_EQ(g.playerName, "ACE_");
   frame({kEnter});
-  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
   frame();
 
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
   EXPECT_FALSE(dir.exists("autosave.txt"));
-  EXPECT_EQ(g.inGame, 0);
-  EXPECT_EQ(g.gameOverPhase, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(screen_text::at(100, 50, 6), "~~~~~~") << "no name line in the commit frame";
   EXPECT_GT(screen_text::glyphCount(), 0) << "the menu shows in the commit frame";
 
@@ -95,7 +94,7 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   EXPECT_EQ(g.menuCode, 12);
   frame({kEnter});
   frame();
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.km, 20);
   EXPECT_EQ(g.points, 0);
   EXPECT_EQ(g.weapon, 20);
@@ -104,9 +103,9 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
 TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
   g.titleCode = 61;
   g.titleTimer = 300;
-  g.gameOverPhase = 1;  // as a last hit leaves it
+  enterMode(g, Mode::NameEntry);  // as a last hit leaves it
   for (int i = 0; i < 205; ++i) frame();
-  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
   EXPECT_EQ(screen_text::at(200, 272, 20), std::string(20, '~')) << "no card behind the names";
   EXPECT_EQ(screen_text::at(100, 50, 7), "NAME: _");
 }
@@ -114,12 +113,11 @@ TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
 // A finished game is not saved: Esc leaves the name entry as it was.
 TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
   constexpr int kEsc = 1;
-  g.gameOverPhase = 1;
+  enterMode(g, Mode::NameEntry);
   g.points = 300;
   press(kA);
   frame({kEsc});
-  EXPECT_EQ(g.inGame, 1);
-  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
   EXPECT_FALSE(dir.exists("autosave.txt"));
   EXPECT_EQ(dir.read("TXT\\HS.txt"), "") << "nothing entered in the table";
   EXPECT_EQ(screen_text::at(100, 50, 8), "NAME: A_");

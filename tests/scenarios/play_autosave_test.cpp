@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/spawn.h"
+#include "support/enter_mode.h"
 #include "support/play_session.h"
 
 namespace {
@@ -78,7 +79,7 @@ class PlayAutosave : public ::testing::Test {
   void SetUp() override {
     s.frame();
     startFromMainPage(s, false);
-    ASSERT_EQ(s.g.inGame, 1);
+    ASSERT_EQ(s.g.mode, Mode::Playing);
     setKnownGame(s.g);
   }
   Session s{quietLevelScript()};
@@ -88,7 +89,7 @@ TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   s.frame(keys({kEsc}));
   EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave);
 
-  EXPECT_EQ(s.g.inGame, 0);
+  EXPECT_EQ(s.g.mode, Mode::Menu);
   EXPECT_EQ(s.g.menuCode, 1);
   EXPECT_EQ(s.g.km, 20);
   EXPECT_EQ(s.g.points, 0);
@@ -109,7 +110,7 @@ TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
   startFromMainPage(s, true);
 
   GameState& g = s.g;
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.km, 150);
   EXPECT_FLOAT_EQ(g.speed, 1.0f);
   EXPECT_EQ(g.points, 1234);
@@ -168,16 +169,16 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
 TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
   // The end card ran out with the ship still armed.
   s.g.weapon = 10;
-  s.g.gameOverPhase = 1;
+  enterMode(s.g, Mode::NameEntry);
   s.frame(keys({kEsc}));
-  EXPECT_EQ(s.g.gameOverPhase, 1) << "the name entry goes on";
+  EXPECT_EQ(s.g.mode, Mode::NameEntry) << "the name entry goes on";
   EXPECT_FALSE(s.dir().exists("autosave.txt"));
 
   s.frame();
   s.press(kEnter);
   s.frame();
   startFromMainPage(s, true);
-  EXPECT_EQ(s.g.inGame, 1);
+  EXPECT_EQ(s.g.mode, Mode::Playing);
   EXPECT_NE(s.g.km, 150) << "the finished journey does not go on";
 }
 
@@ -194,7 +195,7 @@ TEST(PlayAutosaveDamaged, AbsurdValuesInAHandEditedSavePlayOnSafely) {
                     le({1, 2061, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) + le({0, 0}));
   s.frame();
   startFromMainPage(s, true);
-  ASSERT_EQ(s.g.inGame, 1);
+  ASSERT_EQ(s.g.mode, Mode::Playing);
   EXPECT_EQ(s.g.kmFrame, 99);
 
   s.frame(pointer(400, 300, true, true));

@@ -75,9 +75,9 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   // The mouse onto "NEUES SPIEL" and a click: the game starts, and the
   // button still held fires the first volley in the same frame.
   s.moveTo(500, 215);
-  EXPECT_EQ(s.g.inGame, 0);
+  EXPECT_EQ(s.g.mode, Mode::Menu);
   s.frame(buttons(true));
-  EXPECT_EQ(s.g.inGame, 1);
+  EXPECT_EQ(s.g.mode, Mode::Playing);
   EXPECT_EQ(s.g.km, 194);
   EXPECT_EQ(Session::textAt(0, 0), "KILOMETER : 174");
   EXPECT_EQ(played(500), 1);
@@ -98,7 +98,7 @@ TEST(PlayMenus, ContinueWithoutASaveBeginsAtTheFirstKilometre) {
   s.press(kEnter);
   s.press(kDown);
   s.press(kEnter);
-  EXPECT_EQ(s.g.inGame, 1);
+  EXPECT_EQ(s.g.mode, Mode::Playing);
   EXPECT_EQ(s.g.km, 20);
   EXPECT_EQ(Session::textAt(0, 0), "KILOMETER : 0");
   s.frame();
@@ -124,13 +124,13 @@ TEST(PlayMenus, ClosingTheWindowDuringAGameSavesItFirst) {
   s.frame();
   s.press(kEnter);
   s.press(kEnter);  // "NEUES SPIEL"
-  ASSERT_EQ(s.g.inGame, 1);
+  ASSERT_EQ(s.g.mode, Mode::Playing);
   s.g.points = 321;
   headless::requestQuit();
   runFrameLoop(s.g);
 
   EXPECT_TRUE(s.g.quitRequested);
-  EXPECT_EQ(s.g.inGame, 0);
+  EXPECT_EQ(s.g.mode, Mode::Menu);
   std::string save = s.dir().read("autosave.txt");
   ASSERT_GE(save.size(), 32u);
   EXPECT_EQ(save.substr(0, 12), "[autosave]\r\n");

@@ -21,7 +21,7 @@ class PlayWeapons : public ::testing::Test {
     s.frame();
     s.press(kEnter);
     s.press(kEnter);
-    ASSERT_EQ(s.g.inGame, 1);
+    ASSERT_EQ(s.g.mode, Mode::Playing);
     s.moveTo(400, 400);
     ASSERT_LT(s.g.speed, 1.2f);
   }
@@ -115,7 +115,7 @@ TEST_F(PlayWeapons, LastHitEndsTheGameAndTheDisplayGoesInThatFrame) {
   AddShot(s.g, 4020, 408, 400, 8, 180, 0, 5, 2, 1);
   s.frame();
   EXPECT_EQ(s.g.weapon, 0);
-  EXPECT_EQ(s.g.gameOverPhase, 1);
+  EXPECT_EQ(s.g.mode, Mode::NameEntry);
   EXPECT_EQ(Session::textAt(0, 0), "") << "no heads-up display in the frame of the hit";
   int km = s.g.km;
   s.frames(3, buttons(true));

@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "shell/digest.h"
 #include "shell/startup.h"
+#include "support/enter_mode.h"
 #include "support/play_session.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
@@ -142,7 +143,7 @@ class FrameOrder : public FrameLoop {
 };
 
 TEST_F(FrameOrder, APlayingFrameUpdatesThenDrawsBackToFront) {
-  g.inGame = 1;
+  startPlaying(g);
   headless::queueInput(FrameInput{{}, 10, 0});
   headless::clearLog();
   runFrame(g);
@@ -173,7 +174,7 @@ TEST_F(FrameOrder, APlayingFrameUpdatesThenDrawsBackToFront) {
 }
 
 TEST_F(FrameOrder, AMenuFrameDimsWorldAndDisplayBeforeTheSparksAndWritesItsPageLast) {
-  g.inGame = 0;
+  returnToMenu(g);
   headless::clearLog();
   runFrame(g);
 
@@ -209,22 +210,21 @@ TEST_F(FrameOrder, AMenuFrameDimsWorldAndDisplayBeforeTheSparksAndWritesItsPageL
 TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
   struct Case {
     const char* mode;
-    int inGame, gameOverPhase;
+    Mode start;
     bool ship, hud, veiled, menuPage, card, nameLine, committed;
   };
   const Case cases[] = {
-      {"menu", 0, 0, false, true, true, true, false, false, false},
-      {"playing", 1, 0, true, true, false, false, true, false, false},
-      {"name entry", 1, 1, true, false, false, false, false, true, false},
+      {"menu", Mode::Menu, false, true, true, true, false, false, false},
+      {"playing", Mode::Playing, true, true, false, false, true, false, false},
+      {"name entry", Mode::NameEntry, true, false, false, false, false, true, false},
       // The commit returns to the menu in time for its page.
-      {"commit", 1, 2, true, false, false, true, false, false, true},
+      {"commit", Mode::Commit, true, false, false, true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     SetUp();
     std::remove(dir.native("TXT\\HS.txt").c_str());
-    g.inGame = c.inGame;
-    g.gameOverPhase = c.gameOverPhase;
+    enterMode(g, c.start);
     g.playerName = "ACE_";
     g.titleCode = 11;
     g.titleTimer = 100;
@@ -246,7 +246,7 @@ TEST_F(FrameOrder, AnEndCardLeftFromTheLastGameEndsNothingInTheMenu) {
   g.titleCode = 61;
   g.titleTimer = 500;
   runFrame(g);
-  EXPECT_EQ(modeOf(g), Mode::Menu);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.titleTimer, 500);
 }
 
@@ -257,29 +257,51 @@ TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
   constexpr int kEnter = 28, kA = 30;
   struct Case {
     const char* mode;
-    int inGame, gameOverPhase;
+    Mode start;
     int menuCode;
     const char* name;
     Mode after;
   };
   const Case cases[] = {
-      {"menu", 0, 0, 11, "_", Mode::Menu},
-      {"playing", 1, 0, 1, "_", Mode::Playing},
-      {"name entry", 1, 1, 1, "A_", Mode::Menu},
+      {"menu", Mode::Menu, 11, "_", Mode::Menu},
+      {"playing", Mode::Playing, 1, "_", Mode::Playing},
+      {"name entry", Mode::NameEntry, 1, "A_", Mode::Menu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     SetUp();
     blankLanes(g, 100);
     g.keyTable = {{kA, "A"}};
-    g.inGame = c.inGame;
-    g.gameOverPhase = c.gameOverPhase;
+    enterMode(g, c.start);
     headless::queueInput({FrameInput{{kEnter, kA}}, FrameInput{}});
     runFrame(g);
     runFrame(g);
     EXPECT_EQ(g.menuCode, c.menuCode);
     EXPECT_EQ(g.playerName, c.name);
-    EXPECT_EQ(modeOf(g), c.after);
+    EXPECT_EQ(g.mode, c.after);
+  }
+}
+
+// The pointer on a row with the button down: outside the menu the rows stay
+// as they are, but a click still lasts only its one frame.
+TEST_F(FrameLoop, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
+  for (Mode m : {Mode::Playing, Mode::NameEntry}) {
+    SCOPED_TRACE(static_cast<int>(m));
+    SetUp();
+    blankLanes(g, 100);
+    enterMode(g, m);
+    g.menuRowCount = 3;
+    g.menuCode = 11;
+    g.menuItem = 1;
+    g.menuClicked = 1;
+    g.cursorX = 500;
+    g.cursorY = 315;
+    headless::queueInput(FrameInput{{}, 0, 0, true});
+    runFrame(g);
+    EXPECT_EQ(g.menuClicked, 0);
+    EXPECT_EQ(g.menuButtonLatch, 0);
+    EXPECT_EQ(g.menuItem, 1);
+    EXPECT_EQ(g.menuCode, 11);
   }
 }
 
@@ -288,29 +310,24 @@ TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
 TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
   constexpr int kEscape = 1;
   struct Case {
-    int phase;
+    Mode mode;
     bool saved;
     Mode after;
   };
-  const Case cases[] = {{0, true, Mode::Menu}, {1, false, Mode::NameEntry}};
+  const Case cases[] = {{Mode::Playing, true, Mode::Menu},
+                        {Mode::NameEntry, false, Mode::NameEntry}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.phase);
+    SCOPED_TRACE(static_cast<int>(c.mode));
     SetUp();
     std::remove(dir.native("autosave.txt").c_str());
     blankLanes(g, 100);
-    g.inGame = 1;
-    g.gameOverPhase = c.phase;
+    enterMode(g, c.mode);
     headless::queueInput({FrameInput{{kEscape}}, FrameInput{{kEscape}}});
     runFrame(g);
     runFrame(g);
     EXPECT_EQ(dir.exists("autosave.txt"), c.saved);
-    EXPECT_EQ(modeOf(g), c.after);
+    EXPECT_EQ(g.mode, c.after);
   }
-}
-
-void enterMode(GameState& g, Mode m) {
-  g.inGame = m == Mode::Menu ? 0 : 1;
-  g.gameOverPhase = m == Mode::NameEntry ? 1 : m == Mode::Commit ? 2 : 0;
 }
 
 // Something of everything a draw step can show: stars and a nebula, every
@@ -382,7 +399,7 @@ TEST_F(FrameLoop, ExtraVisualDrawsLeaveTheGameAsItWas) {
     g.levelLanes[3] = std::string(200, '0');  // nebulae to shimmer
     g.levelLanes[9] = std::string(200, '1');  // asteroids to hit and burst
     platform::seedRandom(4711);
-    g.inGame = 1;
+    startPlaying(g);
     for (int frame = 0; frame < 240; ++frame) {
       for (int i = 0; i < extraPerFrame; ++i) platform::visualRandom(99);
       runFrame(g);
@@ -418,24 +435,23 @@ TEST_F(FrameLoop, KilometresCountOnlyWhilePlaying) {
     g.framesPerKm = c.framesPerKm;
     setInitialState(g);
     quietLanes(g);
-    g.inGame = 1;
+    startPlaying(g);
     runFrame(g);
     for (int frame = 0; frame < c.framesAfterTheFirst; ++frame) runFrame(g);
     EXPECT_EQ(g.km, c.km) << c.framesPerKm << " frames per km, " << c.framesAfterTheFirst;
-    EXPECT_EQ(g.gameOverPhase, 0);
+    EXPECT_EQ(g.mode, Mode::Playing);
   }
 }
 
 TEST_F(FrameLoop, TheMenuAndTheNameEntryHoldTheKilometre) {
   const struct {
     const char* mode;
-    int inGame, gameOverPhase;
-  } modes[] = {{"menu", 0, 0}, {"name entry", 1, 1}};
+    Mode start;
+  } modes[] = {{"menu", Mode::Menu}, {"name entry", Mode::NameEntry}};
   for (const auto& m : modes) {
     SetUp();
     quietLanes(g);
-    g.inGame = m.inGame;
-    g.gameOverPhase = m.gameOverPhase;
+    enterMode(g, m.start);
     for (int frame = 0; frame < 300; ++frame) runFrame(g);
     EXPECT_EQ(g.km, 20) << m.mode;
     EXPECT_EQ(g.kmFrame, 99) << m.mode;
@@ -490,12 +506,11 @@ void pressF2Around(GameState& g, std::uint32_t rgb) {
 TEST_F(FrameLoop, F2SavesThePreviousPictureAsBmpInEveryMode) {
   const struct {
     const char* mode;
-    int inGame, gameOverPhase;
-  } modes[] = {{"menu", 0, 0}, {"playing", 1, 0}, {"name entry", 1, 1}};
+    Mode start;
+  } modes[] = {{"menu", Mode::Menu}, {"playing", Mode::Playing}, {"name entry", Mode::NameEntry}};
   for (const auto& m : modes) {
     SetUp();
-    g.inGame = m.inGame;
-    g.gameOverPhase = m.gameOverPhase;
+    enterMode(g, m.start);
     std::remove(dir.native("BILD.jpg").c_str());
 
     pressF2Around(g, 0xFF8000);
@@ -590,21 +605,21 @@ TEST(FinishedGame, CannotBeContinued) {
   Session s{play_session::quietLevelScript()};
   s.frame();
   pickFromMainPage(s, false);
-  ASSERT_EQ(modeOf(s.g), Mode::Playing);
+  ASSERT_EQ(s.g.mode, Mode::Playing);
   s.g.km = 150;
   s.g.points = 1234;
   s.g.weapon = 10;
   s.g.invulnerability = 0;
   AddShot(s.g, sprite::kGunShot, s.g.cursorX, s.g.cursorY, 0, 180, 0, 4, 10, 1);
   s.frame();
-  ASSERT_EQ(modeOf(s.g), Mode::NameEntry) << "the hit took the last armour";
+  ASSERT_EQ(s.g.mode, Mode::NameEntry) << "the hit took the last armour";
 
   s.frames(5, keys({kEsc}));
-  EXPECT_EQ(modeOf(s.g), Mode::NameEntry);
+  EXPECT_EQ(s.g.mode, Mode::NameEntry);
   EXPECT_FALSE(s.dir().exists("autosave.txt"));
   s.frame();
   s.press(kEnter);
-  ASSERT_EQ(modeOf(s.g), Mode::Menu);
+  ASSERT_EQ(s.g.mode, Mode::Menu);
 
   s.frame();
   pickFromMainPage(s, true);

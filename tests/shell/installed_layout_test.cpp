@@ -93,19 +93,19 @@ TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
   frame();
   press(kEnter);  // "SPIELEN"
   press(kEnter);  // "NEUES SPIEL"
-  ASSERT_EQ(g.inGame, 1);
+  ASSERT_EQ(g.mode, Mode::Playing);
   g.points = 4321;
   g.km = 140;
   g.kmFrame = 0;  // no kilometre passes in the Esc frame
   frame(keys({kEsc}));
-  ASSERT_EQ(g.inGame, 0);
+  ASSERT_EQ(g.mode, Mode::Menu);
   EXPECT_TRUE(fs::is_regular_file(player() + "/autosave.txt"));
 
   frame();
   press(kEnter);
   press(kDown);  // "WEITERSPIELEN"
   press(kEnter);
-  EXPECT_EQ(g.inGame, 1);
+  EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.points, 4321);
   EXPECT_EQ(g.km, 140);
 

@@ -31,6 +31,7 @@
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "shell/startup.h"
+#include "support/enter_mode.h"
 #include "support/play_session.h"
 #include "support/program_dir.h"
 #include "support/started_state.h"
@@ -53,7 +54,7 @@ std::string readSource(const std::string& rel) {
 // in length and content from cycle to cycle.
 GameState gameOf(int k) {
   GameState g = startedState(TestConfig{});
-  g.inGame = 1;
+  startPlaying(g);
   g.points = 10 * k + 1;
   g.km = 25 + k;
   g.weapon = 40;
@@ -70,7 +71,7 @@ GameState resultOf(int k) {
   GameState g = gameOf(k);
   g.playerName = "PILOT" + std::to_string(k) + "_";
   g.points = (k * 37) % 500;
-  g.gameOverPhase = 2;
+  enterMode(g, Mode::Commit);
   return g;
 }
 

@@ -51,7 +51,7 @@ TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
   dir.write("TXT\\LEVEL.txt", lanes);
   // Left-overs that start-up must clear before anything else.
   g.points = 777;
-  g.inGame = 1;
+  startPlaying(g);
   g.titleCode = 11;
   g.invulnerability = 50;
   g.blinkCounter = 30;
@@ -84,8 +84,7 @@ TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
   EXPECT_EQ(g.points, 0);
   EXPECT_EQ(g.shield, 0);
   EXPECT_EQ(g.ringBomb, 0);
-  EXPECT_EQ(g.inGame, 0);
-  EXPECT_EQ(g.gameOverPhase, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.titleCode, 0);
   EXPECT_EQ(g.invulnerability, 0);
   EXPECT_EQ(g.blinkCounter, 0);

@@ -82,7 +82,7 @@ TEST(Autopilot, GetsOutOfTheWayOfWhatComesAtIt) {
     Autopilot pilot(skill);
     EXPECT_TRUE(flyFrames(g, pilot, 150, journey::traitsOf(skill).maxStep)) << skillName(skill);
     EXPECT_EQ(g.weapon, 20) << skillName(skill);
-    EXPECT_EQ(g.gameOverPhase, 0) << skillName(skill);
+    EXPECT_EQ(g.mode, Mode::Playing) << skillName(skill);
   }
 }
 

@@ -35,7 +35,7 @@ TEST(AttractMode, EveryKindFliesInFiresAndLeavesAgain) {
   EXPECT_LT(peak.objects, 300u);
   EXPECT_LT(peak.shots, 2000u);
   // The journey stands still behind the menu.
-  EXPECT_EQ(g.inGame, 0);
+  EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.km, 20);
   EXPECT_LE(g.speed, 1.0f);
   EXPECT_TRUE(g.starList.count() > 0);

@@ -52,7 +52,7 @@ Journey fly(int startLevel, std::uint32_t seed = 0) {
   g.titleCode = 0;
   g.titleTimer = 0;
   startAtLevel(g, startLevel);
-  g.inGame = 1;
+  startPlaying(g);
 
   Journey j;
   j.shortestLane = g.levelLanes[1].size();
@@ -60,12 +60,12 @@ Journey fly(int startLevel, std::uint32_t seed = 0) {
     j.shortestLane = std::min(j.shortestLane, g.levelLanes[lane].size());
 
   for (int frame = 0; frame < 100000; ++frame) {
-    advanceKm(g);
+    advanceKm(g, g.mode == Mode::Playing);
     for (int level = 1; level < 5; ++level)
       if (g.km == levelStartKm[static_cast<std::size_t>(level)] && g.kmFrame == 0)
         j.speedBeforeLevel[level] = g.speed;
-    spawnStep(g);
-    rampSpeed(g);
+    spawnStep(g, g.mode != Mode::Menu);
+    rampSpeed(g, g.mode != Mode::Menu);
     if (g.starKind < 0 || g.starKind > 7) j.starKindsInRange = false;
     if (g.titleTimer == 1) j.stages.push_back(Stage{g.titleCode, g.km, {}, 0});
     if (!j.stages.empty()) {

@@ -13,6 +13,7 @@
 #include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/enter_mode.h"
 #include "support/frame_runner.h"
 #include "support/world_state.h"
 
@@ -23,7 +24,7 @@ namespace {
 GameState playing() {
   GameState g = worldValues();
   blankLanes(g);
-  g.inGame = 1;
+  startPlaying(g);
   g.km = 21;
   g.kmFrame = 50;
   return g;
@@ -79,7 +80,7 @@ TEST(LanePass, EachObjectLaneSpawnsItsTemplateAcrossItsWholeRange) {
     GameState g = playing();
     platform::seedRandom(static_cast<std::uint32_t>(t.lane));
     g.levelLanes[t.lane][20] = '0';  // column 21: one object every frame
-    for (int frame = 0; frame < 6000; ++frame) spawnStep(g);
+    for (int frame = 0; frame < 6000; ++frame) spawnStep(g, g.mode != Mode::Menu);
     ASSERT_EQ(g.objectList.count(), 6000u) << "lane " << t.lane;
 
     Seen kind, size, x, y, velocity, heading, rotation, spin;
@@ -233,7 +234,7 @@ TEST(LanePass, EachTemplateDrawsItsTermsInFieldOrder) {
         expected.push_back(static_cast<float>(t.base + platform::random(t.n)));
 
       platform::seedRandom(seed);
-      spawnStep(g);
+      spawnStep(g, g.mode != Mode::Menu);
       std::vector<float> got;
       if (c.lane == 3) {
         ASSERT_EQ(g.starList.count(), 1u) << c.name;
@@ -264,7 +265,7 @@ TEST(LanePass, ObjectLanesUseTheirOddsPerDifficulty) {
       platform::seedRandom(seed);
       bool expected = platform::random(c.n) == 0;
       platform::seedRandom(seed);
-      spawnStep(g);
+      spawnStep(g, g.mode != Mode::Menu);
       ASSERT_EQ(g.objectList.count(), expected ? 1u : 0u)
           << "lane " << c.lane << " odds " << c.odds << " seed " << seed;
       hits += expected;
@@ -275,7 +276,7 @@ TEST(LanePass, ObjectLanesUseTheirOddsPerDifficulty) {
 
 TEST(LanePass, BlankObjectLaneNeverSpawns) {
   GameState g = playing();
-  for (int frame = 0; frame < 500; ++frame) spawnStep(g);
+  for (int frame = 0; frame < 500; ++frame) spawnStep(g, g.mode != Mode::Menu);
   EXPECT_TRUE(g.objectList.empty());
   EXPECT_TRUE(g.starList.empty());
 }
@@ -294,8 +295,8 @@ TEST(LanePass, BonusLettersGiveOneBonusPerKilometre) {
     g.kmFrame = 99;
     g.levelLanes[c.lane].replace(20, 3, std::string(3, c.letter));  // columns 21 to 23
     for (int frame = 0; frame < 300; ++frame) {
-      advanceKm(g);
-      spawnStep(g);
+      advanceKm(g, g.mode == Mode::Playing);
+      spawnStep(g, g.mode != Mode::Menu);
     }
     ASSERT_EQ(g.objectList.count(), 3u) << c.letter;
     for (const WorldObject& o : g.objectList) {
@@ -318,18 +319,18 @@ TEST(LanePass, BonusLettersAreExactAndFollowTheirLane) {
   g.levelLanes[5][20] = 'f';  // lower case is no letter
   g.levelLanes[6][20] = 'F';  // F belongs to lane 5 only
   g.levelLanes[7][20] = 'C';
-  spawnStep(g);
+  spawnStep(g, g.mode != Mode::Menu);
   EXPECT_TRUE(g.objectList.empty());
 }
 
 TEST(LanePass, AGameEndedInABonusFrameKeepsAddingDuringNameEntry) {
   GameState g = playing();
   g.kmFrame = 0;
-  g.gameOverPhase = 1;
+  enterMode(g, Mode::NameEntry);
   g.levelLanes[7][20] = 'S';
   for (int frame = 0; frame < 5; ++frame) {
-    advanceKm(g);
-    spawnStep(g);
+    advanceKm(g, g.mode == Mode::Playing);
+    spawnStep(g, g.mode != Mode::Menu);
   }
   EXPECT_EQ(g.objectList.count(), 5u);
   EXPECT_EQ(g.km, 21);
@@ -337,13 +338,13 @@ TEST(LanePass, AGameEndedInABonusFrameKeepsAddingDuringNameEntry) {
 
 TEST(LanePass, EmptyColumnsMeanWarpNebulaeAndEveryObjectEveryFrame) {
   GameState g = worldState();
-  g.inGame = 1;
+  startPlaying(g);
   g.km = 21;
   g.kmFrame = 7;
   g.starKind = 5;
   platform::seedRandom(3);
   const int frames = 600;
-  for (int frame = 0; frame < frames; ++frame) spawnStep(g);
+  for (int frame = 0; frame < frames; ++frame) spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.starKind, 0);
   EXPECT_EQ(g.starDensity, "");
   EXPECT_EQ(g.titleCode, 0);
@@ -372,16 +373,16 @@ TEST(LanePass, StarKindAndDensityComeFromTheFirstTwoLanes) {
   GameState g = playing();
   g.levelLanes[1][20] = '4';
   g.levelLanes[2][20] = '7';
-  spawnStep(g);
+  spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.starKind, 4);
   EXPECT_EQ(g.starDensity, "7");
   g.km = 41;  // past the end of every lane
-  spawnStep(g);
+  spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.starKind, 0);
   EXPECT_EQ(g.starDensity, "");
   for (int km : {0, -5, INT_MIN, INT_MAX}) {
     g.km = km;
-    spawnStep(g);  // columns before the first read as empty text
+    spawnStep(g, g.mode != Mode::Menu);  // columns before the first read as empty text
     EXPECT_EQ(g.starKind, 0) << km;
   }
 }
@@ -396,7 +397,7 @@ TEST(TitleCodes, OnlyElevenToNinetyNineLatch) {
   for (const Case& c : cases) {
     GameState g = playing();
     g.levelLanes[4].replace(20, 2, c.pair);
-    spawnStep(g);
+    spawnStep(g, g.mode != Mode::Menu);
     EXPECT_EQ(g.titleCode, c.code) << '"' << c.pair << '"';
     EXPECT_EQ(g.titleTimer, c.code ? 1 : 0) << '"' << c.pair << '"';
   }
@@ -405,18 +406,18 @@ TEST(TitleCodes, OnlyElevenToNinetyNineLatch) {
 TEST(TitleCodes, TimerLatchesCountsTo500ClearsAndReadsAgainAfter) {
   GameState g = playing();
   g.levelLanes[4].replace(20, 2, "11");
-  spawnStep(g);
+  spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.titleCode, 11);
   EXPECT_EQ(g.titleTimer, 1);
   // While the card shows, a new code at the column is not looked at.
   g.levelLanes[4].replace(20, 2, "23");
-  for (int frame = 2; frame <= 500; ++frame) spawnStep(g);
+  for (int frame = 2; frame <= 500; ++frame) spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.titleCode, 11);
   EXPECT_EQ(g.titleTimer, 500);
-  spawnStep(g);  // frame 501: cleared, the code still held
+  spawnStep(g, g.mode != Mode::Menu);  // frame 501: cleared, the code still held
   EXPECT_EQ(g.titleCode, 11);
   EXPECT_EQ(g.titleTimer, 0);
-  spawnStep(g);  // frame 502: the lane is read again
+  spawnStep(g, g.mode != Mode::Menu);  // frame 502: the lane is read again
   EXPECT_EQ(g.titleCode, 23);
   EXPECT_EQ(g.titleTimer, 1);
 }
@@ -425,34 +426,34 @@ TEST(TitleCodes, NoCodeClearsTheTimer) {
   GameState g = playing();
   g.titleCode = 0;
   g.titleTimer = 0;
-  spawnStep(g);
+  spawnStep(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.titleCode, 0);
   EXPECT_EQ(g.titleTimer, 0);
 }
 
 TEST(KilometreCount, AdvancesOnlyWhilePlaying) {
   struct Case {
-    int inGame, gameOverPhase, framesPerKm, kmFrame, frames;
+    Mode mode;
+    int framesPerKm, kmFrame, frames;
     int km, kmFrameAfter;
   };
   const Case cases[] = {
-      {1, 0, 100, 99, 1, 21, 0},     // the first playing frame moves on
-      {1, 0, 100, 99, 101, 22, 0},   // and every 100 frames after
-      {0, 0, 100, 99, 500, 20, 99},  // menu: stands still
-      {1, 1, 100, 40, 500, 20, 40},  // name entry: frozen
-      {1, 2, 100, 40, 5, 20, 40},    // commit frame: frozen
-      {1, 0, 0, -1, 500, 21, 499},   // no configuration: once, never again
+      {Mode::Playing, 100, 99, 1, 21, 0},       // the first playing frame moves on
+      {Mode::Playing, 100, 99, 101, 22, 0},     // and every 100 frames after
+      {Mode::Menu, 100, 99, 500, 20, 99},       // menu: stands still
+      {Mode::NameEntry, 100, 40, 500, 20, 40},  // name entry: frozen
+      {Mode::Commit, 100, 40, 5, 20, 40},       // commit frame: frozen
+      {Mode::Playing, 0, -1, 500, 21, 499},     // no configuration: once, never again
   };
   for (const Case& c : cases) {
     GameState g = worldState();
-    g.inGame = c.inGame;
-    g.gameOverPhase = c.gameOverPhase;
+    enterMode(g, c.mode);
     g.framesPerKm = c.framesPerKm;
     g.kmFrame = c.kmFrame;
     g.km = 20;
-    for (int frame = 0; frame < c.frames; ++frame) advanceKm(g);
-    EXPECT_EQ(g.km, c.km) << "inGame " << c.inGame << " phase " << c.gameOverPhase;
-    EXPECT_EQ(g.kmFrame, c.kmFrameAfter) << "inGame " << c.inGame << " phase " << c.gameOverPhase;
+    for (int frame = 0; frame < c.frames; ++frame) advanceKm(g, g.mode == Mode::Playing);
+    EXPECT_EQ(g.km, c.km) << "mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(g.kmFrame, c.kmFrameAfter) << "mode " << static_cast<int>(c.mode);
   }
 }
 
@@ -461,7 +462,7 @@ int rampUntilSteady(GameState& g) {
   int frames = 0;
   for (;;) {
     float before = g.speed;
-    rampSpeed(g);
+    rampSpeed(g, g.mode != Mode::Menu);
     if (g.speed == before) return frames;
     ++frames;
   }
@@ -480,17 +481,17 @@ TEST(WarpRamp, ClimbsAndDescendsInSinglePrecisionSteps) {
 TEST(WarpRamp, TurnsBackAtOnceWhenWarpEndsMidClimb) {
   GameState g = playing();
   g.starKind = 0;
-  for (int frame = 0; frame < 33; ++frame) rampSpeed(g);
+  for (int frame = 0; frame < 33; ++frame) rampSpeed(g, g.mode != Mode::Menu);
   float top = g.speed;
   EXPECT_NEAR(top, 4.3f, 1e-4f);
   g.starKind = 2;
-  rampSpeed(g);
+  rampSpeed(g, g.mode != Mode::Menu);
   EXPECT_EQ(g.speed, top - 0.1f);
 }
 
 TEST(WarpRamp, MenuBringsTheSpeedDownEvenInWarpColumns) {
   GameState g = worldState();
-  g.inGame = 0;
+  returnToMenu(g);
   g.starKind = 0;
   g.speed = 10.000002f;
   EXPECT_EQ(rampUntilSteady(g), 91);
@@ -499,13 +500,13 @@ TEST(WarpRamp, MenuBringsTheSpeedDownEvenInWarpColumns) {
 
 TEST(MenuBackground, EveryTemplateAndBonusComesInWithoutReadingTheScript) {
   GameState g = worldState();
-  g.inGame = 0;
+  returnToMenu(g);
   g.levelLanes[1] = "5";
   platform::seedRandom(11);
   std::set<int> kinds;
   Seen sphereVelocity, sphereHeading, sphereSpin;
   for (int frame = 0; frame < 90000; ++frame) {
-    spawnStep(g);
+    spawnStep(g, g.mode != Mode::Menu);
     for (const WorldObject& o : g.objectList) {
       kinds.insert(o.kind);
       if (o.kind == 2121) {
@@ -529,12 +530,12 @@ TEST(MenuBackground, EveryTemplateAndBonusComesInWithoutReadingTheScript) {
 
 TEST(MenuBackground, ChancesAreOneIn601ForBonusesAndOneIn301ForObjects) {
   GameState g = worldState();
-  g.inGame = 0;
+  returnToMenu(g);
   platform::seedRandom(5);
   const int frames = 60000;
   int bonuses = 0, objects = 0;
   for (int frame = 0; frame < frames; ++frame) {
-    spawnStep(g);
+    spawnStep(g, g.mode != Mode::Menu);
     for (const WorldObject& o : g.objectList) (o.kind >= 4000 ? bonuses : objects)++;
     g.objectList.clear();
   }
@@ -562,9 +563,9 @@ TEST(MenuBackground, TheSphereDrawsItsOwnTerms) {
     float spin = static_cast<float>(-1 + platform::random(2));
 
     GameState g = worldValues();
-    g.inGame = 0;
+    returnToMenu(g);
     platform::seedRandom(seed);
-    spawnStep(g);
+    spawnStep(g, g.mode != Mode::Menu);
     ASSERT_GE(g.objectList.count(), 1u);
     const WorldObject& o = g.objectList.front();
     EXPECT_EQ(o.kind, 2121);
@@ -609,7 +610,7 @@ void pressWithChord(GameState& g, std::vector<int> keys) {
 
 TEST(LevelSkipChord, RightJumpsThroughTheLevelsAndStaysOnTheLast) {
   GameState g = worldState();
-  g.inGame = 1;
+  startPlaying(g);
   g.titleTimer = 321;
   std::vector<int> kms;
   for (int press = 0; press < 7; ++press) {
@@ -679,8 +680,7 @@ TEST(LevelSkipChord, TheFrameIgnoresItDuringNameEntry) {
                    headless::FrameInput{{key::kLeftShift, key::kRightShift}}};
     frame_runner::Runner runner(scene);
     GameState& g = runner.g;
-    g.inGame = 1;
-    g.gameOverPhase = c.gameOverPhase;
+    enterMode(g, c.gameOverPhase == 1 ? Mode::NameEntry : Mode::Playing);
     g.km = 77;
     g.levelCursor = 1;
     g.weapon = 50;

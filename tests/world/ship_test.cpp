@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/rules.h"
+#include "support/enter_mode.h"
 #include "support/play_state.h"
 
 namespace {
@@ -22,7 +23,7 @@ class ShipTest : public ::testing::Test {
   void frame(headless::FrameInput in) {
     headless::queueInput(in);
     platform::pollInput();
-    movePlayer(g);
+    movePlayer(g, g.mode == Mode::Playing);
   }
   // Frames (0-based) in which a volley came out while the left button was
   // held for `held` frames and then let go for the rest of `total`.
@@ -168,7 +169,7 @@ TEST_F(ShipTest, NoFiringAtWarpSpeedOrInTheMenuButTheCounterRuns) {
   for (Case c : {Case{1.2f, 1}, Case{10.000002f, 1}, Case{1.0f, 0}}) {
     SCOPED_TRACE(c.speed);
     g.speed = c.speed;
-    g.inGame = c.inGame;
+    enterMode(g, c.inGame == 1 ? Mode::Playing : Mode::Menu);
     g.ringBomb = 1;
     g.fireCounter = 0;
     frame(buttons(true, true));
@@ -177,7 +178,7 @@ TEST_F(ShipTest, NoFiringAtWarpSpeedOrInTheMenuButTheCounterRuns) {
     EXPECT_EQ(g.fireCounter, 1);
   }
   g.speed = 1.1999999f;
-  g.inGame = 1;
+  startPlaying(g);
   g.fireCounter = 0;
   frame(buttons(true));
   EXPECT_EQ(g.shotList.count(), 2u);

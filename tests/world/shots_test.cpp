@@ -9,6 +9,7 @@
 #include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "support/enter_mode.h"
 #include "support/frame_runner.h"
 #include "support/play_state.h"
 
@@ -373,13 +374,13 @@ TEST_F(ContactTest, RammingCostsByTheObjectsSizeAndGivesInvulnerability) {
     SCOPED_TRACE(testing::Message() << c.size << " at " << c.weapon);
     g.weapon = c.weapon;
     g.invulnerability = 0;
-    g.gameOverPhase = 0;
+    enterMode(g, Mode::Playing);
     g.objectList.clear();
     object(2011, c.size, 6, 510, 390);
     checkShipContacts(g);
     EXPECT_EQ(g.weapon, c.weaponAfter);
     EXPECT_EQ(g.invulnerability, 200);
-    EXPECT_EQ(g.gameOverPhase, c.gameOver);
+    EXPECT_EQ(g.mode, c.gameOver == 1 ? Mode::NameEntry : Mode::Playing);
     EXPECT_EQ(g.objectList.front().alpha, 250);
     EXPECT_EQ(g.points, 0) << "ramming gives no score";
   }
@@ -448,7 +449,7 @@ TEST_F(ContactTest, LastHitFromAShotEndsTheGame) {
   AddShot(g, 3060, 500, 400, 8, 180, 0, 5, 6, 1);
   checkShipContacts(g);
   EXPECT_EQ(g.weapon, 0);
-  EXPECT_EQ(g.gameOverPhase, 1);
+  EXPECT_EQ(g.mode, Mode::NameEntry);
 }
 
 TEST_F(ContactTest, BonusesTakeEffectWhenTouched) {
@@ -509,20 +510,19 @@ TEST_F(ContactTest, BonusPassesThroughAProtectedShip) {
 TEST(ShipContactsInTheFrame, OnlyAPlayingGameIsTouched) {
   struct Case {
     const char* mode;
-    int inGame, gameOverPhase;
+    Mode start;
     int weaponAfter, alphaAfter;
   };
   const Case cases[] = {
-      {"playing", 1, 0, 0, kDying},
-      {"menu", 0, 0, 20, kIntact},
-      {"name entry", 1, 1, 20, kIntact},
+      {"playing", Mode::Playing, 0, kDying},
+      {"menu", Mode::Menu, 20, kIntact},
+      {"name entry", Mode::NameEntry, 20, kIntact},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     frame_runner::Runner runner(frame_runner::Scene{});
     GameState& g = runner.g;
-    g.inGame = c.inGame;
-    g.gameOverPhase = c.gameOverPhase;
+    enterMode(g, c.start);
     g.weapon = 20;
     g.shield = 0;
     g.invulnerability = 0;
@@ -557,7 +557,7 @@ TEST_F(ContactTest, ShotWalkEndsAGameWithoutArmourEvenWithoutAContact) {
     if (c.farObject) object(2011, 40, 6, 100, 100, 2);
     if (c.shotAge >= 0) AddShot(g, 3020, 100, 100, 12, 0, c.shotAge, 5, 2, 0);
     checkShipContacts(g);
-    EXPECT_EQ(g.gameOverPhase, c.gameOver);
+    EXPECT_EQ(g.mode, c.gameOver == 1 ? Mode::NameEntry : Mode::Playing);
     EXPECT_EQ(g.weapon, 0);
   }
 }

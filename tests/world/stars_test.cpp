@@ -10,13 +10,14 @@
 #include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/enter_mode.h"
 #include "support/world_state.h"
 
 namespace {
 
 GameState playingWith(const std::string& density, int starKind = 1) {
   GameState g = worldValues();
-  g.inGame = 1;
+  startPlaying(g);
   g.starDensity = density;
   g.starKind = starKind;
   return g;
@@ -32,7 +33,7 @@ TEST(StarSpawn, AttemptsFollowTheRoundedSpeedButAtLeastOne) {
   for (const Case& c : cases) {
     GameState g = playingWith("0");
     g.speed = c.speed;
-    spawnStars(g);
+    spawnStars(g, g.mode != Mode::Menu);
     EXPECT_EQ(g.starList.count(), c.attempts) << c.speed;
   }
 }
@@ -52,7 +53,7 @@ TEST(StarSpawn, DensityDigitIsTheOddsOfEachAttempt) {
       platform::seedRandom(seed);
       bool expected = platform::random(c.n) == 0;
       platform::seedRandom(seed);
-      spawnStars(g);
+      spawnStars(g, g.mode != Mode::Menu);
       ASSERT_EQ(g.starList.count(), expected ? 1u : 0u) << '"' << c.density << "\" seed " << seed;
       stars += expected;
     }
@@ -73,9 +74,9 @@ TEST(StarSpawn, PicturesFollowTheStarKindInPlayAndAreMixedInTheMenu) {
   };
   for (const Case& c : cases) {
     GameState g = playingWith("0", c.starKind);
-    g.inGame = c.inGame;
+    enterMode(g, c.inGame == 1 ? Mode::Playing : Mode::Menu);
     platform::seedRandom(8);
-    for (int frame = 0; frame < 400; ++frame) spawnStars(g);
+    for (int frame = 0; frame < 400; ++frame) spawnStars(g, g.mode != Mode::Menu);
     std::set<int> sprites;
     for (const Star& s : g.starList) {
       sprites.insert(s.sprite);
@@ -92,10 +93,10 @@ TEST(StarSpawn, PicturesFollowTheStarKindInPlayAndAreMixedInTheMenu) {
 
 TEST(StarSpawn, MenuAddsAStarOnHalfTheAttempts) {
   GameState g = worldState();
-  g.inGame = 0;
+  returnToMenu(g);
   g.starDensity = "0";  // not read in the menu
   platform::seedRandom(21);
-  for (int frame = 0; frame < 4000; ++frame) spawnStars(g);
+  for (int frame = 0; frame < 4000; ++frame) spawnStars(g, g.mode != Mode::Menu);
   EXPECT_GT(g.starList.count(), 1800u);
   EXPECT_LT(g.starList.count(), 2200u);
 }

@@ -204,7 +204,7 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
   int stopKm = plan.stopAfterLevel >= 1 && plan.stopAfterLevel < kLevelCount
                    ? levelFirstColumn(plan.stopAfterLevel + 1)
                    : 1 << 30;
-  while (g.gameOverPhase == 0 && r.frames < kMaxFrames && g.km < stopKm) {
+  while (g.mode == Mode::Playing && r.frames < kMaxFrames && g.km < stopKm) {
     headless::queueInput(pilot.decide(g));
     int weapon = g.weapon, shownCard = g.titleCode;
     runFrame(g);
@@ -226,9 +226,9 @@ FlightResult fly(const Lanes& lanes, const FlightPlan& plan) {
   r.shootersMean = r.frames > 0 ? static_cast<float>(shooterFrames / r.frames) : 0.0f;
   r.kmReached = g.km;
   r.score = g.points;
-  r.finishedJourney = g.gameOverPhase != 0 && g.weapon >= 1;
+  r.finishedJourney = g.mode == Mode::NameEntry && g.weapon >= 1;
   r.levelsFinished = levelsFinished(plan.startLevel, g.km, r.finishedJourney);
-  r.deathCause = g.gameOverPhase != 0 && g.weapon < 1 ? lastHit : Cause::None;
+  r.deathCause = g.mode == Mode::NameEntry && g.weapon < 1 ? lastHit : Cause::None;
   return r;
 }
 
