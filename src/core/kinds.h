@@ -11,6 +11,8 @@
 
 #include "core/file_names.h"
 #include "core/ids.h"
+#include "core/level_layout.h"
+#include "core/records.h"
 
 // How a kind fires while it is intact.
 enum class FirePattern {
@@ -32,6 +34,49 @@ enum class DeathEffect {
   Split,      // two smaller pieces of its own kind
 };
 
+// What touching a bonus does for the ship.
+enum class BonusEffect {
+  None,
+  Shield,    // absorbs the next hit
+  Weapon,    // one weapon level more, up to the top level
+  Points,    // a handful of points
+  RingBomb,  // arms the ring shot
+  Card,      // one more shot a volley or one more volley, by the face it shows
+};
+inline constexpr int kPointsBonusValue = 20;
+// The card raises shots per volley and volleys per cycle up to these.
+inline constexpr int kCardTopSpread = 4;
+inline constexpr int kCardTopRate = 4;
+
+// How a new object of a kind comes in: its size, energy and score, and how
+// it flies and turns. A spread of 0 means the value is fixed and no random
+// number is drawn for it, so the generator advances exactly as often as the
+// template has random terms.
+struct SpawnTemplate {
+  int size = 0, sizeSpread = 0;
+  int energy = 0;
+  int velocity = 0, velocitySpread = 0;
+  int heading = 180, headingSpread = 0;
+  int rotation = 0, rotationSpread = 0;
+  int spin = 0, spinSpread = 0;
+  int wobble = 0;
+  int scoreValue = 0;
+};
+
+// What a kind sends out of itself during its life: the ship a carrier
+// launches, the chip a large asteroid throws. Both are smaller and weaker
+// than their kind's own spawn, so they carry a template of their own.
+struct Offspring {
+  int kind = 0;
+  SpawnTemplate spawn{};
+};
+
+// What ramming the ship costs it: a body bigger than a small rock takes a
+// hit's worth off the weapon value, a small rock (or anything shrunk to its
+// size) half as much.
+inline constexpr int kRamDamage = 20;
+inline constexpr int kSmallRamDamage = 10;
+
 struct KindRow {
   int kind = 0;
   const char* name = "";  // for statistics and tools: "asteroid", "twin_gun"
@@ -44,30 +89,45 @@ struct KindRow {
   int shotPower = 0;
   int fireClip = 0;
   DeathEffect death = DeathEffect::None;
-  bool dodges = false;    // slides away from the player's shots
-  bool launches = false;  // sends out homing ships twice a turn
-  bool bonus = false;     // collected by touching, never fought
+  bool dodges = false;             // slides away from the player's shots
+  bool launches = false;           // sends out its offspring twice a turn
+  bool bonus = false;              // collected by touching, never fought
+  SpawnTemplate spawn{};           // how the level script and the menu bring it in
+  Offspring offspring{};           // what it launches or throws
+  int contactDamage = kRamDamage;  // what ramming it costs the ship at full size
+  BonusEffect effect = BonusEffect::None;
+  char laneLetter = 0;  // a bonus: the letter the level script calls it by, and its picture shows
 };
 
 // A rock at or below this size is a small one: it takes 10 from the ship
 // instead of 20, and a large asteroid that shrinks to it stops splitting.
 inline constexpr float kSmallRockSize = 18.0f;
 
-// The homing ship a carrier launches, and the chip a large asteroid sheds.
-inline constexpr int kLaunchedShipSize = 24, kLaunchedShipEnergy = 8, kLaunchedShipScore = 10;
-inline constexpr int kChipSize = 18, kChipEnergy = 6, kChipScore = 2;
-// Every bonus comes in at this size with one point of energy.
-inline constexpr int kBonusSize = 32;
+// Every bonus comes in alike, drifting straight left with its letter turning.
+inline constexpr SpawnTemplate kBonusSpawn{
+    .size = 32, .energy = 1, .velocity = 30, .rotationSpread = 359, .spin = 10};
+
+// The two asteroid pictures are one rock.
+inline constexpr SpawnTemplate kAsteroidSpawn{.size = 32,
+                                              .sizeSpread = 16,
+                                              .energy = 6,
+                                              .velocity = 10,
+                                              .velocitySpread = 40,
+                                              .rotationSpread = 359,
+                                              .spinSpread = 5,
+                                              .scoreValue = 2};
 
 inline constexpr std::array<KindRow, 21> kKinds{{
     {.kind = kind::kAsteroid,
      .name = "asteroid",
      .picture = file::kAsteroidPicture,
-     .debris = sprite::kOrangeSparks},
+     .debris = sprite::kOrangeSparks,
+     .spawn = kAsteroidSpawn},
     {.kind = kind::kAsteroidB,
      .name = "asteroid",
      .picture = file::kAsteroidBPicture,
-     .debris = sprite::kOrangeSparks},
+     .debris = sprite::kOrangeSparks,
+     .spawn = kAsteroidSpawn},
     {.kind = kind::kSingleGun,
      .name = "single_gun",
      .picture = file::kSingleGunPicture,
@@ -76,7 +136,14 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kGunShot,
      .fireOdds = 100,
      .shotPower = 2,
-     .fireClip = clip::kGunFire},
+     .fireClip = clip::kGunFire,
+     .spawn = {.size = 48,
+               .energy = 8,
+               .velocity = 10,
+               .velocitySpread = 10,
+               .rotation = 180,
+               .wobble = 20,
+               .scoreValue = 4}},
     {.kind = kind::kTwinGun,
      .name = "twin_gun",
      .picture = file::kTwinGunPicture,
@@ -85,7 +152,14 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kTwinGunShot,
      .fireOdds = 200,
      .shotPower = 3,
-     .fireClip = clip::kTwinGunFire},
+     .fireClip = clip::kTwinGunFire,
+     .spawn = {.size = 48,
+               .energy = 10,
+               .velocity = 10,
+               .velocitySpread = 10,
+               .rotation = 180,
+               .wobble = 40,
+               .scoreValue = 6}},
     {.kind = kind::kEightWayGun,
      .name = "eight_way_gun",
      .picture = file::kEightWayGunPicture,
@@ -94,7 +168,14 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kEightWayShot,
      .fireOdds = 400,
      .shotPower = 6,
-     .fireClip = clip::kEightWayGun},
+     .fireClip = clip::kEightWayGun,
+     .spawn = {.size = 32,
+               .energy = 12,
+               .velocity = 10,
+               .velocitySpread = 10,
+               .rotationSpread = 359,
+               .spin = 3,
+               .scoreValue = 10}},
     {.kind = kind::kAimer,
      .name = "aimer",
      .picture = file::kAimerPicture,
@@ -103,17 +184,42 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kGunShot,
      .fireOdds = 200,
      .shotPower = 2,
-     .fireClip = clip::kGunFire},
+     .fireClip = clip::kGunFire,
+     .spawn = {.size = 48,
+               .energy = 8,
+               .velocity = 10,
+               .velocitySpread = 20,
+               .heading = 160,
+               .headingSpread = 40,
+               .rotation = 180,
+               .wobble = 100,
+               .scoreValue = 10}},
     // The mine bursts into shrapnel instead of shedding sparks.
     {.kind = kind::kMine,
      .name = "mine",
      .picture = file::kMinePicture,
-     .death = DeathEffect::Shrapnel},
+     .death = DeathEffect::Shrapnel,
+     .spawn = {.size = 32,
+               .sizeSpread = 48,
+               .energy = 1,
+               .velocity = 10,
+               .velocitySpread = 20,
+               .rotationSpread = 359,
+               .spinSpread = 5,
+               .scoreValue = 4}},
     {.kind = kind::kHomingMine,
      .name = "homing_mine",
      .picture = file::kHomingMinePicture,
      .debris = sprite::kVioletSparks,
-     .turnRate = 1.0f},
+     .turnRate = 1.0f,
+     .spawn = {.size = 24,
+               .energy = 14,
+               .velocity = 10,
+               .velocitySpread = 30,
+               .rotationSpread = 359,
+               .spin = 5,
+               .spinSpread = 5,
+               .scoreValue = 12}},
     {.kind = kind::kHomingShip,
      .name = "homing_ship",
      .picture = file::kHomingShipPicture,
@@ -123,7 +229,13 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kHomingShipShot,
      .fireOdds = 100,
      .shotPower = 1,
-     .fireClip = clip::kGunFire},
+     .fireClip = clip::kGunFire,
+     .spawn = {.size = 32,
+               .energy = 16,
+               .velocity = 20,
+               .velocitySpread = 30,
+               .rotation = 180,
+               .scoreValue = 15}},
     {.kind = kind::kDodger,
      .name = "dodger",
      .picture = file::kDodgerPicture,
@@ -133,12 +245,37 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .fireOdds = 200,
      .shotPower = 3,
      .fireClip = clip::kTwinGunFire,
-     .dodges = true},
+     .dodges = true,
+     .spawn = {.size = 48,
+               .energy = 16,
+               .velocity = 20,
+               .velocitySpread = 30,
+               .rotation = 180,
+               .scoreValue = 15}},
     {.kind = kind::kCarrier,
      .name = "carrier",
      .picture = file::kCarrierPicture,
      .debris = sprite::kRedSparks,
-     .launches = true},
+     .launches = true,
+     .spawn = {.size = 128,
+               .energy = 64,
+               .velocity = 10,
+               .velocitySpread = 10,
+               .heading = 160,
+               .headingSpread = 40,
+               .rotationSpread = 359,
+               .spin = -2,
+               .spinSpread = 4,
+               .scoreValue = 20},
+     .offspring = {.kind = kind::kHomingShip,
+                   .spawn = {.size = 24,
+                             .energy = 8,
+                             .velocity = 20,
+                             .velocitySpread = 30,
+                             .heading = 0,
+                             .headingSpread = 359,
+                             .rotation = 180,
+                             .scoreValue = 10}}},
     {.kind = kind::kFanShooter,
      .name = "fan_shooter",
      .picture = file::kFanShooterPicture,
@@ -148,12 +285,26 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .shot = sprite::kRingShot,
      .fireOdds = 300,
      .shotPower = 1,
-     .fireClip = clip::kGunFire},
+     .fireClip = clip::kGunFire,
+     .spawn = {.size = 32,
+               .energy = 20,
+               .velocity = 20,
+               .velocitySpread = 30,
+               .rotation = 180,
+               .scoreValue = 18}},
     {.kind = kind::kSphere,
      .name = "sphere",
      .picture = file::kSpherePicture,
      .debris = sprite::kRedSparks,
-     .death = DeathEffect::RingBurst},
+     .death = DeathEffect::RingBurst,
+     .spawn = {.size = 64,
+               .energy = 60,
+               .velocity = 20,
+               .velocitySpread = 5,
+               .heading = 175,
+               .headingSpread = 10,
+               .rotationSpread = 359,
+               .scoreValue = 20}},
     // Sheds asteroid dust like the small ones, so it does not vanish silently.
     {.kind = kind::kLargeAsteroid,
      .name = "large_asteroid",
@@ -161,7 +312,27 @@ inline constexpr std::array<KindRow, 21> kKinds{{
      .debris = sprite::kOrangeSparks,
      .fire = FirePattern::Chips,
      .fireOdds = 300,
-     .death = DeathEffect::Split},
+     .death = DeathEffect::Split,
+     .spawn = {.size = 54,
+               .energy = 24,
+               .velocity = 20,
+               .velocitySpread = 5,
+               .heading = 160,
+               .headingSpread = 40,
+               .rotationSpread = 359,
+               .spin = 2,
+               .spinSpread = 8,
+               .scoreValue = 12},
+     .offspring = {.kind = kind::kSmallAsteroid,
+                   .spawn = {.size = 18,
+                             .energy = 6,
+                             .velocity = 40,
+                             .velocitySpread = 10,
+                             .heading = 0,
+                             .rotationSpread = 359,
+                             .spin = 2,
+                             .spinSpread = 8,
+                             .scoreValue = 2}}},
     {.kind = kind::kSmallAsteroid,
      .name = "small_asteroid",
      .picture = file::kSmallAsteroidPicture,
@@ -170,22 +341,44 @@ inline constexpr std::array<KindRow, 21> kKinds{{
     {.kind = kind::kShieldBonus,
      .name = "shield_bonus",
      .picture = file::kShieldBonusPicture,
-     .bonus = true},
+     .bonus = true,
+     .spawn = kBonusSpawn,
+     .contactDamage = 0,
+     .effect = BonusEffect::Shield,
+     .laneLetter = 'S'},
     {.kind = kind::kWeaponBonus,
      .name = "weapon_bonus",
      .picture = file::kWeaponBonusPicture,
-     .bonus = true},
+     .bonus = true,
+     .spawn = kBonusSpawn,
+     .contactDamage = 0,
+     .effect = BonusEffect::Weapon,
+     .laneLetter = 'F'},
     {.kind = kind::kPointsBonus,
      .name = "points_bonus",
      .picture = file::kPointsBonusPicture,
-     .bonus = true},
+     .bonus = true,
+     .spawn = kBonusSpawn,
+     .contactDamage = 0,
+     .effect = BonusEffect::Points,
+     .laneLetter = 'G'},
     {.kind = kind::kRingBombBonus,
      .name = "ring_bomb_bonus",
      .picture = file::kRingBombBonusPicture,
-     .bonus = true},
+     .bonus = true,
+     .spawn = kBonusSpawn,
+     .contactDamage = 0,
+     .effect = BonusEffect::RingBomb,
+     .laneLetter = 'C'},
     // The card's two faces are pictures of their own (sprite::kCardRateFace and
     // kCardSpreadFace); the kind itself has none.
-    {.kind = kind::kCardBonus, .name = "card_bonus", .bonus = true},
+    {.kind = kind::kCardBonus,
+     .name = "card_bonus",
+     .bonus = true,
+     .spawn = kBonusSpawn,
+     .contactDamage = 0,
+     .effect = BonusEffect::Card,
+     .laneLetter = 'O'},
     // The last row answers for a number no kind has (a hand-edited save).
     {.kind = 0, .name = "unknown"},
 }};
@@ -248,164 +441,122 @@ inline constexpr std::array<EnemyShotRow, 6> kEnemyShots{{
     {.sprite = sprite::kEightWayShot, .name = "shot_eightway"},
 }};
 
-// What a lane of the level script (or the menu background) gives a new
-// object. A spread of 0 means the value is fixed and no random number is drawn
-// for it, so the generator advances exactly as often as the row has random
-// terms.
+// What a lane of the level script brings in: which kind, and how it differs
+// from the kind's own spawn, if it does.
 struct LaneSpawn {
-  int kind = 0, kindSpread = 0;
-  int size = 0, sizeSpread = 0;
-  int energy = 0;
-  int velocity = 0, velocitySpread = 0;
-  int heading = 180, headingSpread = 0;
-  int rotation = 0, rotationSpread = 0;
-  int spin = 0, spinSpread = 0;
-  int wobble = 0;
-  int scoreValue = 0;
+  int kind = 0;
+  int kindSpread = 0;  // the asteroid lanes pick one of the two pictures
+  SpawnTemplate spawn{};
 };
+
+namespace lane_spawn {
+
+// A lane that brings its kind in as the kind's row says.
+constexpr LaneSpawn asItsRowSays(int k, int kindSpread = 0) {
+  return {.kind = k, .kindSpread = kindSpread, .spawn = kindRow(k).spawn};
+}
+
+// A lane that lets its kind come in anywhere over a 40-degree arc about
+// straight left, at a speed spread of its own.
+constexpr LaneSpawn overTheArc(LaneSpawn l, int velocitySpread) {
+  l.spawn.velocitySpread = velocitySpread;
+  l.spawn.heading = 160;
+  l.spawn.headingSpread = 40;
+  return l;
+}
+
+}  // namespace lane_spawn
 
 // Lanes 9 to 22 in lane order: the two asteroid lanes differ only in how
 // widely their rocks spread out.
-inline constexpr std::array<LaneSpawn, 14> kLaneSpawns{{
-    {.kind = kind::kAsteroid,
-     .kindSpread = 1,
-     .size = 32,
-     .sizeSpread = 16,
-     .energy = 6,
-     .velocity = 10,
-     .velocitySpread = 40,
-     .rotationSpread = 359,
-     .spinSpread = 5,
-     .scoreValue = 2},  // lane 9
-    {.kind = kind::kAsteroid,
-     .kindSpread = 1,
-     .size = 32,
-     .sizeSpread = 16,
-     .energy = 6,
-     .velocity = 10,
-     .velocitySpread = 30,
-     .heading = 160,
-     .headingSpread = 40,
-     .rotationSpread = 359,
-     .spinSpread = 5,
-     .scoreValue = 2},  // lane 10
-    {.kind = kind::kSingleGun,
-     .size = 48,
-     .energy = 8,
-     .velocity = 10,
-     .velocitySpread = 10,
-     .rotation = 180,
-     .wobble = 20,
-     .scoreValue = 4},  // lane 11
-    {.kind = kind::kTwinGun,
-     .size = 48,
-     .energy = 10,
-     .velocity = 10,
-     .velocitySpread = 10,
-     .rotation = 180,
-     .wobble = 40,
-     .scoreValue = 6},  // lane 12
-    {.kind = kind::kEightWayGun,
-     .size = 32,
-     .energy = 12,
-     .velocity = 10,
-     .velocitySpread = 10,
-     .rotationSpread = 359,
-     .spin = 3,
-     .scoreValue = 10},  // lane 13
-    {.kind = kind::kAimer,
-     .size = 48,
-     .energy = 8,
-     .velocity = 10,
-     .velocitySpread = 20,
-     .heading = 160,
-     .headingSpread = 40,
-     .rotation = 180,
-     .wobble = 100,
-     .scoreValue = 10},  // lane 14
-    {.kind = kind::kMine,
-     .size = 32,
-     .sizeSpread = 48,
-     .energy = 1,
-     .velocity = 10,
-     .velocitySpread = 20,
-     .rotationSpread = 359,
-     .spinSpread = 5,
-     .scoreValue = 4},  // lane 15
-    {.kind = kind::kHomingMine,
-     .size = 24,
-     .energy = 14,
-     .velocity = 10,
-     .velocitySpread = 30,
-     .rotationSpread = 359,
-     .spin = 5,
-     .spinSpread = 5,
-     .scoreValue = 12},  // lane 16
-    {.kind = kind::kHomingShip,
-     .size = 32,
-     .energy = 16,
-     .velocity = 20,
-     .velocitySpread = 30,
-     .rotation = 180,
-     .scoreValue = 15},  // lane 17
-    {.kind = kind::kDodger,
-     .size = 48,
-     .energy = 16,
-     .velocity = 20,
-     .velocitySpread = 30,
-     .rotation = 180,
-     .scoreValue = 15},  // lane 18
-    {.kind = kind::kCarrier,
-     .size = 128,
-     .energy = 64,
-     .velocity = 10,
-     .velocitySpread = 10,
-     .heading = 160,
-     .headingSpread = 40,
-     .rotationSpread = 359,
-     .spin = -2,
-     .spinSpread = 4,
-     .scoreValue = 20},  // lane 19
-    {.kind = kind::kFanShooter,
-     .size = 32,
-     .energy = 20,
-     .velocity = 20,
-     .velocitySpread = 30,
-     .rotation = 180,
-     .scoreValue = 18},  // lane 20
-    {.kind = kind::kSphere,
-     .size = 64,
-     .energy = 60,
-     .velocity = 20,
-     .velocitySpread = 5,
-     .heading = 175,
-     .headingSpread = 10,
-     .rotationSpread = 359,
-     .scoreValue = 20},  // lane 21
-    {.kind = kind::kLargeAsteroid,
-     .size = 54,
-     .energy = 24,
-     .velocity = 20,
-     .velocitySpread = 5,
-     .heading = 160,
-     .headingSpread = 40,
-     .rotationSpread = 359,
-     .spin = 2,
-     .spinSpread = 8,
-     .scoreValue = 12},  // lane 22
-}};
+inline constexpr std::array<LaneSpawn, 14> kLaneSpawns = [] {
+  using namespace lane_spawn;
+  return std::array<LaneSpawn, 14>{
+      asItsRowSays(kind::kAsteroid, 1),                  // lane 9
+      overTheArc(asItsRowSays(kind::kAsteroid, 1), 30),  // lane 10
+      asItsRowSays(kind::kSingleGun),                    // lane 11
+      asItsRowSays(kind::kTwinGun),                      // lane 12
+      asItsRowSays(kind::kEightWayGun),                  // lane 13
+      asItsRowSays(kind::kAimer),                        // lane 14
+      asItsRowSays(kind::kMine),                         // lane 15
+      asItsRowSays(kind::kHomingMine),                   // lane 16
+      asItsRowSays(kind::kHomingShip),                   // lane 17
+      asItsRowSays(kind::kDodger),                       // lane 18
+      asItsRowSays(kind::kCarrier),                      // lane 19
+      asItsRowSays(kind::kFanShooter),                   // lane 20
+      asItsRowSays(kind::kSphere),                       // lane 21
+      asItsRowSays(kind::kLargeAsteroid),                // lane 22
+  };
+}();
+static_assert(kLaneSpawns.size() == lane::kLastObject - lane::kFirstObject + 1);
 constexpr const LaneSpawn& laneSpawn(int lane) {
-  return kLaneSpawns[static_cast<std::size_t>(lane - 9)];
+  return kLaneSpawns[static_cast<std::size_t>(lane - lane::kFirstObject)];
 }
 // Behind the menu the spheres come in wider and turn a little.
-inline constexpr LaneSpawn kMenuSphereSpawn{.kind = kind::kSphere,
-                                            .size = 64,
-                                            .energy = 60,
-                                            .velocity = 20,
-                                            .velocitySpread = 10,
-                                            .heading = 160,
-                                            .headingSpread = 40,
-                                            .rotationSpread = 359,
-                                            .spin = -1,
-                                            .spinSpread = 2,
-                                            .scoreValue = 20};
+inline constexpr LaneSpawn kMenuSphereSpawn = [] {
+  LaneSpawn l = lane_spawn::overTheArc(lane_spawn::asItsRowSays(kind::kSphere), 10);
+  l.spawn.spin = -1;
+  l.spawn.spinSpread = 2;
+  return l;
+}();
+
+// The bonus lanes in the order they are read; lane 5 holds two letters.
+struct BonusLane {
+  int lane = 0;
+  int kind = 0;  // the lane's letter is this kind's
+};
+inline constexpr std::array<BonusLane, 5> kBonusLanes{{
+    {lane::kWeaponOrCard, kind::kWeaponBonus},
+    {lane::kWeaponOrCard, kind::kCardBonus},
+    {lane::kPoints, kind::kPointsBonus},
+    {lane::kShield, kind::kShieldBonus},
+    {lane::kRingBomb, kind::kRingBombBonus},
+}};
+
+// Behind the menu things come at random, with these odds per frame: each
+// bonus one in kMenuBonusOdds + 1, in this order, then each object lane one in
+// kMenuObjectOdds + 1.
+inline constexpr int kMenuBonusOdds = 600;
+inline constexpr int kMenuObjectOdds = 300;
+inline constexpr std::array<int, 5> kMenuBonuses{kind::kWeaponBonus, kind::kPointsBonus,
+                                                 kind::kShieldBonus, kind::kRingBombBonus,
+                                                 kind::kCardBonus};
+
+// What touching the ship costs it: nothing for a bonus, the kind's ram
+// damage for anything bigger than a small rock, the small one's otherwise.
+// Size decides, not kind, so a rock shrunk by throwing chips hurts less.
+constexpr int contactDamage(const WorldObject& o) {
+  if (isBonusKind(o.kind)) return 0;
+  return o.size > kSmallRockSize ? kindRow(o.kind).contactDamage : kSmallRamDamage;
+}
+
+// The table is read by number and by letter; these hold it together.
+namespace kind_check {
+
+constexpr bool lanesHaveRows() {
+  for (const LaneSpawn& l : kLaneSpawns)
+    for (int k = l.kind; k <= l.kind + l.kindSpread; ++k)
+      if (kindRow(k).kind != k || kindRow(k).bonus) return false;
+  for (const BonusLane& b : kBonusLanes)
+    if (kindRow(b.kind).kind != b.kind || kindRow(b.kind).laneLetter == 0) return false;
+  return true;
+}
+
+// A bonus has a letter, an effect and costs nothing to touch; nothing else
+// has any of these. No two bonuses share a letter.
+constexpr bool bonusRowsAgree() {
+  for (const KindRow& r : kKinds) {
+    bool looksLikeBonus = r.laneLetter != 0 || r.effect != BonusEffect::None ||
+                          r.contactDamage == 0 || isBonusKind(r.kind);
+    if (r.kind != 0 && looksLikeBonus != r.bonus) return false;
+    if (r.bonus && (r.laneLetter == 0 || r.effect == BonusEffect::None || r.contactDamage != 0))
+      return false;
+    for (const KindRow& other : kKinds)
+      if (&other != &r && r.laneLetter != 0 && other.laneLetter == r.laneLetter) return false;
+  }
+  return true;
+}
+
+}  // namespace kind_check
+static_assert(kind_check::lanesHaveRows(), "a lane spawns a kind without its row");
+static_assert(kind_check::bonusRowsAgree(), "a bonus row lacks its letter or effect, or shares it");

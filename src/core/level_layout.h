@@ -23,7 +23,8 @@ inline constexpr int kShield = 7;        // "S"
 inline constexpr int kRingBomb = 8;      // "C"
 // Lanes 9..22 each spawn one kind of opponent (see kLaneSpawns).
 inline constexpr int kFirstObject = 9;
-inline constexpr int kCarrier = 19;  // comes half as often again as its digit says
+inline constexpr int kCarrier = 19;          // comes half as often again as its digit says
+inline constexpr double kCarrierOdds = 1.5;  // times the odds its digit gives
 inline constexpr int kMenuSphere = 21;
 inline constexpr int kLastObject = 22;
 inline constexpr int kCount = 22;
@@ -37,6 +38,9 @@ constexpr bool isObjectLane(int l) { return l >= kFirstObject && l <= kLastObjec
 // kilometres count from there.
 inline constexpr std::array<int, 5> levelStartKm{20, 119, 194, 314, 413};
 inline constexpr int kLevelCount = static_cast<int>(levelStartKm.size());
+// Where every reset leaves the journey, and the zero of the kilometres the
+// player is shown.
+inline constexpr int kFirstKm = levelStartKm[0];
 constexpr int levelFirstColumn(int level) {
   return levelStartKm[static_cast<std::size_t>(level - 1)] + 1;
 }

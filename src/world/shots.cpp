@@ -81,7 +81,7 @@ void destroy(GameState& g, WorldObject& o, float oy) {
 // One shot damages every intact object it lies in, not just the first.
 bool hitObjects(GameState& g, const Shot& shot) {
   bool shrapnel = shot.sprite == sprite::kShrapnel;
-  int damage = shrapnel ? 2 : g.weapon / 10;
+  int damage = shrapnel ? 2 : weaponLevel(g.weapon);
   bool hit = false;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
     if (o->alpha != kIntact) continue;
@@ -117,38 +117,39 @@ void hurtShip(GameState& g, int loss) {
     return;
   }
   g.weapon = wrapAdd(g.weapon, -loss);
-  g.invulnerability = 200;
+  g.invulnerability = kGracePeriod;
 }
 
 void collectBonus(GameState& g, const WorldObject& o) {
-  switch (o.kind) {
-    case kind::kShieldBonus:
+  switch (kindRow(o.kind).effect) {
+    case BonusEffect::None:
+      break;
+    case BonusEffect::Shield:
       g.shield = 1;
       break;
-    case kind::kWeaponBonus:
-      g.weapon = wrapAdd(g.weapon, 10);
-      if (g.weapon == g.maxWeapon * 10 + 10) g.weapon = g.maxWeapon * 10;
+    case BonusEffect::Weapon:
+      g.weapon = wrapAdd(g.weapon, kWeaponPerLevel);
+      if (g.weapon == g.maxWeapon * kWeaponPerLevel + kWeaponPerLevel)
+        g.weapon = g.maxWeapon * kWeaponPerLevel;
       break;
-    case kind::kPointsBonus:
-      g.points = wrapAdd(g.points, 20);
+    case BonusEffect::Points:
+      g.points = wrapAdd(g.points, kPointsBonusValue);
       break;
-    case kind::kRingBombBonus:
+    case BonusEffect::RingBomb:
       g.ringBomb = 1;
       break;
-    case kind::kCardBonus: {
+    case BonusEffect::Card: {
       // The face is judged on the unrounded width, so a card drawn edge-on
       // from the negative side already counts as the rate face.
       float v = std::sin(o.rotation / 4.0f * g.degToRad) * o.size;
       if (v > 0.0f) {
-        if (g.spread < 4) ++g.spread;
-      } else if (g.fireRate < 4) {
+        if (g.spread < kCardTopSpread) ++g.spread;
+      } else if (g.fireRate < kCardTopRate) {
         ++g.fireRate;
         g.fireCounter = 0;  // the repeat test is an equality; keep the counter below the cycle
       }
       break;
     }
-    default:
-      break;
   }
 }
 
@@ -188,7 +189,7 @@ void checkShipContacts(GameState& g) {
     if (o.alpha != kIntact || g.invulnerability != 0 || !touchesShip(g, o.x, wobbleY(g, o)))
       continue;
     o.alpha = kDying;
-    if (!isBonusKind(o.kind)) hurtShip(g, o.size > kSmallRockSize ? 20 : 10);
+    if (!isBonusKind(o.kind)) hurtShip(g, contactDamage(o));
     if (g.weapon < 1) g.gameOverPhase = 1;
     collectBonus(g, o);
   }
@@ -196,7 +197,7 @@ void checkShipContacts(GameState& g) {
   for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
     if (s->hostile == 1 && s->age == 0 && g.invulnerability == 0 && touchesShip(g, s->x, s->y) &&
         s->power > 0.0f) {
-      hurtShip(g, 10);
+      hurtShip(g, kShotDamage);
       w.remove();
     }
     if (g.weapon < 1) g.gameOverPhase = 1;
