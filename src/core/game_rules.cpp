@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_state.h"
+#include "core/level_layout.h"
 #include "core/rules.h"
 #include "platform/platform.h"
 
@@ -20,7 +21,7 @@ bool touchesShip(const GameState& g, float x, float y) {
          y < cy + kContactReach;
 }
 
-int journeyKm(const GameState& g) { return wrapAdd(g.km, -20); }
+int journeyKm(const GameState& g) { return wrapAdd(g.km, -kFirstKm); }
 
 void playSound(const GameState& g, int clip) {
   if (g.soundOn == 1) platform::playClip(clip);

@@ -26,7 +26,8 @@ const std::array<std::array<Offset, 5>, 4> kVolleys{{
 }};
 
 void addPlayerShot(GameState& g, int x, int y, int heading) {
-  AddShot(g, wrapAdd(g.weapon, sprite::kPlayerShots), x, y, 12, heading, 0, 5, g.weapon / 10, 0);
+  AddShot(g, wrapAdd(g.weapon, sprite::kPlayerShots), x, y, 12, heading, 0, 5,
+          weaponLevel(g.weapon), 0);
 }
 
 void fireVolley(GameState& g) {
@@ -80,7 +81,7 @@ void movePlayer(GameState& g) {
   bool armed = g.speed < 1.2f && modeOf(g) == Mode::Playing;
 
   if (left && g.fireCounter == 0 && armed) {
-    playSound(g, g.weapon / 10);  // every weapon level has its own fire sound
+    playSound(g, weaponLevel(g.weapon));  // every weapon level has its own fire sound
     fireVolley(g);
   }
   if (right && armed && g.ringBomb == 1) {
