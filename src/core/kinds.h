@@ -1,8 +1,10 @@
 // What makes each kind of world object different, one row per kind: its
 // picture, the sparks it sheds while it fades, how hard it turns after the
-// ship, what it fires, what its death leaves behind. The world, the catalogue,
-// the autopilot, the level tools and the asset generator all read this table,
-// so a new kind is one row here plus its art.
+// ship, what it fires, what its death leaves behind, the size, energy, score
+// and course it comes in with, what it sends out, what ramming it costs, and
+// for a bonus what it gives and the letter it goes by. The world, the
+// catalogue, the autopilot, the level tools and the asset generator all read
+// this table, so a new kind is one row here plus its art.
 #pragma once
 
 #include <array>
@@ -89,18 +91,21 @@ struct KindRow {
   int shotPower = 0;
   int fireClip = 0;
   DeathEffect death = DeathEffect::None;
-  bool dodges = false;             // slides away from the player's shots
-  bool launches = false;           // sends out its offspring twice a turn
-  bool bonus = false;              // collected by touching, never fought
-  SpawnTemplate spawn{};           // how the level script and the menu bring it in
-  Offspring offspring{};           // what it launches or throws
+  bool dodges = false;    // slides away from the player's shots
+  bool launches = false;  // sends out its offspring twice a turn
+  bool bonus = false;     // collected by touching, never fought
+  SpawnTemplate spawn{};  // how the level script and the menu bring it in
+  Offspring offspring{};  // what it launches or throws
+  // How the pieces of a split fly apart; their size, energy and score follow
+  // from what is split.
+  SpawnTemplate pieces{};
   int contactDamage = kRamDamage;  // what ramming it costs the ship at full size
   BonusEffect effect = BonusEffect::None;
   char laneLetter = 0;  // a bonus: the letter the level script calls it by, and its picture shows
 };
 
-// A rock at or below this size is a small one: it takes 10 from the ship
-// instead of 20, and a large asteroid that shrinks to it stops splitting.
+// A rock at or below this size is a small one: ramming it costs the ship
+// kSmallRamDamage, and a large asteroid that shrinks to it stops splitting.
 inline constexpr float kSmallRockSize = 18.0f;
 
 // Every bonus comes in alike, drifting straight left with its letter turning.
@@ -332,7 +337,14 @@ inline constexpr std::array<KindRow, 21> kKinds{{
                              .rotationSpread = 359,
                              .spin = 2,
                              .spinSpread = 8,
-                             .scoreValue = 2}}},
+                             .scoreValue = 2}},
+     .pieces = {.velocity = 20,
+                .velocitySpread = 10,
+                .heading = 0,
+                .headingSpread = 359,
+                .rotationSpread = 359,
+                .spin = 2,
+                .spinSpread = 8}},
     {.kind = kind::kSmallAsteroid,
      .name = "small_asteroid",
      .picture = file::kSmallAsteroidPicture,
@@ -524,7 +536,7 @@ inline constexpr std::array<int, 5> kMenuBonuses{kind::kWeaponBonus, kind::kPoin
 
 // What touching the ship costs it: nothing for a bonus, the kind's ram
 // damage for anything bigger than a small rock, the small one's otherwise.
-// Size decides, not kind, so a rock shrunk by throwing chips hurts less.
+// Size decides, not kind: whatever is down to a small rock's size hits like one.
 constexpr int contactDamage(const WorldObject& o) {
   if (isBonusKind(o.kind)) return 0;
   return o.size > kSmallRockSize ? kindRow(o.kind).contactDamage : kSmallRamDamage;

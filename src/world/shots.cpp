@@ -40,19 +40,15 @@ void burstSphere(GameState& g, const WorldObject& sphere) {
   for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, sprite::kRingShot, 10 * i, 6);
 }
 
+// Two pieces of two thirds the size; energy and score shrink with them.
 void splitAsteroid(GameState& g, const WorldObject& rock) {
   int s = roundi(rock.size / 3.0f * 2.0f);
-  int x = roundi(rock.x);
-  int y = roundi(rock.y);
-  for (int piece = 0; piece < 2; ++piece) {
-    // Drawn one after the other so the pieces come out the same on every
-    // compiler, whatever order it evaluates arguments in.
-    int velocity = 20 + R(10);
-    int heading = R(359);
-    int rotation = R(359);
-    int spin = 2 + R(8);
-    WorldObject& half = AddObject(g, kind::kLargeAsteroid, s, s / 2, x, y, velocity, heading,
-                                  rotation, spin, 0, kIntact, s / 4);
+  SpawnTemplate piece = kindRow(rock.kind).pieces;
+  piece.energy = s / 2;
+  piece.scoreValue = s / 4;
+  const int ownKind = rock.kind, x = roundi(rock.x), y = roundi(rock.y);
+  for (int i = 0; i < 2; ++i) {
+    WorldObject& half = g.objectList.add(newObject(piece, ownKind, s, x, y));
     if (static_cast<float>(s) <= kSmallRockSize) half.kind = kind::kSmallAsteroid;
   }
 }
