@@ -21,7 +21,7 @@ inline constexpr int kWeaponOrCard = 5;  // "F" weapon bonus, "O" turning card
 inline constexpr int kPoints = 6;        // "G"
 inline constexpr int kShield = 7;        // "S"
 inline constexpr int kRingBomb = 8;      // "C"
-// Lanes 9..22 each spawn one kind of opponent (see kLaneSpawns).
+// Lanes 9..22 each spawn one kind of opponent (see core/lane_spawns.h).
 inline constexpr int kFirstObject = 9;
 inline constexpr int kCarrier = 19;          // comes half as often again as its digit says
 inline constexpr double kCarrierOdds = 1.5;  // times the odds its digit gives

@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/kinds.h"
+#include "core/lane_spawns.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
