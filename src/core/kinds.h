@@ -435,6 +435,11 @@ static_assert(everyKindHasItsRow(), "a kind's number is outside the ranges kindR
 // Every number from kind::kFirstBonus up is collected, not fought.
 constexpr bool isBonusKind(int k) { return k >= kind::kFirstBonus; }
 
+// Every hostile shot, fired or burst, flies at this speed and, once spent,
+// fades out when its age reaches kShotFadeEnd, the length of its strip.
+inline constexpr int kHostileShotVelocity = 8;
+inline constexpr int kShotFadeEnd = 5;
+
 // What the enemies fire: each strip of five frames is a picture series of
 // its own, named after the object (ObjektN) that fires it. The homing ship's
 // and the eight-way gun's shots borrow the player's strips.

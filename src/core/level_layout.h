@@ -16,6 +16,7 @@ namespace lane {
 inline constexpr int kStarKind = 1;      // a digit: which star pictures; 0 warps
 inline constexpr int kStarDensity = 2;   // a digit: one star in d + 1 a frame
 inline constexpr int kNebula = 3;        // a digit or blank
+inline constexpr int kNebulaOdds = 5;    // digit d: one nebula in d + 6 a frame
 inline constexpr int kCard = 4;          // two-digit title card codes
 inline constexpr int kWeaponOrCard = 5;  // "F" weapon bonus, "O" turning card
 inline constexpr int kPoints = 6;        // "G"

@@ -79,7 +79,7 @@ void lanePass(GameState& g) {
   std::string_view nebula = laneAt(g, lane::kNebula, 1);
   if (nebula != " ") {
     int d = laneNumber(nebula);
-    if (R(wrapAdd(d, 5)) == 0) spawnNebula(g);
+    if (R(wrapAdd(d, lane::kNebulaOdds)) == 0) spawnNebula(g);
   }
 
   latchTitle(g);

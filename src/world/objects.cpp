@@ -29,7 +29,8 @@ constexpr float kMuzzle = 26.0f;
 
 // A shot of the kind's own, fired along `heading`.
 void fire(GameState& g, const KindRow& r, float x, float y, float heading) {
-  AddShot(g, r.shot, roundi(x), roundi(y), 8, roundi(heading), 0, 5, r.shotPower, 1);
+  AddShot(g, r.shot, roundi(x), roundi(y), kHostileShotVelocity, roundi(heading), 0, kShotFadeEnd,
+          r.shotPower, 1);
   playSound(g, r.fireClip);
 }
 

@@ -26,8 +26,8 @@ bool insideSquare(const WorldObject& o, float oy, float x, float y) {
 void addBurstShot(GameState& g, const WorldObject& o, int sprite, int angle, int power) {
   float rad = static_cast<float>(angle) * g.degToRad;
   float reach = o.size + 2.0f;
-  AddShot(g, sprite, roundi(o.x + std::cos(rad) * reach), roundi(o.y + std::sin(rad) * reach), 8,
-          angle, 0, 5, power, 1);
+  AddShot(g, sprite, roundi(o.x + std::cos(rad) * reach), roundi(o.y + std::sin(rad) * reach),
+          kHostileShotVelocity, angle, 0, kShotFadeEnd, power, 1);
 }
 
 void burstMine(GameState& g, const WorldObject& mine) {
