@@ -92,7 +92,9 @@ END_CARD_COLUMN = 505
 DEBUTS = {(22, 38): "9", (11, 49): "9", (12, 76): "6", (15, 98): "6"}
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
-# (points), 7 S (shield), 8 C (ring bomb). One letter gives one bonus.
+# (points), 7 S (shield), 8 C (ring bomb), the letters of the bonus rows in
+# src/core/kinds.h (kBonusLanes says which lane holds which). One letter
+# gives one bonus.
 # Weapon letters come early in level 1, where a new ship has one hit left,
 # and then about once a level: a ship that flies on from level 1 gets
 # through on what it has saved, and its armour runs out over the levels

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_names.h"
+#include "core/game_rules.h"
 #include "core/ids.h"
 #include "core/kinds.h"
 
@@ -21,7 +22,7 @@ struct AssetFile {
 
 // Weapon levels 1..15 each have a shot strip of their own and a fire sound
 // under the clip of the same number.
-inline constexpr int kWeaponLevels = 15;
+inline constexpr int kWeaponLevels = kTopWeaponLevel;
 constexpr int fireStrip(int level) { return sprite::kPlayerShots + 10 * level; }
 // Every shot strip holds this many frames, the first under the strip's number.
 inline constexpr int kShotFrames = 5;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/game_state.h"
+#include "core/level_layout.h"
 #include "core/records.h"
 #include "core/rules.h"
 #include "core/spawn.h"
@@ -46,13 +47,12 @@ namespace {
 // A trail piece is born one step into the fade its shot's picture strip
 // runs through, and fades out like a spent shot.
 constexpr int kTrailAge = 1;
-constexpr int kFadeEnd = 5;
 int trailSprite(int shotSprite) { return wrapAdd(shotSprite, 1); }
 }  // namespace
 
 void dropTrailPiece(GameState& g, const Shot& s, Step d) {
   AddShot(g, trailSprite(s.sprite), roundi(s.x - d.dx), roundi(s.y - d.dy), roundi(s.velocity),
-          roundi(s.heading), kTrailAge, kFadeEnd, roundi(s.power), s.hostile);
+          roundi(s.heading), kTrailAge, kShotFadeEnd, roundi(s.power), s.hostile);
 }
 
 bool isTrailPieceOf(const Shot& piece, int shotSprite) {
@@ -66,7 +66,7 @@ int nextSpinAngle(int spinAngle, int timeStep) {
   return spinAngle == 360 ? 0 : spinAngle;
 }
 
-int journeyKm(const GameState& g) { return wrapAdd(g.km, -20); }
+int journeyKm(const GameState& g) { return wrapAdd(g.km, -kFirstKm); }
 
 void playSound(const GameState& g, int clip) {
   if (g.soundOn == 1) platform::playClip(clip);

@@ -19,6 +19,17 @@ inline constexpr float kContactReach = 24.0f;
 // True when the point (x, y) is inside the ship's contact square.
 bool touchesShip(const GameState& g, float x, float y);
 
+// The ship's weapon value is its armour as well: ten points per weapon level,
+// levels 1 to 15, each with a shot strip and a fire sound of its own.
+inline constexpr int kWeaponPerLevel = 10;
+inline constexpr int kTopWeaponLevel = 15;
+constexpr int weaponLevel(int weapon) { return weapon / kWeaponPerLevel; }
+// After a hit that got through, nothing touches the ship for this many
+// frames, so one crowd costs one hit and not one a frame.
+inline constexpr int kGracePeriod = 200;
+// A hostile shot costs the ship this much, whatever its power.
+inline constexpr int kShotDamage = 10;
+
 // How far something moves in one frame.
 struct Step {
   float dx = 0, dy = 0;

@@ -16,14 +16,16 @@ namespace lane {
 inline constexpr int kStarKind = 1;      // a digit: which star pictures; 0 warps
 inline constexpr int kStarDensity = 2;   // a digit: one star in d + 1 a frame
 inline constexpr int kNebula = 3;        // a digit or blank
+inline constexpr int kNebulaOdds = 5;    // digit d: one nebula in d + 6 a frame
 inline constexpr int kCard = 4;          // two-digit title card codes
 inline constexpr int kWeaponOrCard = 5;  // "F" weapon bonus, "O" turning card
 inline constexpr int kPoints = 6;        // "G"
 inline constexpr int kShield = 7;        // "S"
 inline constexpr int kRingBomb = 8;      // "C"
-// Lanes 9..22 each spawn one kind of opponent (see kLaneSpawns).
+// Lanes 9..22 each spawn one kind of opponent (see core/lane_spawns.h).
 inline constexpr int kFirstObject = 9;
-inline constexpr int kCarrier = 19;  // comes half as often again as its digit says
+inline constexpr int kCarrier = 19;          // comes half as often again as its digit says
+inline constexpr double kCarrierOdds = 1.5;  // times the odds its digit gives
 inline constexpr int kMenuSphere = 21;
 inline constexpr int kLastObject = 22;
 inline constexpr int kCount = 22;
@@ -37,6 +39,9 @@ constexpr bool isObjectLane(int l) { return l >= kFirstObject && l <= kLastObjec
 // kilometres count from there.
 inline constexpr std::array<int, 5> levelStartKm{20, 119, 194, 314, 413};
 inline constexpr int kLevelCount = static_cast<int>(levelStartKm.size());
+// Where every reset leaves the journey, and the zero of the kilometres the
+// player is shown.
+inline constexpr int kFirstKm = levelStartKm[0];
 constexpr int levelFirstColumn(int level) {
   return levelStartKm[static_cast<std::size_t>(level - 1)] + 1;
 }

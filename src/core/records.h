@@ -35,6 +35,10 @@ struct WorldObject {
   int scoreValue = 0;
 };
 
+// Every shot's picture strip has five frames: a spent shot or a trail piece
+// steps through them and is gone when its age reaches the end of the strip.
+inline constexpr int kShotFadeEnd = 5;
+
 struct Shot {
   int sprite = 0;
   float x = 0, y = 0;

@@ -1,6 +1,7 @@
 #include "core/spawn.h"
 
 #include "core/game_state.h"
+#include "core/kinds.h"
 #include "core/rules.h"
 
 namespace {
@@ -8,6 +9,19 @@ float f(int v) { return static_cast<float>(v); }
 }  // namespace
 
 int spawnX(const GameState& g) { return g.screenW + 50 + R(200); }
+
+int withSpread(int base, int spread) { return spread > 0 ? base + R(spread) : base; }
+
+WorldObject newObject(const SpawnTemplate& t, int kind, int size, int x, int y) {
+  // One statement per draw, so the order holds whatever order a compiler
+  // evaluates arguments in.
+  int velocity = withSpread(t.velocity, t.velocitySpread);
+  int heading = withSpread(t.heading, t.headingSpread);
+  int rotation = withSpread(t.rotation, t.rotationSpread);
+  int spin = withSpread(t.spin, t.spinSpread);
+  return WorldObject{kind,       f(size),     t.energy, f(x),     f(y),    f(velocity),
+                     f(heading), f(rotation), f(spin),  t.wobble, kIntact, t.scoreValue};
+}
 
 Star& AddStar(GameState& g, int sprite, int x, int y, int depth) {
   return g.starList.add(Star{sprite, f(x), f(y), f(depth)});

@@ -9,10 +9,19 @@ struct WorldObject;
 struct Shot;
 struct ScorePopup;
 struct Particle;
+struct SpawnTemplate;
 
 // Where something new enters: just past the right edge, spread over 200 px
 // so that a wave does not arrive as a wall. Draws one R(200).
 int spawnX(const GameState& g);
+
+// base + R(spread); a spread of 0 is a fixed value and draws nothing.
+int withSpread(int base, int spread);
+// An object of `kind` and `size` at (x, y) made from template t, not yet in
+// any list. Draws t's random terms in field order: velocity, heading,
+// rotation, spin. The size is the caller's, who may have to draw the
+// position between it and the rest.
+WorldObject newObject(const SpawnTemplate& t, int kind, int size, int x, int y);
 
 Star& AddStar(GameState& g, int sprite, int x, int y, int depth);
 WorldObject& AddObject(GameState& g, int kind, int size, int energy, int x, int y, int velocity,

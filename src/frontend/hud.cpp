@@ -20,7 +20,7 @@ void drawHud(const GameState& g) {
   }
   drawText(g, text(Text::Kilometres) + std::to_string(journeyKm(g)), 0, 0, TextStyle::Left);
   drawText(g, text(Text::Points) + std::to_string(g.points), 650, 0, TextStyle::Left);
-  drawText(g, text(Text::Weapon) + std::to_string(g.weapon / 10), 30, 740, TextStyle::Left);
+  drawText(g, text(Text::Weapon) + std::to_string(weaponLevel(g.weapon)), 30, 740, TextStyle::Left);
   drawText(g, text(Text::FireRate) + std::to_string(g.fireRate), 330, 740, TextStyle::Left);
   drawText(g, text(Text::Spread) + std::to_string(g.spread), 730, 740, TextStyle::Left);
 }

@@ -1,6 +1,7 @@
 #include "shell/resets.h"
 
 #include "core/game_state.h"
+#include "core/level_layout.h"
 #include "core/mode.h"
 #include "core/rules.h"
 #include "files/autosave.h"
@@ -14,7 +15,7 @@ void resetJourney(GameState& g) {
   // One below the limit, so the first playing frame moves on a kilometre.
   // The configuration is hand-edited: wrap rather than overflow.
   g.kmFrame = wrapAdd(g.framesPerKm, -1);
-  g.km = 20;
+  g.km = kFirstKm;
   g.starKind = 0;
   g.points = 0;
   g.spread = 2;

@@ -5,6 +5,7 @@
 
 #include "assets/catalogue.h"
 #include "core/file_names.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
@@ -92,7 +93,7 @@ void setInitialState(GameState& g) {
   g.screenW = picture::kWidth;
   g.screenH = picture::kHeight;
   g.timeStep = 1;
-  g.maxWeapon = 15;
+  g.maxWeapon = kTopWeaponLevel;
   g.playerName = "_";
   resetToMenu(g);
 

@@ -7,42 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/kinds.h"
+#include "core/lane_spawns.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/platform.h"
 
 namespace {
 
-int withSpread(int base, int spread) { return spread > 0 ? base + R(spread) : base; }
-
 // Draws happen in field order (kind, size, x, y, velocity, ...), so a seeded
 // generator gives the same objects on every compiler.
-void spawnFromLane(GameState& g, const LaneSpawn& t) {
-  int kind = withSpread(t.kind, t.kindSpread);
+void spawnObject(GameState& g, int kind, const SpawnTemplate& t) {
   int size = withSpread(t.size, t.sizeSpread);
   int x = spawnX(g);
   int y = R(g.screenH);
-  int velocity = withSpread(t.velocity, t.velocitySpread);
-  int heading = withSpread(t.heading, t.headingSpread);
-  int rotation = withSpread(t.rotation, t.rotationSpread);
-  int spin = withSpread(t.spin, t.spinSpread);
-  AddObject(g, kind, size, t.energy, x, y, velocity, heading, rotation, spin, t.wobble, kIntact,
-            t.scoreValue);
+  g.objectList.add(newObject(t, kind, size, x, y));
 }
 
-// Bonuses drift straight left, all alike but for where they enter and how
-// far their letter is turned.
-void spawnBonus(GameState& g, int kind) {
-  constexpr int kEnergy = 1, kVelocity = 30, kHeading = 180, kSpin = 10;
-  int x = spawnX(g);
-  int y = R(g.screenH);
-  int rotation = R(359);
-  AddObject(g, kind, kBonusSize, kEnergy, x, y, kVelocity, kHeading, rotation, kSpin, 0, kIntact,
-            0);
+void spawnFromLane(GameState& g, const LaneSpawn& l) {
+  int kind = withSpread(l.kind, l.kindSpread);
+  spawnObject(g, kind, l.spawn);
 }
+
+// Bonuses differ only in where they enter and how far their letter is turned.
+void spawnBonus(GameState& g, int kind) { spawnObject(g, kind, kindRow(kind).spawn); }
 
 void spawnNebula(GameState& g) {
   int x = spawnX(g);
@@ -88,7 +79,7 @@ void lanePass(GameState& g) {
   std::string_view nebula = laneAt(g, lane::kNebula, 1);
   if (nebula != " ") {
     int d = laneNumber(nebula);
-    if (R(wrapAdd(d, 5)) == 0) spawnNebula(g);
+    if (R(wrapAdd(d, lane::kNebulaOdds)) == 0) spawnNebula(g);
   }
 
   latchTitle(g);
@@ -96,30 +87,29 @@ void lanePass(GameState& g) {
   // A letter only counts in the frame that advanced km, so it gives one
   // bonus per kilometre however long the kilometre is.
   bool firstFrame = g.kmFrame == 0;
-  std::string_view bonus = laneAt(g, lane::kWeaponOrCard, 1);
-  if (bonus == "F" && firstFrame) spawnBonus(g, kind::kWeaponBonus);
-  if (bonus == "O" && firstFrame) spawnBonus(g, kind::kCardBonus);
-  if (laneAt(g, lane::kPoints, 1) == "G" && firstFrame) spawnBonus(g, kind::kPointsBonus);
-  if (laneAt(g, lane::kShield, 1) == "S" && firstFrame) spawnBonus(g, kind::kShieldBonus);
-  if (laneAt(g, lane::kRingBomb, 1) == "C" && firstFrame) spawnBonus(g, kind::kRingBombBonus);
+  for (const BonusLane& b : kBonusLanes) {
+    const char& letter = kindRow(b.kind).laneLetter;
+    if (laneAt(g, b.lane, 1) == std::string_view(&letter, 1) && firstFrame) spawnBonus(g, b.kind);
+  }
 
   for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {
     std::string_view c = laneAt(g, l, 1);
     if (c == " ") continue;
     int d = laneNumber(c);
     // Carriers are big; they come half as often again as the lane's digit says.
-    int n = l == lane::kCarrier ? floorToInt(static_cast<double>(d) * g.actionOdds * 1.5)
-                                : wrapMul(d, g.actionOdds);
+    int n = l == lane::kCarrier
+                ? floorToInt(static_cast<double>(d) * g.actionOdds * lane::kCarrierOdds)
+                : wrapMul(d, g.actionOdds);
     if (R(n) == 0) spawnFromLane(g, laneSpawn(l));
   }
 }
 
 void menuBackgroundPass(GameState& g) {
-  for (int bonus : {kind::kWeaponBonus, kind::kPointsBonus, kind::kShieldBonus,
-                    kind::kRingBombBonus, kind::kCardBonus})
-    if (R(600) == 0) spawnBonus(g, bonus);
+  for (int bonus : kMenuBonuses)
+    if (R(kMenuBonusOdds) == 0) spawnBonus(g, bonus);
   for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l)
-    if (R(300) == 0) spawnFromLane(g, l == lane::kMenuSphere ? kMenuSphereSpawn : laneSpawn(l));
+    if (R(kMenuObjectOdds) == 0)
+      spawnFromLane(g, l == lane::kMenuSphere ? kMenuSphereSpawn : laneSpawn(l));
 }
 
 }  // namespace
@@ -166,8 +156,8 @@ void checkLevelSkipKeys(GameState& g) {
   // Both Shift keys together: nothing in the game uses them, and a player
   // does not hold both by chance while reaching for the arrow keys.
   if (!platform::keyHeld(key::kLeftShift) || !platform::keyHeld(key::kRightShift)) return;
-  if (up && g.weapon < wrapMul(g.maxWeapon, 10)) g.weapon += 10;
-  if (down && g.weapon > 10) g.weapon -= 10;
+  if (up && g.weapon < wrapMul(g.maxWeapon, kWeaponPerLevel)) g.weapon += kWeaponPerLevel;
+  if (down && g.weapon > kWeaponPerLevel) g.weapon -= kWeaponPerLevel;
   if (right) {
     // Past the last level the key keeps giving the last one; a cursor no
     // game has set yet starts at the first.

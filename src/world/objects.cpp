@@ -29,7 +29,8 @@ constexpr float kMuzzle = 26.0f;
 
 // A shot of the kind's own, fired along `heading`.
 void fire(GameState& g, const KindRow& r, float x, float y, float heading) {
-  AddShot(g, r.shot, roundi(x), roundi(y), 8, roundi(heading), 0, 5, r.shotPower, 1);
+  AddShot(g, r.shot, roundi(x), roundi(y), kHostileShotVelocity, roundi(heading), 0, kShotFadeEnd,
+          r.shotPower, 1);
   playSound(g, r.fireClip);
 }
 
@@ -43,25 +44,11 @@ float aimAngle(const GameState& g, const WorldObject& o) {
   return std::atan(slope) / g.degToRad + 180.0f;
 }
 
-void launchFromCarrier(GameState& g, const WorldObject& carrier) {
-  int x = roundi(carrier.x);
-  int y = roundi(carrier.y);
-  int velocity = 20 + R(30);
-  int heading = R(359);
-  WorldObject ship{kind::kHomingShip,
-                   static_cast<float>(kLaunchedShipSize),
-                   kLaunchedShipEnergy,
-                   static_cast<float>(x),
-                   static_cast<float>(y),
-                   static_cast<float>(velocity),
-                   static_cast<float>(heading),
-                   180.0f,
-                   0.0f,
-                   0,
-                   kIntact,
-                   kLaunchedShipScore};
+void launch(GameState& g, const WorldObject& carrier) {
+  const Offspring& ship = kindRow(carrier.kind).offspring;
   // Visited next in this pass, so the new ship already moves off the carrier.
-  g.objectList.addVisitNext(ship);
+  g.objectList.addVisitNext(
+      newObject(ship.spawn, ship.kind, ship.spawn.size, roundi(carrier.x), roundi(carrier.y)));
 }
 
 // Where the player's flying shots are. Nothing in the object pass adds a
@@ -141,13 +128,10 @@ void shedChip(GameState& g, const KindRow& r, WorldObject& o) {
   float a = onTop ? o.heading : aimAngle(g, o);
   o.size -= 2;
   if (o.size <= kSmallRockSize) o.kind = kind::kSmallAsteroid;
-  int x = roundi(o.x);
-  int y = roundi(o.y);
-  int velocity = 40 + R(10);
-  int rotation = R(359);
-  int spin = 2 + R(8);
-  AddObject(g, kind::kSmallAsteroid, kChipSize, kChipEnergy, x, y, velocity, roundi(a), rotation,
-            spin, 0, kIntact, kChipScore);
+  // The chip flies off along the aim; its other terms are the row's.
+  SpawnTemplate chip = r.offspring.spawn;
+  chip.heading = roundi(a);
+  g.objectList.add(newObject(chip, r.offspring.kind, chip.size, roundi(o.x), roundi(o.y)));
 }
 
 void fireWeapons(GameState& g, WorldObject& o) {
@@ -238,8 +222,7 @@ void updateObjects(GameState& g) {
     moveObject(g, *o);
 
     // Twice a turn of the shared rotation phase.
-    if (kindRow(o->kind).launches && (g.spinAngle == 0 || g.spinAngle == 180))
-      launchFromCarrier(g, *o);
+    if (kindRow(o->kind).launches && (g.spinAngle == 0 || g.spinAngle == 180)) launch(g, *o);
     if (kindRow(o->kind).dodges) dodge(g, *o, playerShots);
 
     if (o->heading < 0) o->heading += 360;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The player's bolts outrun hostile fire by half again.
+constexpr int kPlayerShotVelocity = 12;
+
 struct Offset {
   int dx, dy;
 };
@@ -26,7 +29,8 @@ const std::array<std::array<Offset, 5>, 4> kVolleys{{
 }};
 
 void addPlayerShot(GameState& g, int x, int y, int heading) {
-  AddShot(g, wrapAdd(g.weapon, sprite::kPlayerShots), x, y, 12, heading, 0, 5, g.weapon / 10, 0);
+  AddShot(g, wrapAdd(g.weapon, sprite::kPlayerShots), x, y, kPlayerShotVelocity, heading, 0,
+          kShotFadeEnd, weaponLevel(g.weapon), 0);
 }
 
 void fireVolley(GameState& g) {
@@ -80,7 +84,7 @@ void movePlayer(GameState& g, bool canFire) {
   bool armed = g.speed < 1.2f && canFire;
 
   if (left && g.fireCounter == 0 && armed) {
-    playSound(g, g.weapon / 10);  // every weapon level has its own fire sound
+    playSound(g, weaponLevel(g.weapon));  // every weapon level has its own fire sound
     fireVolley(g);
   }
   if (right && armed && g.ringBomb == 1) {

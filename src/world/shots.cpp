@@ -26,8 +26,8 @@ bool insideSquare(const WorldObject& o, float oy, float x, float y) {
 void addBurstShot(GameState& g, const WorldObject& o, int sprite, int angle, int power) {
   float rad = static_cast<float>(angle) * g.degToRad;
   float reach = o.size + 2.0f;
-  AddShot(g, sprite, roundi(o.x + std::cos(rad) * reach), roundi(o.y + std::sin(rad) * reach), 8,
-          angle, 0, 5, power, 1);
+  AddShot(g, sprite, roundi(o.x + std::cos(rad) * reach), roundi(o.y + std::sin(rad) * reach),
+          kHostileShotVelocity, angle, 0, kShotFadeEnd, power, 1);
 }
 
 void burstMine(GameState& g, const WorldObject& mine) {
@@ -40,19 +40,15 @@ void burstSphere(GameState& g, const WorldObject& sphere) {
   for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, sprite::kRingShot, 10 * i, 6);
 }
 
+// Two pieces of two thirds the size; energy and score shrink with them.
 void splitAsteroid(GameState& g, const WorldObject& rock) {
   int s = roundi(rock.size / 3.0f * 2.0f);
-  int x = roundi(rock.x);
-  int y = roundi(rock.y);
-  for (int piece = 0; piece < 2; ++piece) {
-    // Drawn one after the other so the pieces come out the same on every
-    // compiler, whatever order it evaluates arguments in.
-    int velocity = 20 + R(10);
-    int heading = R(359);
-    int rotation = R(359);
-    int spin = 2 + R(8);
-    WorldObject& half = AddObject(g, kind::kLargeAsteroid, s, s / 2, x, y, velocity, heading,
-                                  rotation, spin, 0, kIntact, s / 4);
+  SpawnTemplate piece = kindRow(rock.kind).pieces;
+  piece.energy = s / 2;
+  piece.scoreValue = s / 4;
+  const int ownKind = rock.kind, x = roundi(rock.x), y = roundi(rock.y);
+  for (int i = 0; i < 2; ++i) {
+    WorldObject& half = g.objectList.add(newObject(piece, ownKind, s, x, y));
     if (static_cast<float>(s) <= kSmallRockSize) half.kind = kind::kSmallAsteroid;
   }
 }
@@ -81,7 +77,7 @@ void destroy(GameState& g, WorldObject& o, float oy) {
 // One shot damages every intact object it lies in, not just the first.
 bool hitObjects(GameState& g, const Shot& shot) {
   bool shrapnel = shot.sprite == sprite::kShrapnel;
-  int damage = shrapnel ? 2 : g.weapon / 10;
+  int damage = shrapnel ? 2 : weaponLevel(g.weapon);
   bool hit = false;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
     if (o->alpha != kIntact) continue;
@@ -113,38 +109,39 @@ void hurtShip(GameState& g, int loss) {
     return;
   }
   g.weapon = wrapAdd(g.weapon, -loss);
-  g.invulnerability = 200;
+  g.invulnerability = kGracePeriod;
 }
 
 void collectBonus(GameState& g, const WorldObject& o) {
-  switch (o.kind) {
-    case kind::kShieldBonus:
+  switch (kindRow(o.kind).effect) {
+    case BonusEffect::None:
+      break;
+    case BonusEffect::Shield:
       g.shield = 1;
       break;
-    case kind::kWeaponBonus:
-      g.weapon = wrapAdd(g.weapon, 10);
-      if (g.weapon == g.maxWeapon * 10 + 10) g.weapon = g.maxWeapon * 10;
+    case BonusEffect::Weapon:
+      g.weapon = wrapAdd(g.weapon, kWeaponPerLevel);
+      if (g.weapon == g.maxWeapon * kWeaponPerLevel + kWeaponPerLevel)
+        g.weapon = g.maxWeapon * kWeaponPerLevel;
       break;
-    case kind::kPointsBonus:
-      g.points = wrapAdd(g.points, 20);
+    case BonusEffect::Points:
+      g.points = wrapAdd(g.points, kPointsBonusValue);
       break;
-    case kind::kRingBombBonus:
+    case BonusEffect::RingBomb:
       g.ringBomb = 1;
       break;
-    case kind::kCardBonus: {
+    case BonusEffect::Card: {
       // The face is judged on the unrounded width, so a card drawn edge-on
       // from the negative side already counts as the rate face.
       float v = std::sin(o.rotation / 4.0f * g.degToRad) * o.size;
       if (v > 0.0f) {
-        if (g.spread < 4) ++g.spread;
-      } else if (g.fireRate < 4) {
+        if (g.spread < kCardTopSpread) ++g.spread;
+      } else if (g.fireRate < kCardTopRate) {
         ++g.fireRate;
         g.fireCounter = 0;  // the repeat test is an equality; keep the counter below the cycle
       }
       break;
     }
-    default:
-      break;
   }
 }
 
@@ -184,14 +181,14 @@ void checkShipContacts(GameState& g) {
     if (o.alpha != kIntact || g.invulnerability != 0 || !touchesShip(g, o.x, wobbleY(g, o)))
       continue;
     o.alpha = kDying;
-    if (!isBonusKind(o.kind)) hurtShip(g, o.size > kSmallRockSize ? 20 : 10);
+    if (!isBonusKind(o.kind)) hurtShip(g, contactDamage(o));
     if (g.weapon < 1) endGame(g);
     collectBonus(g, o);
   }
 
   for (Walk<Shot> w(g.shotList); Shot* s = w.next();) {
     if (isLiveHostileShot(*s) && g.invulnerability == 0 && touchesShip(g, s->x, s->y)) {
-      hurtShip(g, 10);
+      hurtShip(g, kShotDamage);
       w.remove();
     }
     if (g.weapon < 1) endGame(g);

@@ -206,7 +206,7 @@ Image playerShip() { return shipCanvas(64).resolve(); }
 
 // --- Enemy ships. All point up in their files; the game turns them to face
 // left (or to their heading).
-Image fighter2021() {
+Image singleGun() {
   Canvas c(48, 48);
   c.fill(capsule({24, 1.5f}, {24, 12}, 1.4f),
          tubeShader({24, 1.5f}, {24, 12}, 1.4f, rgb(150, 150, 160)));
@@ -236,7 +236,7 @@ Image fighter2021() {
   return c.resolve();
 }
 
-Image twinGun2031() {
+Image twinGun() {
   Canvas c(48, 48);
   const Color olive = rgb(112, 145, 62);
   for (float x : {10.5f, 37.5f}) {
@@ -261,7 +261,7 @@ Image twinGun2031() {
   return c.resolve();
 }
 
-Image turret2041() {
+Image eightWayGun() {
   Canvas c(32, 32);
   for (int k = 0; k < 8; ++k) {
     const float a = static_cast<float>(k) * 45.f * kPi / 180.f;
@@ -278,7 +278,7 @@ Image turret2041() {
   return c.resolve();
 }
 
-Image aimer2051() {
+Image aimer() {
   Canvas c(48, 48);
   const std::vector<Vec> hull = mirrorX(
       {{24, 4}, {29, 8}, {35, 15}, {44, 28}, {46.5f, 38}, {41, 36}, {34, 40}, {29, 38}, {24, 44}},
@@ -300,7 +300,7 @@ Image aimer2051() {
   return c.resolve();
 }
 
-Image mine2061() {
+Image mine() {
   Canvas c(64, 64);
   const int spikes = 10;
   for (int k = 0; k < spikes; ++k) {
@@ -328,7 +328,7 @@ Image mine2061() {
   return c.resolve();
 }
 
-Image drone2071() {
+Image homingMine() {
   Canvas c(32, 32);
   const std::vector<Vec> blade = {{13, 14}, {13.5f, 7}, {17, 1.5f}, {20.5f, 4}, {19, 12}};
   for (int k = 0; k < 3; ++k) {
@@ -343,7 +343,7 @@ Image drone2071() {
   return c.resolve();
 }
 
-Image dart2081() {
+Image homingShip() {
   Canvas c(32, 32);
   const std::vector<Vec> hull = mirrorX({{16, 1.5f},
                                          {17.8f, 9},
@@ -368,7 +368,7 @@ Image dart2081() {
   return c.resolve();
 }
 
-Image dodger2091() {
+Image dodger() {
   Canvas c(48, 48);
   for (float x : {7.5f, 40.5f}) {
     c.fill(capsule({x, 2}, {x, 10}, 1.4f), tubeShader({x, 2}, {x, 10}, 1.4f, rgb(160, 160, 170)));
@@ -396,7 +396,7 @@ Image dodger2091() {
   return c.resolve();
 }
 
-Image carrier2101() {
+Image carrier() {
   Canvas c(128, 128);
   const Vec m{64, 64};
   // Docking arms with their pads.
@@ -446,7 +446,7 @@ Image carrier2101() {
   return c.resolve();
 }
 
-Image trident2111() {
+Image fanShooter() {
   Canvas c(32, 32);
   const std::vector<Vec> hull = mirrorX({{16, 1.5f},
                                          {17.6f, 8},
@@ -471,7 +471,7 @@ Image trident2111() {
   return c.resolve();
 }
 
-Image sphere2121() {
+Image sphere() {
   Canvas c(64, 64);
   c.add(glow(32, 32, 31.5f, rgb(120, 70, 255) * 0.55f, 2.2f));
   c.fill(circle(32, 32, 25.f), [](float x, float y) {
@@ -494,6 +494,17 @@ struct Crater {
   float x, y, r;
 };
 
+// Craters spread over the inner part of the rock, where they read as pits
+// rather than bites out of the outline.
+std::vector<Crater> scatterCraters(Rng& rng, int count, float cx, float cy, float R) {
+  std::vector<Crater> craters;
+  for (int i = 0; i < count; ++i) {
+    const float a = rng.range(0, 2 * kPi), d = std::sqrt(rng.uniform()) * R * 0.62f;
+    craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.1f, 0.24f) * R});
+  }
+  return craters;
+}
+
 Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float lump) {
   Canvas c(size, size);
   const float cx = static_cast<float>(size) / 2, cy = cx;
@@ -509,11 +520,7 @@ Image asteroid(int size, std::uint32_t seed, Color tint, int craterCount, float 
     for (int i = 0; i < 5; ++i) r += amp[i] * std::sin(static_cast<float>(i + 2) * a + phase[i]);
     return R * (0.86f + 0.14f * r) - 0.0f;
   };
-  std::vector<Crater> craters;
-  for (int i = 0; i < craterCount; ++i) {
-    const float a = rng.range(0, 2 * kPi), d = std::sqrt(rng.uniform()) * R * 0.62f;
-    craters.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.1f, 0.24f) * R});
-  }
+  const std::vector<Crater> craters = scatterCraters(rng, craterCount, cx, cy, R);
   const float scale = 4.f / static_cast<float>(size);
   auto inside = [=](float x, float y) {
     const float dx = x - cx, dy = y - cy;
@@ -1034,9 +1041,28 @@ Image drawDigitSheet() {
 
 namespace {
 
+// Each bonus's disc; its letter is the one the level script calls it by.
+Color bonusTint(BonusEffect e) {
+  switch (e) {
+    case BonusEffect::Shield:
+      return rgb(80, 170, 255);
+    case BonusEffect::Weapon:
+      return rgb(255, 95, 60);
+    case BonusEffect::Points:
+      return rgb(255, 200, 40);
+    case BonusEffect::RingBomb:
+      return rgb(70, 230, 110);
+    default:
+      return rgb(200, 200, 200);
+  }
+}
+
 // The art of each kind with a picture of its own; an empty image for a kind
 // nobody has drawn yet.
 Image kindArt(int k) {
+  const KindRow& row = kindRow(k);
+  if (row.bonus && row.picture)
+    return bonusLetter(std::string(1, row.laneLetter), bonusTint(row.effect));
   switch (k) {
     // Every rock is seeded with its own kind, so each keeps its outline.
     case kind::kAsteroid:
@@ -1044,39 +1070,31 @@ Image kindArt(int k) {
     case kind::kAsteroidB:
       return asteroid(48, kind::kAsteroidB, rgb(160, 110, 95), 3, 1.3f);
     case kind::kSingleGun:
-      return fighter2021();
+      return singleGun();
     case kind::kTwinGun:
-      return twinGun2031();
+      return twinGun();
     case kind::kEightWayGun:
-      return turret2041();
+      return eightWayGun();
     case kind::kAimer:
-      return aimer2051();
+      return aimer();
     case kind::kMine:
-      return mine2061();
+      return mine();
     case kind::kHomingMine:
-      return drone2071();
+      return homingMine();
     case kind::kHomingShip:
-      return dart2081();
+      return homingShip();
     case kind::kDodger:
-      return dodger2091();
+      return dodger();
     case kind::kCarrier:
-      return carrier2101();
+      return carrier();
     case kind::kFanShooter:
-      return trident2111();
+      return fanShooter();
     case kind::kSphere:
-      return sphere2121();
+      return sphere();
     case kind::kLargeAsteroid:
       return asteroid(56, kind::kLargeAsteroid, rgb(130, 135, 150), 6, 1.0f);
     case kind::kSmallAsteroid:
       return asteroid(32, kind::kSmallAsteroid, rgb(140, 138, 145), 2, 1.1f);
-    case kind::kShieldBonus:
-      return bonusLetter("S", rgb(80, 170, 255));
-    case kind::kWeaponBonus:
-      return bonusLetter("F", rgb(255, 95, 60));
-    case kind::kPointsBonus:
-      return bonusLetter("G", rgb(255, 200, 40));
-    case kind::kRingBombBonus:
-      return bonusLetter("C", rgb(70, 230, 110));
     default:
       return {};
   }

@@ -124,6 +124,21 @@ const Picture* find(const std::vector<Picture>& all, int n) {
   return nullptr;
 }
 
+// Two rows of the ship's shots in flight, each with the trail piece behind it.
+void sceneVolley(Image& sheet, const Image& strip, int top) {
+  Image frame0(32, 32), frame2(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      frame0.set(x, y, strip.pixel(x, y));
+      frame2.set(x, y, strip.pixel(x, 64 + y));
+    }
+  for (int k = 0; k < 4; ++k) {
+    blit(sheet, frame0, 230 + 70 * k, top + 376 - 8, 16, 16, 1);
+    blit(sheet, frame2, 218 + 70 * k, top + 376 - 8, 16, 16, 1);
+    blit(sheet, frame0, 230 + 70 * k, top + 424 - 8, 16, 16, 1);
+  }
+}
+
 // Stars, nebulae, every kind, the ship's volley, enemy shots and a
 // dying enemy's sparks with its score.
 void sceneWorld(Image& sheet, const std::vector<Picture>& all, int top) {
@@ -156,18 +171,7 @@ void sceneWorld(Image& sheet, const std::vector<Picture>& all, int top) {
     blit(sheet, pic(o.n), o.x - o.size / 2, top + o.y - o.size / 2, o.size, o.size, o.quarter);
   // The ship at rotation 0 points right; its volley and a few enemy shots.
   blit(sheet, pic(sprite::kShip), 170 - 32, top + 400 - 32, 64, 64, 1);
-  const Image& strip = pic(assets::fireStrip(7));
-  Image frame0(32, 32), frame2(32, 32);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      frame0.set(x, y, strip.pixel(x, y));
-      frame2.set(x, y, strip.pixel(x, 64 + y));
-    }
-  for (int k = 0; k < 4; ++k) {
-    blit(sheet, frame0, 230 + 70 * k, top + 376 - 8, 16, 16, 1);
-    blit(sheet, frame2, 218 + 70 * k, top + 376 - 8, 16, 16, 1);
-    blit(sheet, frame0, 230 + 70 * k, top + 424 - 8, 16, 16, 1);
-  }
+  sceneVolley(sheet, pic(assets::fireStrip(7)), top);
   blit(sheet, pic(sprite::kGunShot), 610, top + 300 - 8, 16, 16, 3);
   blit(sheet, pic(sprite::kTwinGunShot), 680, top + 284, 16, 16, 3);
   blit(sheet, pic(sprite::kShrapnel), 520, top + 420, 16, 16, 0);

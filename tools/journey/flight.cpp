@@ -103,7 +103,7 @@ int shootersOnScreen(const GameState& g) {
 Cause causeOfHit(const GameState& g, int weaponLost) {
   for (const WorldObject& o : g.objectList) {
     if (o.alpha != kDying || isBonusKind(o.kind)) continue;
-    if ((o.size > kSmallRockSize) != (weaponLost == 20)) continue;
+    if (contactDamage(o) != weaponLost) continue;
     if (touchesShip(g, o.x, wobbleY(g, o))) return causeOfKind(o.kind);
   }
   const Cause unknown = causeFromName(kindRow(0).name);
