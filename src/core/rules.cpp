@@ -1,6 +1,5 @@
 #include "core/rules.h"
 
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -31,6 +30,6 @@ std::int32_t laneNumber(std::string_view text) {
 }
 
 void strayGameDraw() {
-  platform::reportError("a draw step took from the game stream: use visualR");
-  std::abort();
+  if (DrawingOnly::strayDraws()++ == 0)
+    platform::reportError("a draw step took from the game stream: use visualR");
 }

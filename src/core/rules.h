@@ -11,9 +11,10 @@
 
 // Drawing never takes from the game stream: a change of looks would shift
 // every later game draw and break every recorded replay. The frame runs its
-// draw steps inside a DrawingOnly scope, and a game draw made inside one
-// stops the program, in every build: the tests' release build must catch it
-// as surely as a debug one. The check is one compare per draw.
+// draw steps inside a DrawingOnly scope, and a game draw made inside one is
+// counted in every build. The game goes on (its own picture is not hurt,
+// only its replays would follow the looks); every test fails on it, in the
+// release build as in a debug one. The check is one compare per draw.
 class DrawingOnly {
  public:
   DrawingOnly() { ++depth(); }
@@ -21,6 +22,11 @@ class DrawingOnly {
   DrawingOnly(const DrawingOnly&) = delete;
   DrawingOnly& operator=(const DrawingOnly&) = delete;
   static bool active() { return depth() > 0; }
+  // Game draws taken inside a draw step since the program started.
+  static int& strayDraws() {
+    static int n = 0;
+    return n;
+  }
 
  private:
   static int& depth() {
@@ -29,8 +35,9 @@ class DrawingOnly {
   }
 };
 
-// Reports the stray draw through the seam and aborts.
-[[noreturn]] void strayGameDraw();
+// Counts a game draw inside a draw step; the first one is reported through
+// the seam.
+void strayGameDraw();
 
 // A uniformly drawn integer from 0 to n inclusive, from the game stream; an
 // event "1 in n + 1" happens when R(n) is 0.

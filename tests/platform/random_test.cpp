@@ -92,18 +92,22 @@ TEST(Random, TheVisualStreamIsSeededWithTheGameButDrawsApart) {
   EXPECT_NE(draws(platform::visualRandom), visual);
 }
 
-// Also in the release build the tests run: a stray draw must fail a test
-// there too, not slip through with the asserts compiled out.
-TEST(RandomDeathTest, AGameDrawInsideADrawStepStopsEveryBuild) {
+// Also in the release build the tests run: a stray draw is counted, not
+// left to an assert that the build compiles out. The count is put back at
+// the end, or the check every test program carries would fail this test.
+TEST(Random, AGameDrawInsideADrawStepIsCountedInEveryBuild) {
   platform::seedRandom(5);
-  EXPECT_DEATH(
-      {
-        DrawingOnly drawing;
-        R(5);
-      },
-      "game stream");
-  DrawingOnly drawing;
-  EXPECT_GE(visualR(5), 0);
+  const int before = DrawingOnly::strayDraws();
+  {
+    DrawingOnly drawing;
+    EXPECT_GE(visualR(5), 0);
+    EXPECT_EQ(DrawingOnly::strayDraws(), before) << "the visual stream is free to draw";
+    R(5);
+  }
+  EXPECT_EQ(DrawingOnly::strayDraws(), before + 1);
+  R(5);
+  EXPECT_EQ(DrawingOnly::strayDraws(), before + 1) << "outside a draw step a game draw is fine";
+  DrawingOnly::strayDraws() = before;
 }
 
 }  // namespace
