@@ -83,6 +83,14 @@ inline constexpr std::array<BonusLane, 5> kBonusLanes{{
     {lane::kRingBomb, kind::kRingBombBonus},
 }};
 
+// The bonus a letter in a lane stands for; 0 for a letter the lane has no
+// bonus for (the game spawns nothing for it).
+constexpr int bonusKindAt(int lane, char letter) {
+  for (const BonusLane& b : kBonusLanes)
+    if (b.lane == lane && kindRow(b.kind).laneLetter == letter) return b.kind;
+  return 0;
+}
+
 // Behind the menu things come at random, with these odds per frame: each
 // bonus one in kMenuBonusOdds + 1, in this order, then each object lane one in
 // kMenuObjectOdds + 1.

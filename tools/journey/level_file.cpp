@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/lane_spawns.h"
 #include "platform/files.h"
 
 namespace journey {
@@ -27,13 +28,10 @@ bool allowed(int l, char c) {
     case lane::kStarKind:
       return c >= '0' && c <= '7';
     case lane::kWeaponOrCard:
-      return c == ' ' || c == 'F' || c == 'O';
     case lane::kPoints:
-      return c == ' ' || c == 'G';
     case lane::kShield:
-      return c == ' ' || c == 'S';
     case lane::kRingBomb:
-      return c == ' ' || c == 'C';
+      return c == ' ' || bonusKindAt(l, c) != 0;
     default:
       return c == ' ' || isDigit(c);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/kinds.h"
+#include "core/lane_spawns.h"
 #include "journey/png.h"
 
 namespace journey {
@@ -20,21 +22,22 @@ constexpr std::array<std::uint32_t, lane::kLastObject - lane::kFirstObject + 1> 
     0x9a8060, 0xb09070, 0xe04040, 0xff7030, 0xffd040, 0xc060ff, 0x40c0ff,
     0x4080ff, 0xff40c0, 0x40ff80, 0x80ffff, 0xff8080, 0xffffff, 0xc0a080};
 
-std::uint32_t bonusColour(char c) {
-  switch (c) {
-    case 'F':
+std::uint32_t bonusColour(int lane, char letter) {
+  switch (kindRow(bonusKindAt(lane, letter)).effect) {
+    case BonusEffect::Weapon:
       return 0xff3030;
-    case 'O':
+    case BonusEffect::Card:
       return 0xffa020;
-    case 'G':
+    case BonusEffect::Points:
       return 0xffff40;
-    case 'S':
+    case BonusEffect::Shield:
       return 0x40ffff;
-    case 'C':
+    case BonusEffect::RingBomb:
       return 0x40ff40;
-    default:
-      return 0;
+    case BonusEffect::None:
+      break;
   }
+  return 0;
 }
 
 int colX(int col) { return kLeft + (col - 1) * kColumnPx; }
@@ -60,7 +63,7 @@ void drawLanes(Picture& pic, const Lanes& lanes, int columns) {
       }
     }
     for (int l = lane::kWeaponOrCard; l <= lane::kRingBomb; ++l)
-      if (std::uint32_t c = bonusColour(laneChar(lanes, l, col)))
+      if (std::uint32_t c = bonusColour(l, laneChar(lanes, l, col)))
         pic.fill(colX(col) - 1, laneY(l) + 1, kColumnPx + 2, kLaneH - 2, c);
     for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {
       char c = laneChar(lanes, l, col);
