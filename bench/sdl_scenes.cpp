@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "assets/catalogue.h"
+#include "core/game_rules.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
@@ -48,6 +49,7 @@
 #include "support/frame_runner.h"
 #include "support/program_dir.h"
 #include "world/level.h"
+#include "world/new_game.h"
 
 namespace {
 
@@ -221,13 +223,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
   GameState& g = *game.g;
   const bool fire = std::getenv("KX_NO_FIRE") == nullptr;
   if (inGame) {
-    // What "NEUES SPIEL" does before the game's first frame.
-    startAtLevel(g, 5);
-    startPlaying(g);
-    g.objectList.clear();
-    g.shotList.clear();
-    g.starList.clear();
-    g.particleList.clear();
+    startNewGame(g, 5);
   }
   const char* shots = std::getenv("KX_SHOTS");
   const char* shotFrame = std::getenv("KX_SHOT_FRAME");
@@ -250,8 +246,9 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
         // fires it, from in front of the ship.
         if (fire && i % 12 == 0) {
           for (int k = -2; k <= 2; ++k) {
-            AddShot(g, wrapAdd(150, sprite::kPlayerShots), g.cursorX + 26 - 6 * (k * k),
-                    g.cursorY + 15 * k, 12, 0, 0, 5, 15, 0);
+            AddShot(g, wrapAdd(kTopWeaponLevel * kWeaponPerLevel, sprite::kPlayerShots),
+                    g.cursorX + 26 - 6 * (k * k), g.cursorY + 15 * k, 12, 0, 0, kShotFadeEnd,
+                    kTopWeaponLevel, 0);
           }
         }
       }
