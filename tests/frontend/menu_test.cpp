@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
 #include "core/level_layout.h"
 #include "core/rules.h"
 #include "core/spawn.h"
@@ -25,7 +27,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
-    loadTestClips(dir, {500});
+    loadTestClips(dir, {clip::kClick});
     g.menuRowCount = 4;
   }
   // One frame of the menu's input steps, as the frame loop runs them.
@@ -166,7 +168,7 @@ TEST_F(MenuTest, RowActionsLeadToTheirPages) {
     tap(kEnter);
     EXPECT_EQ(g.menuCode, c.codeAfter);
     EXPECT_EQ(g.menuItem, c.itemAfter);
-    EXPECT_EQ(clipsPlayed(), std::vector<int>{500});
+    EXPECT_EQ(clipsPlayed(), std::vector<int>{clip::kClick});
     EXPECT_FALSE(g.quitRequested);
   }
 }
@@ -219,8 +221,8 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     g.menuCode = 11;
     g.startLevel = c.startLevel;
     AddStar(g, 1001, 10, 10, 30);
-    AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
-    AddShot(g, 3020, 10, 10, 12, 0, 0, 5, 2, 0);
+    AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
+    AddShot(g, assets::fireStrip(2), 10, 10, 12, 0, 0, 5, 2, 0);
     AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
     AddPopup(g, 4, 10, 10, 250);
     tap(kEnter);
@@ -239,7 +241,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
 TEST_F(MenuTest, ContinueWithoutASaveStartsFromTheLastReset) {
   g.menuCode = 12;
   g.menuItem = 2;
-  AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
+  AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   tap(kEnter);
   EXPECT_EQ(g.inGame, 1);
   EXPECT_EQ(g.km, 20);
@@ -254,7 +256,7 @@ class MenuDrawTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     screen_text::makeFontSheet();
-    makeTestQuads({0, 654});
+    makeTestQuads({sprite::kBlack, sprite::kPointer});
   }
   // The text centred on x = 512 at y, with one empty cell checked either side.
   static std::string centredAt(int y, std::size_t length) {
@@ -490,7 +492,7 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3].kind, headless::Kind::BeginBatch);
   EXPECT_EQ(log[log.size() - 2].kind, headless::Kind::Quad);
-  EXPECT_EQ(log[log.size() - 2].number, 654);
+  EXPECT_EQ(log[log.size() - 2].number, sprite::kPointer);
   EXPECT_EQ(log[log.size() - 2].x, 321);
   EXPECT_EQ(log[log.size() - 2].y, 123);
   EXPECT_EQ(log[log.size() - 2].opacity, 255);
@@ -502,13 +504,13 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
 TEST_F(MenuDrawTest, TheBackgroundIsDrawnAtHalfUnderTheDimmer) {
   headless::makeSprite(1, 4, 4, 0xC8640A);
   veilMenuBackground(g);
-  platform::drawQuad(654, 10, 10, 255);
+  platform::drawQuad(sprite::kPointer, 10, 10, 255);
   platform::copySprite(1, 0, 0);
   drawMenuDimmer(g);
-  platform::drawQuad(654, 10, 10, 255);
+  platform::drawQuad(sprite::kPointer, 10, 10, 255);
   platform::copySprite(1, 0, 10);
 
-  std::vector<headless::LogEntry> q = quadsDrawn(654);
+  std::vector<headless::LogEntry> q = quadsDrawn(sprite::kPointer);
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].shade, 127);
   EXPECT_EQ(q[1].shade, 255);

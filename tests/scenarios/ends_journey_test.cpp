@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "files/autosave.h"
 #include "platform/headless/headless.h"
@@ -50,7 +51,7 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   saved.km = 150;
   saved.points = 999;
   saveGame(saved);
-  ASSERT_TRUE(dir.exists("autosave.txt"));
+  ASSERT_TRUE(dir.exists(file::kAutosave));
 
   g.km = 120;
   g.kmFrame = 0;  // no kilometre passes before the card runs out
@@ -81,8 +82,8 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   EXPECT_EQ(g.gameOverPhase, 1);
   frame();
 
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_EQ(dir.read(file::kHighScores), "ACE                 4711      100  \r\n\r\n");
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(g.inGame, 0);
   EXPECT_EQ(g.gameOverPhase, 0);
   EXPECT_EQ(screen_text::at(100, 50, 6), "~~~~~~") << "no name line in the commit frame";
@@ -120,8 +121,8 @@ TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
   frame({kEsc});
   EXPECT_EQ(g.inGame, 1);
   EXPECT_EQ(g.gameOverPhase, 1);
-  EXPECT_FALSE(dir.exists("autosave.txt"));
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "") << "nothing entered in the table";
+  EXPECT_FALSE(dir.exists(file::kAutosave));
+  EXPECT_EQ(dir.read(file::kHighScores), "") << "nothing entered in the table";
   EXPECT_EQ(screen_text::at(100, 50, 8), "NAME: A_");
 }
 

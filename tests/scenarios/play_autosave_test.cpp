@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "support/play_session.h"
 
@@ -54,12 +56,12 @@ void setKnownGame(GameState& g) {
   // restore, so the rounded values can be seen in the continued game.
   AddStar(g, 1003, 0, 300, 0).x = 100.5f;
   AddStar(g, 1004, 200, 0, 0).y = 201.5f;
-  WorldObject& a = AddObject(g, 2011, 40, 6, 500, 100, 0, 180, 0, 0, 0, 255, 2);
+  WorldObject& a = standingObject(g, kind::kAsteroid, 40, 6, 500, 100, 2);
   a.rotation = 90.5f;
-  WorldObject& b = AddObject(g, 2012, 36, 5, 0, 200, 0, 180, 0, 0, 0, 255, 2);
+  WorldObject& b = standingObject(g, kind::kAsteroidB, 36, 5, 0, 200, 2);
   b.rotation = 91.5f;
   b.x = 600.5f;
-  AddShot(g, 3060, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
+  AddShot(g, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
   AddParticle(g, 21, 0, 300, 300, 0, 90, 200).size = 6.5f;
 }
 
@@ -69,9 +71,10 @@ const std::string kExpectedSave =
     // ("Z" in lane 1), points, weapon, shield, ringBomb,
     // spread, fireRate
     le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) + le({2, 1003, 100, 300, 0, 1004, 200, 202, 0}) +
-    le({2, 2011, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
-    le({2012, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
-    le({1, 3060, 40, 600, 0, 0, 0, 5, 6, 0}) + le({1, 21, 6, 300, 300, 0, 90, 200});
+    le({2, kind::kAsteroid, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
+    le({kind::kAsteroidB, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
+    le({1, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0}) +
+    le({1, 21, 6, 300, 300, 0, 90, 200});
 
 class PlayAutosave : public ::testing::Test {
  protected:
@@ -86,7 +89,7 @@ class PlayAutosave : public ::testing::Test {
 
 TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   s.frame(keys({kEsc}));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave);
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave);
 
   EXPECT_EQ(s.g.inGame, 0);
   EXPECT_EQ(s.g.menuCode, 1);
@@ -99,7 +102,7 @@ TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   EXPECT_EQ(Session::textAt(650, 0), "PUNKTE : 0");
 
   s.frames(3, keys({kEsc}));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "Esc in the menu saves nothing";
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave) << "Esc in the menu saves nothing";
 }
 
 TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
@@ -129,10 +132,11 @@ TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
   std::vector<float> objects;
   for (const WorldObject& o : g.objectList)
     objects.insert(objects.end(), {float(o.kind), o.x, o.rotation, float(o.energy)});
-  EXPECT_EQ(objects, (std::vector<float>{2011, 500, 90, 6, 2012, 600, 92, 5}));
+  EXPECT_EQ(objects,
+            (std::vector<float>{kind::kAsteroid, 500, 90, 6, kind::kAsteroidB, 600, 92, 5}));
 
   ASSERT_FALSE(g.shotList.empty());
-  EXPECT_EQ(g.shotList.front().sprite, 3060);
+  EXPECT_EQ(g.shotList.front().sprite, sprite::kEightWayShot);
   EXPECT_FLOAT_EQ(g.shotList.front().x, 40.0f);
   EXPECT_EQ(g.shotList.front().age, 0);
   ASSERT_EQ(g.particleList.count(), 1u);
@@ -148,7 +152,7 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
   startFromMainPage(s, true);
 
   Session again{quietLevelScript()};
-  again.dir().write("autosave.txt", s.dir().read("autosave.txt"));
+  again.dir().write(file::kAutosave, s.dir().read(file::kAutosave));
   again.frame();
   startFromMainPage(again, true);
 
@@ -162,7 +166,7 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
     return v;
   };
   EXPECT_EQ(summary(again.g), summary(s.g));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "continuing leaves the save as it was";
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave) << "continuing leaves the save as it was";
 }
 
 TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
@@ -171,7 +175,7 @@ TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
   s.g.gameOverPhase = 1;
   s.frame(keys({kEsc}));
   EXPECT_EQ(s.g.gameOverPhase, 1) << "the name entry goes on";
-  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  EXPECT_FALSE(s.dir().exists(file::kAutosave));
 
   s.frame();
   s.press(kEnter);
@@ -189,9 +193,10 @@ TEST(PlayAutosaveDamaged, AbsurdValuesInAHandEditedSavePlayOnSafely) {
   Session s{quietLevelScript()};
   // No fire rate, a spread the volley table lacks, a step far past the
   // kilometre, a score about to overflow and a mine that covers the screen.
-  s.dir().write("autosave.txt",
+  s.dir().write(file::kAutosave,
                 "[autosave]\r\n" + le({1, 5000, 30, 1, 2147483647 - 5, 150, 0, 1, 9, 0}) + le({0}) +
-                    le({1, 2061, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) + le({0, 0}));
+                    le({1, kind::kMine, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) +
+                    le({0, 0}));
   s.frame();
   startFromMainPage(s, true);
   ASSERT_EQ(s.g.inGame, 1);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "support/play_session.h"
 
 namespace {
@@ -84,7 +86,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   EXPECT_EQ(played(6), 1) << "the fire sound of weapon level 6";
   std::vector<headless::LogEntry> volley = playerShots(s.g);
   ASSERT_EQ(volley.size(), 2u);
-  EXPECT_EQ(volley[0].number, 3060);
+  EXPECT_EQ(volley[0].number, sprite::kEightWayShot);
   EXPECT_EQ(volley[0].y, 215 - 24);
 
   s.frame(buttons(true));
@@ -131,7 +133,7 @@ TEST(PlayMenus, ClosingTheWindowDuringAGameSavesItFirst) {
 
   EXPECT_TRUE(s.g.quitRequested);
   EXPECT_EQ(s.g.inGame, 0);
-  std::string save = s.dir().read("autosave.txt");
+  std::string save = s.dir().read(file::kAutosave);
   ASSERT_GE(save.size(), 32u);
   EXPECT_EQ(save.substr(0, 12), "[autosave]\r\n");
   EXPECT_EQ(static_cast<unsigned char>(save[28]) | (static_cast<unsigned char>(save[29]) << 8),
@@ -144,7 +146,7 @@ TEST(PlayMenus, ClosingTheWindowInTheMenuWritesNoSave) {
   headless::requestQuit();
   runFrameLoop(s.g);
   EXPECT_TRUE(s.g.quitRequested);
-  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  EXPECT_FALSE(s.dir().exists(file::kAutosave));
 }
 
 }  // namespace

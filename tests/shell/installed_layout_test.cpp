@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -19,6 +20,7 @@
 #include "support/play_session.h"
 #include "support/play_state.h"
 #include "support/program_dir.h"
+#include "support/shipped_files.h"
 
 namespace fs = std::filesystem;
 
@@ -42,16 +44,18 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 
 class InstalledGame : public ::testing::Test {
  protected:
+  // Where an installed game's data lies under its prefix.
+  static inline const std::string kData = "share\\games\\keldorax\\";
+
   void SetUp() override {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     hadXdg = xdg != nullptr;
     if (hadXdg) keptXdg = xdg;
     setenv("XDG_DATA_HOME", (prefix.path() + "/xdg").c_str(), 1);
 
-    prefix.write("share\\games\\keldorax\\TXT\\konfig.txt",
-                 readNative(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
-    prefix.write("share\\games\\keldorax\\TXT\\LEVEL.txt", play_session::quietLevelScript());
-    prefix.writePicture("share\\games\\keldorax\\BMP\\Maus.bmp");
+    prefix.write(kData + file::kConfig, readShipped(file::kConfig));
+    prefix.write(kData + file::kLevelScript, play_session::quietLevelScript());
+    prefix.writePicture(kData + file::kPointerPicture);
     fs::create_directories(prefix.path() + "/games");
     shipped = snapshot(data());
 
@@ -71,6 +75,7 @@ class InstalledGame : public ::testing::Test {
 
   std::string data() const { return prefix.path() + "/share/games/keldorax"; }
   std::string player() const { return prefix.path() + "/xdg/keldorax"; }
+  static std::string config() { return nativeGameName(file::kConfig); }
   void frame(const headless::FrameInput& in = headless::FrameInput{}) {
     headless::queueInput(in);
     runFrame(g);
@@ -88,7 +93,7 @@ class InstalledGame : public ::testing::Test {
 };
 
 TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
-  EXPECT_EQ(readNative(player() + "/TXT/konfig.txt"), shipped["TXT/konfig.txt"]);
+  EXPECT_EQ(readNative(player() + "/" + config()), shipped[config()]);
 
   frame();
   press(kEnter);  // "SPIELEN"
@@ -99,7 +104,7 @@ TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
   g.kmFrame = 0;  // no kilometre passes in the Esc frame
   frame(keys({kEsc}));
   ASSERT_EQ(g.inGame, 0);
-  EXPECT_TRUE(fs::is_regular_file(player() + "/autosave.txt"));
+  EXPECT_TRUE(fs::is_regular_file(player() + "/" + nativeGameName(file::kAutosave)));
 
   frame();
   press(kEnter);
@@ -111,9 +116,9 @@ TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
 
   g.startLevel = 3;
   shutdown(g);
-  EXPECT_NE(readNative(player() + "/TXT/konfig.txt"), shipped["TXT/konfig.txt"]);
+  EXPECT_NE(readNative(player() + "/" + config()), shipped[config()]);
   EXPECT_EQ(snapshot(data()), shipped) << "nothing is written into the installed data";
-  EXPECT_FALSE(fs::exists(prefix.path() + "/games/autosave.txt"));
+  EXPECT_FALSE(fs::exists(prefix.path() + "/games/" + nativeGameName(file::kAutosave)));
 }
 
 }  // namespace

@@ -10,11 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -23,6 +22,7 @@
 #include "support/play_state.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
+#include "support/shipped_files.h"
 
 namespace play_session {
 
@@ -44,9 +44,9 @@ class Session {
   // levelScript empty: the shipped "TXT\LEVEL.txt".
   explicit Session(const std::string& levelScript = "", std::uint32_t seed = 7) {
     headless::reset();
-    dir_.write("TXT\\konfig.txt", readSource("data/TXT/konfig.txt"));
-    dir_.write("TXT\\LEVEL.txt",
-               levelScript.empty() ? readSource("data/TXT/LEVEL.txt") : levelScript);
+    dir_.write(file::kConfig, readShipped(file::kConfig));
+    dir_.write(file::kLevelScript,
+               levelScript.empty() ? readShipped(file::kLevelScript) : levelScript);
     dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro, if start-up plays one.
@@ -98,11 +98,6 @@ class Session {
   GameState g;
 
  private:
-  static std::string readSource(const std::string& path) {
-    std::ifstream in(std::string(KX_SOURCE_DIR) + "/" + path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   TempProgramDir dir_;
   bool started_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/file_names.h"
+
 class TempProgramDir {
  public:
   TempProgramDir();
@@ -19,7 +21,7 @@ class TempProgramDir {
   bool exists(const std::string& gameName) const;
   // A small picture file. Start-up ends without a single picture, so a
   // fixture that starts the game gives it the pointer.
-  void writePicture(const std::string& gameName = "BMP\\Maus.bmp") const;
+  void writePicture(const std::string& gameName = file::kPointerPicture) const;
 
  private:
   std::string path_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
@@ -33,6 +34,13 @@ inline GameState startedState(const TestConfig& config) {
   g.startLevel = config.startLevel;
   setInitialState(g);
   return g;
+}
+
+// An object as a test puts it down: whole, heading left, no speed, spin or
+// wobble, so only the step under test moves it.
+inline WorldObject& standingObject(GameState& g, int kind, int size, int energy, int x, int y,
+                                   int score) {
+  return AddObject(g, kind, size, energy, x, y, 0, 180, 0, 0, 0, 255, score);
 }
 
 // Quads exist only for sprites that were loaded: a plain white square of

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "core/rules.h"
 #include "support/play_state.h"
 
@@ -81,7 +82,7 @@ TEST_F(ShipTest, VolleyTableBySpread) {
     Points got;
     for (const Shot& s : g.shotList) {
       got.emplace_back(static_cast<int>(s.x) - 500, static_cast<int>(s.y) - 400);
-      EXPECT_EQ(s.sprite, 3050);
+      EXPECT_EQ(s.sprite, assets::fireStrip(5));
       EXPECT_FLOAT_EQ(s.velocity, 12.0f);
       EXPECT_FLOAT_EQ(s.heading, 0.0f);
       EXPECT_EQ(s.age, 0);
