@@ -53,7 +53,7 @@ TEST_F(AutosaveTest, SaveWritesTheExactLayoutWithFloatsRoundedHalfToEven) {
   g.ringBomb = 0;
   g.spread = 3;
   g.fireRate = 4;
-  Star& star = AddStar(g, 1003, 0, 0, 0);
+  Star& star = AddStar(g, sprite::kFirstStar + 2, 0, 0, 0);
   star.x = 100.4f;
   star.y = 200.5f;
   star.depth = 35.5f;
@@ -74,7 +74,7 @@ TEST_F(AutosaveTest, SaveWritesTheExactLayoutWithFloatsRoundedHalfToEven) {
   Bytes want;
   want.line("[autosave]");
   want.ints({10, 37, 195, 3, 1234, 60, 1, 0, 3, 4});
-  want.ints({1, 1003, 100, 200, 36});
+  want.ints({1, sprite::kFirstStar + 2, 100, 200, 36});
   want.ints({2, kind::kSingleGun, 48, 8, 640, 77, 15, 180, 90, -2, 20, 255, 4});
   want.ints({kind::kLargeAsteroid, 35, 24, 700, 300, 22, 360, 92, 5, 0, 250, 12});
   want.ints({0});
@@ -264,7 +264,7 @@ Bytes validSave() {
   Bytes b;
   b.line("[autosave]");
   b.ints({1, 50, 300, 4, 999, 80, 0, 1, 3, 3});
-  b.ints({2, 1001, 10, 20, 30, 1002, 11, 21, 31});
+  b.ints({2, sprite::kFirstStar, 10, 20, 30, sprite::kFirstStar + 1, 11, 21, 31});
   b.ints({1, kind::kAsteroid, 40, 6, 500, 400, 10, 180, 0, 0, 0, 255, 2});
   b.ints({0});
   b.ints({1, 11, 3, 100, 100, 5, 90, 255});
@@ -311,7 +311,7 @@ TEST_F(AutosaveTest, DamagedFilesRestoreWhatIsWholeAndNothingElse) {
     EXPECT_EQ(s.shotList.count(), c.shots);
     EXPECT_EQ(s.particleList.count(), c.particles);
     if (c.stars > 0) {
-      EXPECT_EQ(s.starList.front().sprite, 1001);
+      EXPECT_EQ(s.starList.front().sprite, sprite::kFirstStar);
     }
     if (c.objects > 0) {
       EXPECT_EQ(s.objectList.front().kind, kind::kAsteroid);

@@ -220,7 +220,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     g.menuRowCount = 3;
     g.menuCode = 11;
     g.startLevel = c.startLevel;
-    AddStar(g, 1001, 10, 10, 30);
+    AddStar(g, sprite::kFirstStar, 10, 10, 30);
     AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
     AddShot(g, assets::fireStrip(2), 10, 10, 12, 0, 0, 5, 2, 0);
     AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
@@ -516,7 +516,7 @@ TEST_F(MenuDrawTest, TheBackgroundIsDrawnAtHalfUnderTheDimmer) {
   EXPECT_EQ(q[1].shade, 255);
   EXPECT_EQ(headless::screenPixel(0, 0), 0x643205u) << "200, 100, 10 at 127/255";
   EXPECT_EQ(headless::screenPixel(0, 10), 0xC8640Au);
-  EXPECT_TRUE(quadsDrawn(0).empty()) << "no pass of its own over the whole picture";
+  EXPECT_TRUE(quadsDrawn(sprite::kBlack).empty()) << "no pass of its own over the whole picture";
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ void setKnownGame(GameState& g) {
   g.fireRate = 4;
   // Depth 0 and velocity 0 keep the records where they are after the
   // restore, so the rounded values can be seen in the continued game.
-  AddStar(g, 1003, 0, 300, 0).x = 100.5f;
-  AddStar(g, 1004, 200, 0, 0).y = 201.5f;
+  AddStar(g, sprite::kFirstStar + 2, 0, 300, 0).x = 100.5f;
+  AddStar(g, sprite::kFirstStar + 3, 200, 0, 0).y = 201.5f;
   WorldObject& a = standingObject(g, kind::kAsteroid, 40, 6, 500, 100, 2);
   a.rotation = 90.5f;
   WorldObject& b = standingObject(g, kind::kAsteroidB, 36, 5, 0, 200, 2);
@@ -70,7 +70,8 @@ const std::string kExpectedSave =
     // speed, kmFrame (+1 at the frame head), km, starKind
     // ("Z" in lane 1), points, weapon, shield, ringBomb,
     // spread, fireRate
-    le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) + le({2, 1003, 100, 300, 0, 1004, 200, 202, 0}) +
+    le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) +
+    le({2, sprite::kFirstStar + 2, 100, 300, 0, sprite::kFirstStar + 3, 200, 202, 0}) +
     le({2, kind::kAsteroid, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
     le({kind::kAsteroidB, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
     le({1, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0}) +
@@ -127,7 +128,8 @@ TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
 
   std::vector<int> stars;
   for (const Star& r : g.starList) stars.insert(stars.end(), {r.sprite, int(r.x), int(r.y)});
-  EXPECT_EQ(stars, (std::vector<int>{1003, 100, 300, 1004, 200, 202}));
+  EXPECT_EQ(stars,
+            (std::vector<int>{sprite::kFirstStar + 2, 100, 300, sprite::kFirstStar + 3, 200, 202}));
 
   std::vector<float> objects;
   for (const WorldObject& o : g.objectList)

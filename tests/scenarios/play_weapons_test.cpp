@@ -132,13 +132,13 @@ TEST_F(PlayWeapons, HitsLeaveTheShipBlinkingAndProtected) {
   EXPECT_EQ(s.g.weapon, 60) << "the enemy's hit, not the shot's as well";
   EXPECT_EQ(s.g.invulnerability, 200);
   s.frame();
-  std::vector<headless::LogEntry> ship = quadsDrawn(1);
+  std::vector<headless::LogEntry> ship = quadsDrawn(sprite::kShip);
   ASSERT_EQ(ship.size(), 1u);
   EXPECT_GE(ship[0].opacity, 100);
   EXPECT_LE(ship[0].opacity, 200);
   s.frames(199);
   EXPECT_EQ(s.g.invulnerability, 0);
-  EXPECT_EQ(quadsDrawn(1).at(0).opacity, 255);
+  EXPECT_EQ(quadsDrawn(sprite::kShip).at(0).opacity, 255);
 }
 
 TEST_F(PlayWeapons, WithSoundOffNothingPlays) {

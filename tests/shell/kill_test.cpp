@@ -56,7 +56,7 @@ GameState gameOf(int k) {
   g.km = 25 + k;
   g.weapon = 40;
   for (int i = 0; i <= k % 4; ++i) {
-    g.starList.add(Star{1001 + i, float(100 + k), float(200 + i), 3});
+    g.starList.add(Star{sprite::kFirstStar + i, float(100 + k), float(200 + i), 3});
     g.objectList.add(WorldObject{kind::kAsteroid, 40, 10 + k, 800, float(100 + 50 * i), -2, 180, 0,
                                  1, 0, 255, 50});
   }

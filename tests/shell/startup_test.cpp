@@ -59,7 +59,7 @@ TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
   g.blinkCounter = 30;
   g.objectList.add(WorldObject{kind::kSingleGun});
   g.shotList.add(Shot{sprite::kHomingShipShot});
-  g.starList.add(Star{1001});
+  g.starList.add(Star{sprite::kFirstStar});
   g.popupList.add(ScorePopup{5});
 
   ASSERT_TRUE(startup(g));

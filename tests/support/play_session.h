@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
@@ -54,9 +56,9 @@ class Session {
     started_ = startup(g);
     while (headless::pendingInput() > 0) platform::pollInput();
     screen_text::makeFontSheet();
-    makeTestQuads({1, 654});
-    std::vector<int> clips{201, 500};
-    for (int n = 1; n <= 15; ++n) clips.push_back(n);
+    makeTestQuads({sprite::kShip, sprite::kPointer});
+    std::vector<int> clips{clip::kExplosion, clip::kClick};
+    for (int n = 1; n <= assets::kWeaponLevels; ++n) clips.push_back(n);
     loadClipFiles(dir_, clips, "RIFF");
     platform::seedRandom(seed);
   }

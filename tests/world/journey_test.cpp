@@ -161,8 +161,8 @@ TEST(ShippedJourney, LaterLevelsSendMoreOpponentsPerKilometre) {
   std::map<int, double> objects, kms;  // by level
   for (std::size_t i = 0; i + 1 < j.stages.size(); ++i) {
     int level = j.stages[i].code / 10;
-    for (const auto& [kind, n] : j.stages[i].spawned)
-      if (kind < 4000) objects[level] += n;
+    for (const auto& [spawned, n] : j.stages[i].spawned)
+      if (spawned < kind::kFirstBonus) objects[level] += n;
     kms[level] += j.stages[i + 1].firstKm - j.stages[i].firstKm;
   }
   std::map<int, double> perKm;

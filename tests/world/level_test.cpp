@@ -372,7 +372,7 @@ TEST(LanePass, EmptyColumnsMeanWarpNebulaeAndEveryObjectEveryFrame) {
   EXPECT_GT(g.starList.count(), 60u);
   EXPECT_LT(g.starList.count(), 140u);
   for (const Star& s : g.starList) {
-    EXPECT_EQ(s.sprite, 1101);
+    EXPECT_EQ(s.sprite, sprite::kNebula);
     EXPECT_GE(s.depth, 20);
     EXPECT_LE(s.depth, 60);
   }

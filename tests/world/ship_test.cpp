@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/asset_files.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "support/play_state.h"
 
@@ -210,7 +211,7 @@ class DrawPlayerTest : public ShipTest {
  protected:
   void SetUp() override {
     ShipTest::SetUp();
-    makeTestQuads({1, 4001, 4004});
+    makeTestQuads({sprite::kShip, kind::kShieldBonus, kind::kRingBombBonus});
   }
 };
 
@@ -227,7 +228,7 @@ TEST_F(DrawPlayerTest, ShipBlinksWhileInvulnerable) {
     g.invulnerability = c.invulnerability;
     g.spinAngle = c.spinAngle;
     drawPlayer(g);
-    std::vector<headless::LogEntry> ship = quadsDrawn(1);
+    std::vector<headless::LogEntry> ship = quadsDrawn(sprite::kShip);
     ASSERT_EQ(ship.size(), 1u);
     EXPECT_EQ(ship[0].opacity, c.opacity);
     EXPECT_EQ(ship[0].x, 468);
@@ -240,16 +241,16 @@ TEST_F(DrawPlayerTest, ShipBlinksWhileInvulnerable) {
 TEST_F(DrawPlayerTest, ShieldAndRingBombIconsOrbitInterleaved) {
   g.spinAngle = 0;
   drawPlayer(g);
-  EXPECT_TRUE(quadsDrawn(4001).empty());
-  EXPECT_TRUE(quadsDrawn(4004).empty());
+  EXPECT_TRUE(quadsDrawn(kind::kShieldBonus).empty());
+  EXPECT_TRUE(quadsDrawn(kind::kRingBombBonus).empty());
 
   g.shield = 1;
   g.ringBomb = 1;
   g.spinAngle = 30;
   headless::clearLog();
   drawPlayer(g);
-  std::vector<headless::LogEntry> shield = quadsDrawn(4001);
-  std::vector<headless::LogEntry> bomb = quadsDrawn(4004);
+  std::vector<headless::LogEntry> shield = quadsDrawn(kind::kShieldBonus);
+  std::vector<headless::LogEntry> bomb = quadsDrawn(kind::kRingBombBonus);
   ASSERT_EQ(shield.size(), 6u);
   ASSERT_EQ(bomb.size(), 6u);
   // At spinAngle 30 the first shield icon stands at 30 degrees, the first

@@ -306,7 +306,7 @@ TEST_F(ShotsTest, FlyingShotMovesAndLeavesATrailPieceWhereItWas) {
   // Each trail piece stands directly behind its shot.
   EXPECT_EQ(s[0].sprite, sprite::kGunShot);
   EXPECT_FLOAT_EQ(s[0].y, 208.0f);
-  EXPECT_EQ(s[1].sprite, 4021);
+  EXPECT_EQ(s[1].sprite, sprite::kGunShot + 1);
   EXPECT_FLOAT_EQ(s[1].x, 300.0f);
   EXPECT_FLOAT_EQ(s[1].y, 200.0f);
   EXPECT_EQ(s[1].hostile, 1);
