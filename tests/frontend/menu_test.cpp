@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kUp = 200;
-constexpr int kDown = 208;
-constexpr int kEnter = 28;
+constexpr int kUp = key::kUp;
+constexpr int kDown = key::kDown;
+constexpr int kEnter = key::kEnter;
 
 class MenuTest : public ::testing::Test {
  protected:

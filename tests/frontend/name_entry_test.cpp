@@ -8,6 +8,7 @@
 
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "files/high_scores.h"
 #include "platform/headless/headless.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kBack = 14;
-constexpr int kEnter = 28;
+constexpr int kBack = key::kBack;
+constexpr int kEnter = key::kEnter;
 // Scan codes of a small key table, in table order: A S D, then # and ß.
 constexpr int kA = 30, kS = 31, kD = 32, kHash = 43, kSharpS = 12;
 

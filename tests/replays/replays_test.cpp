@@ -14,6 +14,7 @@
 
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/common/replay.h"
 #include "platform/common/session.h"
 #include "platform/headless/headless.h"
@@ -192,7 +193,7 @@ class RecordThenVerify : public ::testing::Test {
     auto g = std::make_unique<GameState>();
     platform::watchState([&g] { return digestOf(*g); });
     headless::setTicks(777);
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     if (!startup(*g)) return -1;
     std::vector<headless::FrameInput> input = {{{28}}, {}, {{28}}, {}};  // NEUES SPIEL
     for (int i = 0; i < frames; ++i) input.push_back({{}, (i % 7) - 3, (i % 5) - 2, i % 50 < 30});

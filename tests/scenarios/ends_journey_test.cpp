@@ -8,6 +8,7 @@
 
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "files/autosave.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kEnter = 28, kDown = 208;
+constexpr int kEnter = key::kEnter, kDown = key::kDown;
 constexpr int kA = 30, kC = 46, kE = 18;
 
 class Journey : public ::testing::Test {
@@ -114,7 +115,7 @@ TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
 
 // A finished game is not saved: Esc leaves the name entry as it was.
 TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
-  constexpr int kEsc = 1;
+  constexpr int kEsc = key::kEscape;
   g.gameOverPhase = 1;
   g.points = 300;
   press(kA);

@@ -258,7 +258,7 @@ TEST_F(FrameOrder, AnEndCardLeftFromTheLastGameEndsNothingInTheMenu) {
 // in the menu, the name takes keys only in name entry, and Enter there
 // commits within the same frame.
 TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
-  constexpr int kEnter = 28, kA = 30;
+  constexpr int kEnter = key::kEnter, kA = 30;
   struct Case {
     const char* mode;
     int inGame, gameOverPhase;
@@ -290,7 +290,7 @@ TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
 // Esc saves a game in play; over the name entry of a game that has ended it
 // saves nothing and the name entry goes on.
 TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
-  constexpr int kEscape = 1;
+  constexpr int kEscape = key::kEscape;
   struct Case {
     int phase;
     bool saved;

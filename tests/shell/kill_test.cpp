@@ -220,7 +220,7 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
     const bool hadLeftovers = !leftovers(dir.path()).empty();
     headless::reset();
     headless::setExecutablePath(dir.path() + "/keldorax");
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     GameState g;
     ::testing::internal::CaptureStderr();
     const bool started = startup(g);
@@ -272,7 +272,7 @@ class FirstStart {
   bool start(GameState& g) const {
     headless::reset();
     headless::setExecutablePath(prefix_.path() + "/games/keldorax");
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     return startup(g);
   }
 

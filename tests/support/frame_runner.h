@@ -24,6 +24,7 @@
 
 #include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
@@ -92,7 +93,7 @@ class Runner {
     if (scene.assetsFrom.empty()) dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro; whatever it did not read is dropped.
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     started_ = startup(g);
     while (headless::pendingInput() > 0) platform::pollInput();
     platform::seedRandom(scene.seed);

@@ -28,10 +28,10 @@
 
 namespace play_session {
 
-constexpr int kEsc = 1;
-constexpr int kEnter = 28;
-constexpr int kUp = 200;
-constexpr int kDown = 208;
+constexpr int kEsc = key::kEscape;
+constexpr int kEnter = key::kEnter;
+constexpr int kUp = key::kUp;
+constexpr int kDown = key::kDown;
 
 // 22 lanes in which nothing ever happens: lane 1 names a star kind that has
 // no picture (so no stars and no warp), every other lane is blank.
