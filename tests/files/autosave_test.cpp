@@ -101,7 +101,7 @@ TEST_F(AutosaveTest, SaveResetsToTheMenuButLeavesListsAndCardsAlone) {
   saveGame(g);
 
   EXPECT_EQ(g.inGame, 0);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.gameOverPhase, 0);
   EXPECT_FLOAT_EQ(g.speed, 1.0f);

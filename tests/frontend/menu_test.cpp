@@ -75,18 +75,18 @@ TEST_F(MenuTest, RowBoxesCoverTheirRowsOnlyUpToTheRowCount) {
 }
 
 TEST_F(MenuTest, HoverKeepsThePageAndClicksOncePerChangeOfRow) {
-  g.menuCode = 21;
+  g.menuCode = menu::kDifficulty;
   g.menuRowCount = 3;
   pointAt(500, 415);
   EXPECT_EQ(g.menuItem, 3);
-  EXPECT_EQ(g.menuCode, 23);
+  EXPECT_EQ(g.menuCode, menu::kOptionsBack);
   EXPECT_EQ(clicks(), 1);
   pointAt(520, 420);
   pointAt(600, 100);  // off every row: the highlight stays
   EXPECT_EQ(g.menuItem, 3);
   EXPECT_EQ(clicks(), 1);
   pointAt(500, 215);
-  EXPECT_EQ(g.menuCode, 21);
+  EXPECT_EQ(g.menuCode, menu::kDifficulty);
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -95,19 +95,19 @@ TEST_F(MenuTest, PressBesideTheRowsThenSlidingOntoOneIsAClick) {
   EXPECT_EQ(g.menuClicked, 0);
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 215, true);  // still holding
-  EXPECT_EQ(g.menuCode, 11) << "the click opened the play page";
+  EXPECT_EQ(g.menuCode, menu::kNewGame) << "the click opened the play page";
 }
 
 TEST_F(MenuTest, HoldingTheButtonDoesNotRepeatEvenAcrossPages) {
   pointAt(500, 215, true);
-  EXPECT_EQ(g.menuCode, 11);
+  EXPECT_EQ(g.menuCode, menu::kNewGame);
   pointAt(500, 415, true);  // "ZURÜCK" under the held button
-  EXPECT_EQ(g.menuCode, 13);
+  EXPECT_EQ(g.menuCode, menu::kPlayBack);
   EXPECT_EQ(g.menuClicked, 0);
   pointAt(500, 415, false);
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 415, true);
-  EXPECT_EQ(g.menuCode, 1) << "a fresh press clicks again";
+  EXPECT_EQ(g.menuCode, menu::kPlay) << "a fresh press clicks again";
 }
 
 // The frame asks the hover in every mode, the menu's keys only in the menu.
@@ -116,7 +116,7 @@ TEST_F(MenuTest, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
     SCOPED_TRACE(phase);
     g.inGame = inGame;
     g.gameOverPhase = phase;
-    g.menuCode = 11;
+    g.menuCode = menu::kNewGame;
     g.menuItem = 1;
     g.menuClicked = 1;
     g.cursorX = 500;
@@ -127,7 +127,7 @@ TEST_F(MenuTest, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
     EXPECT_EQ(g.menuClicked, 0);
     EXPECT_EQ(g.menuButtonLatch, 0);
     EXPECT_EQ(g.menuItem, 1);
-    EXPECT_EQ(g.menuCode, 11);
+    EXPECT_EQ(g.menuCode, menu::kNewGame);
     EXPECT_EQ(clicks(), 0);
   }
 }
@@ -138,10 +138,10 @@ TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
   EXPECT_EQ(clicks(), 0) << "up on the first row is silent";
   for (int i = 0; i < 5; ++i) tap(kDown);
   EXPECT_EQ(g.menuItem, 4);
-  EXPECT_EQ(g.menuCode, 4);
+  EXPECT_EQ(g.menuCode, menu::kQuit);
   EXPECT_EQ(clicks(), 3);
   tap(kUp);
-  EXPECT_EQ(g.menuCode, 3);
+  EXPECT_EQ(g.menuCode, menu::kHelp);
 
   frame(keys({kDown}));
   EXPECT_EQ(g.menuItem, 3) << "a key counts when it is let go";
@@ -178,7 +178,7 @@ TEST_F(MenuTest, DifficultyStepsHardEasyMediumAndAnyOtherValueToHard) {
     int before, after;
   };
   for (Case c : {Case{14, 30}, Case{30, 20}, Case{20, 14}, Case{0, 14}, Case{17, 14}}) {
-    g.menuCode = 21;
+    g.menuCode = menu::kDifficulty;
     g.actionOdds = c.before;
     tap(kEnter);
     EXPECT_EQ(g.actionOdds, c.after) << c.before;
@@ -193,7 +193,7 @@ TEST_F(MenuTest, StartLevelStepsToFiveThenOneAndTheWeaponFollows) {
   // back to level 1 rather than count on past the start table.
   for (Case c : {Case{1, 2}, Case{4, 5}, Case{5, 1}, Case{0, 1}, Case{9, 1}, Case{-4, 1},
                  Case{INT_MAX, 1}}) {
-    g.menuCode = 22;
+    g.menuCode = menu::kStartLevel;
     g.startLevel = c.before;
     g.weapon = 150;
     tap(kEnter);
@@ -203,7 +203,7 @@ TEST_F(MenuTest, StartLevelStepsToFiveThenOneAndTheWeaponFollows) {
 }
 
 TEST_F(MenuTest, QuitRowAsksTheLoopToEndWithoutASound) {
-  g.menuCode = 4;
+  g.menuCode = menu::kQuit;
   g.menuItem = 4;
   tap(kEnter);
   EXPECT_TRUE(g.quitRequested);
@@ -218,7 +218,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     SCOPED_TRACE(c.startLevel);
     g = menuState();
     g.menuRowCount = 3;
-    g.menuCode = 11;
+    g.menuCode = menu::kNewGame;
     g.startLevel = c.startLevel;
     AddStar(g, sprite::kFirstStar, 10, 10, 30);
     AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
@@ -234,12 +234,12 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     EXPECT_TRUE(g.shotList.empty());
     EXPECT_TRUE(g.particleList.empty());
     EXPECT_EQ(g.popupList.count(), 1u);
-    EXPECT_EQ(g.menuCode, 11);
+    EXPECT_EQ(g.menuCode, menu::kNewGame);
   }
 }
 
 TEST_F(MenuTest, ContinueWithoutASaveStartsFromTheLastReset) {
-  g.menuCode = 12;
+  g.menuCode = menu::kContinue;
   g.menuItem = 2;
   AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   tap(kEnter);
@@ -315,7 +315,7 @@ TEST_F(MenuDrawTest, DifficultyRowNamesTheGradeOrStaysEmpty) {
   for (const Case& c : {Case{30, "STUFE EINFACH"}, Case{20, "STUFE MITTEL"},
                         Case{14, "STUFE SCHWER"}, Case{21, ""}}) {
     headless::clearLog();
-    g.menuCode = 21;
+    g.menuCode = menu::kDifficulty;
     g.actionOdds = c.odds;
     showMenu();
     EXPECT_EQ(centredAt(200, c.text.size()), framed(c.text)) << c.odds;
@@ -323,7 +323,7 @@ TEST_F(MenuDrawTest, DifficultyRowNamesTheGradeOrStaysEmpty) {
 }
 
 TEST_F(MenuDrawTest, HelpPageAddsItsEightLinesLeftAligned) {
-  g.menuCode = 31;
+  g.menuCode = menu::kHelpBack;
   showMenu();
   const std::vector<std::string> lines{"MIT DER MAUS WIRD GEFLOGEN",
                                        "UND GESCHOSSEN.",
@@ -393,7 +393,7 @@ TEST_F(MenuDrawTest, InEnglishEveryPageShowsItsOwnTexts) {
 
 TEST_F(MenuDrawTest, InEnglishTheHelpPageExplainsTheGame) {
   InEnglish english;
-  g.menuCode = 31;
+  g.menuCode = menu::kHelpBack;
   showMenu();
   const std::vector<std::string> lines{
       "THE MOUSE FLIES THE SHIP",       "AND FIRES ITS GUNS.",
@@ -435,7 +435,7 @@ TEST_F(MenuDrawTest, EveryTextStaysInsideItsRowBoxAndTheScreenInBothLanguages) {
 }
 
 TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
-  g.menuCode = 3;
+  g.menuCode = menu::kHelp;
   g.menuItem = 3;
   g.spinAngle = 44;
   showMenu();

@@ -180,7 +180,7 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   g.ringBomb = 1;
   g.speed = 8.5f;
   g.starKind = 4;
-  g.menuCode = 7;
+  g.menuCode = 7;  // no menu has this code: the commit must set its own
   g.menuItem = 3;
   g.titleCode = 61;
   g.titleTimer = 500;
@@ -193,7 +193,7 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(g.inGame, 0);
   EXPECT_EQ(g.gameOverPhase, 0);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.speed, 1.0f);
   EXPECT_EQ(g.kmFrame, 99);

@@ -92,9 +92,9 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
 
   // Play page, its second row, "WEITERSPIELEN": nothing left to continue.
   press(kEnter);
-  EXPECT_EQ(g.menuCode, 11);
+  EXPECT_EQ(g.menuCode, menu::kNewGame);
   press(kDown);
-  EXPECT_EQ(g.menuCode, 12);
+  EXPECT_EQ(g.menuCode, menu::kContinue);
   frame({kEnter});
   frame();
   EXPECT_EQ(g.inGame, 1);

@@ -93,7 +93,7 @@ TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave);
 
   EXPECT_EQ(s.g.inGame, 0);
-  EXPECT_EQ(s.g.menuCode, 1);
+  EXPECT_EQ(s.g.menuCode, menu::kPlay);
   EXPECT_EQ(s.g.km, 20);
   EXPECT_EQ(s.g.points, 0);
   EXPECT_EQ(s.g.weapon, 20);

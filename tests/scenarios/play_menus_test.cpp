@@ -50,7 +50,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   EXPECT_EQ(s.g.menuItem, 2);
   EXPECT_EQ(played(500), 1);
   s.press(kEnter);
-  EXPECT_EQ(s.g.menuCode, 21);
+  EXPECT_EQ(s.g.menuCode, menu::kDifficulty);
   EXPECT_EQ(s.centred(90, 12), "* OPTIONEN *");
   EXPECT_EQ(s.centred(200, 12), "STUFE MITTEL");
 
@@ -70,7 +70,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   // "ZURÜCK", then "SPIELEN".
   s.press(kDown);
   s.press(kEnter);
-  EXPECT_EQ(s.g.menuCode, 1);
+  EXPECT_EQ(s.g.menuCode, menu::kPlay);
   s.press(kEnter);
   EXPECT_EQ(s.centred(90, 11), "* SPIELEN *");
 
@@ -112,7 +112,7 @@ TEST(PlayMenus, QuitRowEndsTheFrameAtOnce) {
   Session s;
   s.frame();
   for (int i = 0; i < 3; ++i) s.press(kDown);
-  EXPECT_EQ(s.g.menuCode, 4);
+  EXPECT_EQ(s.g.menuCode, menu::kQuit);
   s.frame(keys({kEnter}));
   int flips = headless::flips();
   s.frame();

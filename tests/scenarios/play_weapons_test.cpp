@@ -161,7 +161,7 @@ TEST_F(PlayWeapons, WithSoundOffNothingPlays) {
   listen();
   s.press(kEnter);
   listen();
-  EXPECT_EQ(s.g.menuCode, 21);
+  EXPECT_EQ(s.g.menuCode, menu::kDifficulty);
   EXPECT_TRUE(heard.empty());
 }
 

@@ -79,7 +79,7 @@ TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
   EXPECT_EQ(g.screenH, 768);
   EXPECT_EQ(g.timeStep, 1);
   EXPECT_EQ(g.maxWeapon, 15);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.spread, 2);
   EXPECT_EQ(g.fireRate, 2);
