@@ -33,7 +33,7 @@
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "shell/startup.h"
-#include "support/play_session.h"
+#include "support/installed_prefix.h"
 #include "support/program_dir.h"
 #include "support/shipped_files.h"
 #include "support/started_state.h"
@@ -244,42 +244,20 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
 // An installed game started for the first time, with the player's folder
 // still to be made and seeded, and the configuration that start reads.
 class FirstStart {
-  // Where an installed game's data lies under its prefix.
-  static inline const std::string kData = "share\\games\\keldorax\\";
-
  public:
-  FirstStart() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg) keptXdg_ = xdg;
-    hadXdg_ = xdg != nullptr;
-    setenv("XDG_DATA_HOME", (prefix_.path() + "/xdg").c_str(), 1);
-    prefix_.write(kData + file::kConfig, shippedConfig());
-    prefix_.write(kData + file::kLevelScript, play_session::quietLevelScript());
-    prefix_.writePicture(kData + file::kPointerPicture);
-    fs::create_directories(prefix_.path() + "/games");
-  }
-  ~FirstStart() {
-    if (hadXdg_) {
-      setenv("XDG_DATA_HOME", keptXdg_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
   static std::string shippedConfig() { return readShipped(file::kConfig); }
-  std::string playersConfig() const { return player() + "/" + nativeGameName(file::kConfig); }
-  std::string player() const { return prefix_.path() + "/xdg/keldorax"; }
+  std::string playersConfig() const { return installed_.players(file::kConfig); }
+  std::string player() const { return installed_.player(); }
 
   bool start(GameState& g) const {
     headless::reset();
-    headless::setExecutablePath(prefix_.path() + "/games/keldorax");
+    headless::setExecutablePath(installed_.executable());
     headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     return startup(g);
   }
 
  private:
-  TempProgramDir prefix_;
-  bool hadXdg_ = false;
-  std::string keptXdg_;
+  InstalledPrefix installed_;
 };
 
 std::string readNative(const std::string& path) {
