@@ -44,7 +44,7 @@ TEST(ParticlePass, MovesInItsOwnDirectionConventionWhilePlaying) {
 TEST(ParticlePass, HangsInPlaceAndBurnsDownSlowlyBehindTheMenu) {
   GameState g = worldState();
   g.inGame = 0;
-  AddParticle(g, 51, 10, 500, 400, 30, 90, 200);
+  AddParticle(g, sprite::kMenuSparkle, 10, 500, 400, 30, 90, 200);
   for (int frame = 1; frame <= 10; ++frame) {
     runParticlePass(g);
     EXPECT_EQ(g.particleList.front().alpha, 200 - frame);

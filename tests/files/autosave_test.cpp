@@ -66,7 +66,7 @@ TEST_F(AutosaveTest, SaveWritesTheExactLayoutWithFloatsRoundedHalfToEven) {
   b.size = 35.4999f;
   b.rotation = 91.5f;
   b.heading = 359.9f;
-  Particle& p = AddParticle(g, 51, 0, 512, 315, 0, 0, 200);
+  Particle& p = AddParticle(g, sprite::kMenuSparkle, 0, 512, 315, 0, 0, 200);
   p.size = 2.5f;
   AddPopup(g, 9, 10, 10, 250);  // popups are not part of a save
   saveGame(g);
@@ -253,7 +253,7 @@ TEST_F(AutosaveTest, LoadSkipsAnyFirstLineUpToItsEnd) {
     EXPECT_EQ(s.points, 4321);
     EXPECT_EQ(s.fireRate, 2);
     ASSERT_EQ(s.starList.count(), 1u);
-    EXPECT_EQ(s.starList.front().sprite, 1002);
+    EXPECT_EQ(s.starList.front().sprite, sprite::kFirstStar + 1);
     EXPECT_FLOAT_EQ(s.starList.front().depth, 33.0f);
     EXPECT_TRUE(s.objectList.empty());
   }

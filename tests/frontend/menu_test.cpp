@@ -223,7 +223,7 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     AddStar(g, sprite::kFirstStar, 10, 10, 30);
     AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
     AddShot(g, assets::fireStrip(2), 10, 10, 12, 0, 0, 5, 2, 0);
-    AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
+    AddParticle(g, sprite::kMenuSparkle, 3, 10, 10, 0, 0, 200);
     AddPopup(g, 4, 10, 10, 250);
     tap(kEnter);
     EXPECT_EQ(g.inGame, 1);
@@ -445,7 +445,7 @@ TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
   int i = 0;
   for (const Particle& p : g.particleList) {
     float rad = static_cast<float>(44 + offsets[i % 6]) * g.degToRad;
-    EXPECT_EQ(p.sprite, 51);
+    EXPECT_EQ(p.sprite, sprite::kMenuSparkle);
     EXPECT_FLOAT_EQ(p.x, static_cast<float>(roundi(std::cos(rad) * 200.0f) + 512));
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(415 + roundi(std::sin(rad) * 40.0f)));
     EXPECT_GE(p.size, 3.0f);

@@ -62,7 +62,7 @@ void setKnownGame(GameState& g) {
   b.rotation = 91.5f;
   b.x = 600.5f;
   AddShot(g, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
-  AddParticle(g, 21, 0, 300, 300, 0, 90, 200).size = 6.5f;
+  AddParticle(g, sprite::kRedSparks, 0, 300, 300, 0, 90, 200).size = 6.5f;
 }
 
 const std::string kExpectedSave =
@@ -142,7 +142,7 @@ TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
   EXPECT_FLOAT_EQ(g.shotList.front().x, 40.0f);
   EXPECT_EQ(g.shotList.front().age, 0);
   ASSERT_EQ(g.particleList.count(), 1u);
-  EXPECT_EQ(g.particleList.front().sprite, 21);
+  EXPECT_EQ(g.particleList.front().sprite, sprite::kRedSparks);
 
   s.frame();
   EXPECT_EQ(g.kmFrame, 42) << "the journey goes on from the saved step";

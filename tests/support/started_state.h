@@ -52,7 +52,8 @@ inline void makeSquareQuads(std::initializer_list<int> numbers, int side) {
   }
 }
 
-// Headless plays only clips whose file could be read, whatever it holds.
+// Headless plays only clips whose file could be read, whatever it holds, so
+// a file under a name of the test's own (not the game's sound) will do.
 template <typename Numbers>
 void loadClipFiles(const TempProgramDir& dir, const Numbers& numbers, const std::string& bytes) {
   for (int n : numbers) {

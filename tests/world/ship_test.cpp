@@ -200,7 +200,7 @@ TEST_F(ShipTest, RingBombFiresSeventyTwoShotsOnceWithoutSound) {
     EXPECT_FLOAT_EQ(s.heading, static_cast<float>(a));
     EXPECT_FLOAT_EQ(s.x, static_cast<float>(500 + roundi(std::cos(rad) * 24.0f)));
     EXPECT_FLOAT_EQ(s.y, static_cast<float>(400 + roundi(std::sin(rad) * 24.0f)));
-    EXPECT_EQ(s.sprite, 3150);
+    EXPECT_EQ(s.sprite, assets::fireStrip(15));
     EXPECT_FLOAT_EQ(s.power, 15.0f);
     a += 5;
   }

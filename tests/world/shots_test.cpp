@@ -258,7 +258,7 @@ TEST_F(ShotsTest, LargeAsteroidSplitsIntoTwoSmallerOnes) {
 TEST_F(ShotsTest, AsteroidPiecesDrawSpeedHeadingRotationSpinInTurnThenTheShotFades) {
   g.weapon = 150;
   object(kind::kLargeAsteroid, 54, 1, 500, 400, 12);
-  AddShot(g, 3150, 500, 400, 12, 0, 0, 5, 15, 0);
+  AddShot(g, assets::fireStrip(15), 500, 400, 12, 0, 0, 5, 15, 0);
   std::vector<int> d = drawsAfterSeed({10, 359, 359, 8, 10, 359, 359, 8, 1});
   updateShots(g);
 
@@ -277,7 +277,7 @@ TEST_F(ShotsTest, AsteroidPiecesDrawSpeedHeadingRotationSpinInTurnThenTheShotFad
   ASSERT_EQ(g.shotList.count(), 1u);
   const Shot& spent = g.shotList.front();
   EXPECT_EQ(spent.age, d[8] == 0 ? 2 : 1);
-  EXPECT_EQ(spent.sprite, d[8] == 0 ? 3151 : 3150);
+  EXPECT_EQ(spent.sprite, assets::fireStrip(15) + (d[8] == 0 ? 1 : 0));
 }
 
 TEST_F(ShotsTest, ShotsLeaveTheBoxAtFiftyPixelsBeyondTheScreen) {
