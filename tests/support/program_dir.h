@@ -6,6 +6,13 @@
 
 #include "core/file_names.h"
 
+// A game name with the native separator, relative to its program folder.
+inline std::string nativeGameName(std::string gameName) {
+  for (char& c : gameName)
+    if (c == '\\') c = '/';
+  return gameName;
+}
+
 class TempProgramDir {
  public:
   TempProgramDir();

@@ -7,12 +7,7 @@
 #include <iterator>
 #include <string>
 
-// A game name with the native separator, relative to its program folder.
-inline std::string nativeGameName(std::string gameName) {
-  for (char& c : gameName)
-    if (c == '\\') c = '/';
-  return gameName;
-}
+#include "support/program_dir.h"
 
 inline std::string shippedPath(const std::string& gameName) {
   return std::string(KX_SOURCE_DIR) + "/data/" + nativeGameName(gameName);
