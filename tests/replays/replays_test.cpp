@@ -195,7 +195,8 @@ class RecordThenVerify : public ::testing::Test {
     headless::setTicks(777);
     headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     if (!startup(*g)) return -1;
-    std::vector<headless::FrameInput> input = {{{28}}, {}, {{28}}, {}};  // NEUES SPIEL
+    std::vector<headless::FrameInput> input = {
+        {{key::kEnter}}, {}, {{key::kEnter}}, {}};  // NEUES SPIEL
     for (int i = 0; i < frames; ++i) input.push_back({{}, (i % 7) - 3, (i % 5) - 2, i % 50 < 30});
     headless::queueInput(input);
     for (int i = 0; i < frames + 4 && !g->quitRequested; ++i) runFrame(*g);
