@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/rules.h"
@@ -19,6 +21,14 @@
 #include "support/program_dir.h"
 
 namespace {
+
+// Where a catalogue cutting its strips through files would put the pieces:
+// files of the player's that loading must neither write nor delete.
+constexpr const char* kPlayersFire = "Feuer.bmp";
+constexpr const char* kPlayersDigits = "Zahl.bmp";
+
+// A sprite number the game never loads, to build the test's pictures in.
+constexpr int kScratch = 9999;
 
 // Every pixel tells where it came from, and none is black (transparent).
 std::uint32_t origin(int x, int y) {
@@ -31,14 +41,14 @@ class Catalogue : public ::testing::Test {
 
   // Writes a w x h BMP whose pixels say their own position.
   void writeOriginBmp(const std::string& name, int w, int h) {
-    headless::makeSprite(9999, w, h, 0);
+    headless::makeSprite(kScratch, w, h, 0);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) headless::setSpritePixel(9999, x, y, origin(x, y));
-    ASSERT_TRUE(platform::saveSprite(9999, name));
+      for (int x = 0; x < w; ++x) headless::setSpritePixel(kScratch, x, y, origin(x, y));
+    ASSERT_TRUE(platform::saveSprite(kScratch, name));
   }
   void writePlainBmp(const std::string& name, int w, int h) {
-    headless::makeSprite(9999, w, h, 0x808080);
-    ASSERT_TRUE(platform::saveSprite(9999, name));
+    headless::makeSprite(kScratch, w, h, 0x808080);
+    ASSERT_TRUE(platform::saveSprite(kScratch, name));
   }
   // Loads from the folder only: nothing built in memory survives.
   void load() {
@@ -59,10 +69,10 @@ class Catalogue : public ::testing::Test {
 };
 
 TEST_F(Catalogue, FireFramesAreTheSquaresOfTheirStripFromTheTop) {
-  writeOriginBmp("BMP\\Feuer1.bmp", 32, 160);
+  writeOriginBmp(file::firePicture(1), 32, 160);
   load();
   for (int f = 0; f < 5; ++f) {
-    const int n = 3010 + f;
+    const int n = assets::fireStrip(1) + f;
     ASSERT_TRUE(platform::hasSprite(n)) << n;
     ASSERT_EQ(platform::spriteWidth(n), 32) << n;
     ASSERT_EQ(platform::spriteHeight(n), 32) << n;
@@ -76,17 +86,18 @@ TEST_F(Catalogue, FireFramesAreTheSquaresOfTheirStripFromTheTop) {
 }
 
 TEST_F(Catalogue, DigitGlyphsAreTheCellsOfTheirRow) {
-  writeOriginBmp("BMP\\Zahlen.bmp", 40, 496);
+  writeOriginBmp(file::kDigitPicture, 40, 496);
   load();
   for (int i = 0; i <= 30; ++i) {
-    for (int n : {5000 + i, 5100 + i}) {
+    for (int n : {sprite::kBrightDigits + i, sprite::kDigits + i}) {
       ASSERT_EQ(platform::spriteWidth(n), 20) << n;
       ASSERT_EQ(platform::spriteHeight(n), 16) << n;
       EXPECT_EQ(quadBox(n), std::make_pair(20, 16)) << n;
     }
     const int cellX[2] = {0, 20};
+    const int layer[2] = {sprite::kBrightDigits, sprite::kDigits};
     for (int side = 0; side < 2; ++side) {
-      const int n = 5000 + 100 * side + i;
+      const int n = layer[side] + i;
       EXPECT_EQ(headless::spritePixel(n, 0, 0), origin(cellX[side], 16 * i)) << n;
       EXPECT_EQ(headless::spritePixel(n, 19, 15), origin(cellX[side] + 19, 16 * i + 15)) << n;
     }
@@ -94,8 +105,8 @@ TEST_F(Catalogue, DigitGlyphsAreTheCellsOfTheirRow) {
   // Row 17 in full: x 0..19 and 20..39, y 272..287.
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 20; ++x) {
-      ASSERT_EQ(headless::spritePixel(5017, x, y), origin(x, 272 + y));
-      ASSERT_EQ(headless::spritePixel(5117, x, y), origin(20 + x, 272 + y));
+      ASSERT_EQ(headless::spritePixel(sprite::kBrightDigits + 17, x, y), origin(x, 272 + y));
+      ASSERT_EQ(headless::spritePixel(sprite::kDigits + 17, x, y), origin(20 + x, 272 + y));
     }
 }
 
@@ -104,54 +115,59 @@ TEST_F(Catalogue, CuttingLeavesThePlayersFilesAloneAndWritesNone) {
     bool playerHasFiles;
   };
   for (const Case c : {Case{false}, Case{true}}) {
-    writeOriginBmp("BMP\\Feuer1.bmp", 32, 160);
-    writeOriginBmp("BMP\\Zahlen.bmp", 40, 496);
+    writeOriginBmp(file::firePicture(1), 32, 160);
+    writeOriginBmp(file::kDigitPicture, 40, 496);
     if (c.playerHasFiles) {
-      dir.write("Feuer.bmp", "my own picture");
-      dir.write("Zahl.bmp", "another one");
+      dir.write(kPlayersFire, "my own picture");
+      dir.write(kPlayersDigits, "another one");
     } else {
-      platform::deleteFile("Feuer.bmp");
-      platform::deleteFile("Zahl.bmp");
+      platform::deleteFile(kPlayersFire);
+      platform::deleteFile(kPlayersDigits);
     }
     load();
-    ASSERT_TRUE(platform::hasSprite(3010));
-    ASSERT_TRUE(platform::hasSprite(5117));
+    ASSERT_TRUE(platform::hasSprite(assets::fireStrip(1)));
+    ASSERT_TRUE(platform::hasSprite(sprite::kDigits + 17));
     if (c.playerHasFiles) {
-      EXPECT_EQ(dir.read("Feuer.bmp"), "my own picture");
-      EXPECT_EQ(dir.read("Zahl.bmp"), "another one");
+      EXPECT_EQ(dir.read(kPlayersFire), "my own picture");
+      EXPECT_EQ(dir.read(kPlayersDigits), "another one");
     } else {
-      EXPECT_FALSE(dir.exists("Feuer.bmp"));
-      EXPECT_FALSE(dir.exists("Zahl.bmp"));
+      EXPECT_FALSE(dir.exists(kPlayersFire));
+      EXPECT_FALSE(dir.exists(kPlayersDigits));
     }
   }
 }
 
 TEST_F(Catalogue, MissingFilesLeaveTheirNumbersEmptyAndLoadingGoesOn) {
-  writeOriginBmp("BMP\\Feuer1.bmp", 32, 160);
-  writePlainBmp("BMP\\Feuer3.bmp", 32, 160);
-  writePlainBmp("BMP\\Bonus1.bmp", 32, 32);
-  writePlainBmp("BMP\\_Schiff.bmp", 64, 64);
-  dir.write("BMP\\Objekt1a.bmp", "BM damaged");
-  dir.write("WAV\\druck.wav", "RIFF");
+  writeOriginBmp(file::firePicture(1), 32, 160);
+  writePlainBmp(file::firePicture(3), 32, 160);
+  writePlainBmp(file::kShieldBonusPicture, 32, 32);
+  writePlainBmp(file::kShipPicture, 64, 64);
+  dir.write(file::kAsteroidPicture, "BM damaged");
+  dir.write(file::kClickSound, "RIFF");
   ::testing::internal::CaptureStderr();
   load();
   const std::string said = ::testing::internal::GetCapturedStderr();
   // One line for each file that did not load, saying whether it was there.
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), (76 - 4) + (19 - 1)) << said;
   for (const std::string& line :
-       {dir.native("BMP\\Objekt1a.bmp") + " not loaded: not a file the game can use\n",
-        dir.native("BMP\\Feuer2.bmp") + " not loaded: missing\n",
-        dir.native("WAV\\Explo.wav") + " not loaded: missing\n"})
+       {dir.native(file::kAsteroidPicture) + " not loaded: not a file the game can use\n",
+        dir.native(file::firePicture(2)) + " not loaded: missing\n",
+        dir.native(file::kExplosionSound) + " not loaded: missing\n"})
     EXPECT_NE(said.find("keldorax: " + line), std::string::npos) << line;
-  EXPECT_EQ(said.find("Bonus1.bmp"), std::string::npos);
+  EXPECT_EQ(said.find(dir.native(file::kShieldBonusPicture)), std::string::npos);
   struct Case {
     int number;
     bool loaded;
   };
   const Case cases[] = {
-      {3010, true},  {3014, true},  {3020, false}, {3024, false}, {3030, true},
-      {4001, true},  {1, true},     {2011, false}, {123, false},  {543, false},
-      {5000, false}, {5130, false}, {0, false},    {51, false},   {4110, false},
+      {assets::fireStrip(1), true},   {assets::fireStrip(1) + 4, true},
+      {assets::fireStrip(2), false},  {assets::fireStrip(2) + 4, false},
+      {assets::fireStrip(3), true},   {kind::kShieldBonus, true},
+      {sprite::kShip, true},          {kind::kAsteroid, false},
+      {sprite::kFont, false},         {sprite::kDigitStrip, false},
+      {sprite::kBrightDigits, false}, {sprite::kDigits + 30, false},
+      {sprite::kBlack, false},        {sprite::kMenuSparkle, false},
+      {sprite::kRingShot, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::hasSprite(c.number), c.loaded) << c.number;
@@ -159,10 +175,11 @@ TEST_F(Catalogue, MissingFilesLeaveTheirNumbersEmptyAndLoadingGoesOn) {
   }
   // Clips: only the one file there is answers.
   headless::clearLog();
-  for (int n : {1, 15, 103, 105, 201, 500}) platform::playClip(n);
+  for (int n : {1, 15, clip::kGunFire, clip::kTwinGunFire, clip::kExplosion, clip::kClick})
+    platform::playClip(n);
   const auto clips = headless::entries(headless::Kind::Clip);
   ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0].number, 500);
+  EXPECT_EQ(clips[0].number, clip::kClick);
   EXPECT_EQ(g.keyTable.size(), 46u);
 }
 
@@ -173,12 +190,24 @@ TEST_F(Catalogue, TheGeneratedProgramFolderFillsEveryNumber) {
     int first, last, step, w, h;  // w, h 0: any size
   };
   const Range ranges[] = {
-      {0, 1, 1, 0, 0},        {11, 51, 10, 0, 0},      {123, 123, 1, 0, 0},
-      {543, 543, 1, 40, 496}, {654, 654, 1, 0, 0},     {1001, 1009, 1, 0, 0},
-      {1101, 1101, 1, 0, 0},  {2011, 2012, 1, 0, 0},   {2021, 2121, 10, 0, 0},
-      {2131, 2132, 1, 0, 0},  {4001, 4004, 1, 0, 0},   {4011, 4012, 1, 0, 0},
-      {4020, 4024, 1, 0, 0},  {4030, 4034, 1, 0, 0},   {4060, 4064, 1, 0, 0},
-      {4110, 4114, 1, 0, 0},  {5000, 5030, 1, 20, 16}, {5100, 5130, 1, 20, 16},
+      {sprite::kBlack, sprite::kShip, 1, 0, 0},
+      {sprite::kOrangeSparks, sprite::kMenuSparkle, 10, 0, 0},
+      {sprite::kFont, sprite::kFont, 1, 0, 0},
+      {sprite::kDigitStrip, sprite::kDigitStrip, 1, 40, 496},
+      {sprite::kPointer, sprite::kPointer, 1, 0, 0},
+      {sprite::kFirstStar, sprite::kLastStar, 1, 0, 0},
+      {sprite::kNebula, sprite::kNebula, 1, 0, 0},
+      {kind::kAsteroid, kind::kAsteroidB, 1, 0, 0},
+      {kind::kSingleGun, kind::kSphere, 10, 0, 0},
+      {kind::kLargeAsteroid, kind::kSmallAsteroid, 1, 0, 0},
+      {kind::kShieldBonus, kind::kRingBombBonus, 1, 0, 0},
+      {sprite::kCardRateFace, sprite::kCardSpreadFace, 1, 0, 0},
+      {sprite::kGunShot, sprite::kGunShot + 4, 1, 0, 0},
+      {sprite::kTwinGunShot, sprite::kTwinGunShot + 4, 1, 0, 0},
+      {sprite::kShrapnel, sprite::kShrapnel + 4, 1, 0, 0},
+      {sprite::kRingShot, sprite::kRingShot + 4, 1, 0, 0},
+      {sprite::kBrightDigits, sprite::kBrightDigits + 30, 1, 20, 16},
+      {sprite::kDigits, sprite::kDigits + 30, 1, 20, 16},
   };
   for (const Range& r : ranges)
     for (int n = r.first; n <= r.last; n += r.step) {
@@ -189,19 +218,20 @@ TEST_F(Catalogue, TheGeneratedProgramFolderFillsEveryNumber) {
         EXPECT_EQ(platform::spriteHeight(n), r.h) << n;
       }
     }
-  for (int k = 1; k <= 15; ++k)
-    for (int f = 0; f < 5; ++f) {
-      const int n = 3000 + 10 * k + f;
+  for (int k = 1; k <= assets::kWeaponLevels; ++k)
+    for (int f = 0; f < assets::kShotFrames; ++f) {
+      const int n = assets::fireStrip(k) + f;
       ASSERT_TRUE(platform::hasSprite(n)) << n;
       EXPECT_EQ(platform::spriteWidth(n), 32) << n;
       EXPECT_EQ(platform::spriteHeight(n), 32) << n;
     }
-  EXPECT_GE(platform::spriteWidth(123), 480);
-  EXPECT_GE(platform::spriteHeight(123), 90);
+  EXPECT_GE(platform::spriteWidth(sprite::kFont), 480);
+  EXPECT_GE(platform::spriteHeight(sprite::kFont), 90);
   headless::clearLog();
   std::vector<int> clips;
-  for (int n = 1; n <= 15; ++n) clips.push_back(n);
-  for (int n : {103, 105, 201, 500}) clips.push_back(n);
+  for (int n = 1; n <= assets::kWeaponLevels; ++n) clips.push_back(n);
+  for (int n : {clip::kGunFire, clip::kTwinGunFire, clip::kExplosion, clip::kClick})
+    clips.push_back(n);
   for (int n : clips) platform::playClip(n);
   EXPECT_EQ(headless::entries(headless::Kind::Clip).size(), clips.size());
 }

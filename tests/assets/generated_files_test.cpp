@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/asset_files.h"
+#include "core/file_names.h"
 #include "core/kinds.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(GeneratedFiles, EveryBitmapIsAnUncompressed24BitBmpWithABlackBackground) {
   for (const std::string& name : names) {
     const Bmp b = readBmp(name);
     ASSERT_TRUE(b.ok) << name << ": " << b.why;
-    if (name == "BMP\\schwarz.bmp") continue;
+    if (name == file::kBlackPicture) continue;
     // Black is the transparent colour: anything else in a corner would draw
     // a visible box around the picture.
     for (auto [x, y] : {std::pair{0, 0}, {b.w - 1, 0}, {0, b.h - 1}, {b.w - 1, b.h - 1}})
@@ -111,10 +112,10 @@ TEST(GeneratedFiles, SheetsAndStripsHaveTheirCellLayout) {
     int w, h;
     bool atLeast;
   };
-  std::vector<Case> cases = {{"BMP\\Zahlen.bmp", 40, 496, false},
-                             {"BMP\\Schrift2.bmp", 480, 90, true}};
-  for (int k = 1; k <= 15; ++k)
-    cases.push_back({"BMP\\Feuer" + std::to_string(k) + ".bmp", 32, 160, false});
+  std::vector<Case> cases = {{file::kDigitPicture, 40, 496, false},
+                             {file::kFontPicture, 480, 90, true}};
+  for (int k = 1; k <= assets::kWeaponLevels; ++k)
+    cases.push_back({file::firePicture(k), 32, 160, false});
   for (const Case& c : cases) {
     const Bmp b = readBmp(c.name);
     ASSERT_TRUE(b.ok) << c.name << ": " << b.why;
@@ -129,7 +130,7 @@ TEST(GeneratedFiles, SheetsAndStripsHaveTheirCellLayout) {
 }
 
 TEST(GeneratedFiles, TheDimmerIsNearBlackButNeverTransparent) {
-  const Bmp b = readBmp("BMP\\schwarz.bmp");
+  const Bmp b = readBmp(file::kBlackPicture);
   ASSERT_TRUE(b.ok) << b.why;
   for (std::uint32_t c : b.px) {
     ASSERT_NE(c, 0u);
@@ -138,7 +139,7 @@ TEST(GeneratedFiles, TheDimmerIsNearBlackButNeverTransparent) {
 }
 
 TEST(GeneratedFiles, FontSheetHasAGlyphInEveryCellButTheBlank) {
-  const Bmp b = readBmp("BMP\\Schrift2.bmp");
+  const Bmp b = readBmp(file::kFontPicture);
   ASSERT_TRUE(b.ok) << b.why;
   for (int code = 40; code <= 99; ++code) {
     const int cell = code - 40, cx = (cell % 20) * 24, cy = (cell / 20) * 30;
@@ -152,7 +153,7 @@ TEST(GeneratedFiles, FontSheetHasAGlyphInEveryCellButTheBlank) {
 // Headings are underlined with a row of "_" glyphs; each must reach both
 // edges of its cell, or the rule falls apart into dashes.
 TEST(GeneratedFiles, TheUnderscoreSpansItsWholeCell) {
-  const Bmp b = readBmp("BMP\\Schrift2.bmp");
+  const Bmp b = readBmp(file::kFontPicture);
   ASSERT_TRUE(b.ok) << b.why;
   const int cell = '_' - 40, cx = (cell % 20) * 24, cy = (cell / 20) * 30;
   EXPECT_GT(ink(b, cx, cy, 1, 30), 0) << "first column";
@@ -160,7 +161,7 @@ TEST(GeneratedFiles, TheUnderscoreSpansItsWholeCell) {
 }
 
 TEST(GeneratedFiles, DigitSheetRowsHoldTwoLayersTheLeftOneBrighter) {
-  const Bmp b = readBmp("BMP\\Zahlen.bmp");
+  const Bmp b = readBmp(file::kDigitPicture);
   ASSERT_TRUE(b.ok) << b.why;
   for (int i = 0; i <= 30; ++i) {
     EXPECT_GT(ink(b, 0, 16 * i, 20, 16), 10) << "row " << i;
@@ -187,16 +188,16 @@ TEST(GeneratedFiles, PicturesTurnedToAHeadingPointUp) {
     }
     return widest;
   };
-  for (const std::string name :
-       {"BMP\\_Schiff.bmp", "BMP\\Objekt2a.bmp", "BMP\\Objekt8a.bmp", "BMP\\Objekt5a.bmp"}) {
+  for (const std::string name : {file::kShipPicture, file::kSingleGunPicture,
+                                 file::kHomingShipPicture, file::kAimerPicture}) {
     const Bmp b = readBmp(name);
     ASSERT_TRUE(b.ok) << name << ": " << b.why;
     int top = 0;
     while (top < b.h && ink(b, 0, top, b.w, 1) == 0) ++top;
     EXPECT_LT(rowWidth(b, top, top + b.h / 8) * 3, rowWidth(b, 0, b.h)) << name;
   }
-  for (int k = 1; k <= 15; ++k) {
-    const Bmp b = readBmp("BMP\\Feuer" + std::to_string(k) + ".bmp");
+  for (int k = 1; k <= assets::kWeaponLevels; ++k) {
+    const Bmp b = readBmp(file::firePicture(k));
     ASSERT_TRUE(b.ok);
     // The flying bolt is taller than wide.
     int top = 32, bottom = -1;
@@ -299,8 +300,9 @@ TEST(GeneratedFiles, FadingPiecesShrinkAndDimBehindTheHead) {
 // A bonus is a letter (or a sign) on a disc; it must read at a glance over
 // black and over a cloud: the disc bright, the sign on it dark.
 TEST(GeneratedFiles, BonusSignsAreDarkOnABrightDisc) {
-  for (const std::string name : {"BMP\\Bonus1.bmp", "BMP\\Bonus2.bmp", "BMP\\Bonus3.bmp",
-                                 "BMP\\Bonus4.bmp", "BMP\\Bonus5a.bmp", "BMP\\Bonus5b.bmp"}) {
+  for (const std::string name :
+       {file::kShieldBonusPicture, file::kWeaponBonusPicture, file::kPointsBonusPicture,
+        file::kRingBombBonusPicture, file::kCardRateFacePicture, file::kCardSpreadFacePicture}) {
     const Bmp b = readBmp(name);
     ASSERT_TRUE(b.ok) << name << ": " << b.why;
     int bright = 0, dark = 0, inside = 0;

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/asset_files.h"
 #include "assets/catalogue.h"
 #include "assets/text.h"
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -72,27 +75,44 @@ TEST_F(SdlCatalogue, EveryNumberLoadsAndFindsRoomInTheAtlas) {
   struct Range {
     int first, last, step;
   };
-  const Range ranges[] = {{0, 1, 1},        {11, 51, 10},    {123, 123, 1},   {543, 543, 1},
-                          {654, 654, 1},    {1001, 1009, 1}, {1101, 1101, 1}, {2011, 2012, 1},
-                          {2021, 2121, 10}, {2131, 2132, 1}, {3010, 3154, 1}, {4001, 4004, 1},
-                          {4011, 4012, 1},  {4020, 4024, 1}, {4030, 4034, 1}, {4060, 4064, 1},
-                          {4110, 4114, 1},  {5000, 5030, 1}, {5100, 5130, 1}};
+  const int firstFire = assets::fireStrip(1);
+  const int lastFire = assets::fireStrip(assets::kWeaponLevels) + assets::kShotFrames - 1;
+  const Range ranges[] = {{sprite::kBlack, sprite::kShip, 1},
+                          {sprite::kOrangeSparks, sprite::kMenuSparkle, 10},
+                          {sprite::kFont, sprite::kFont, 1},
+                          {sprite::kDigitStrip, sprite::kDigitStrip, 1},
+                          {sprite::kPointer, sprite::kPointer, 1},
+                          {sprite::kFirstStar, sprite::kLastStar, 1},
+                          {sprite::kNebula, sprite::kNebula, 1},
+                          {kind::kAsteroid, kind::kAsteroidB, 1},
+                          {kind::kSingleGun, kind::kSphere, 10},
+                          {kind::kLargeAsteroid, kind::kSmallAsteroid, 1},
+                          {firstFire, lastFire, 1},
+                          {kind::kShieldBonus, kind::kRingBombBonus, 1},
+                          {sprite::kCardRateFace, sprite::kCardSpreadFace, 1},
+                          {sprite::kGunShot, sprite::kGunShot + 4, 1},
+                          {sprite::kTwinGunShot, sprite::kTwinGunShot + 4, 1},
+                          {sprite::kShrapnel, sprite::kShrapnel + 4, 1},
+                          {sprite::kRingShot, sprite::kRingShot + 4, 1},
+                          {sprite::kBrightDigits, sprite::kBrightDigits + 30, 1},
+                          {sprite::kDigits, sprite::kDigits + 30, 1}};
   for (const Range& r : ranges)
     for (int n = r.first; n <= r.last; n += r.step) {
-      if (n >= 3010 && n <= 3154 && n % 10 > 4) continue;
+      if (n >= firstFire && n <= lastFire && n % 10 >= assets::kShotFrames) continue;
       ASSERT_TRUE(platform::hasSprite(n)) << n;
       SDL_Texture* texture = nullptr;
       SDL_Rect slot{};
       EXPECT_TRUE(platform::sdl::atlasSlot(n, &texture, &slot)) << n;
     }
-  for (int n : {1, 15, 103, 105, 201, 500}) EXPECT_GE(platform::sdl::channelOfClip(n), 0) << n;
+  for (int n : {1, 15, clip::kGunFire, clip::kTwinGunFire, clip::kExplosion, clip::kClick})
+    EXPECT_GE(platform::sdl::channelOfClip(n), 0) << n;
 }
 
 TEST_F(SdlCatalogue, TextLandsCellForCellWithBlackLeftOut) {
   // Over grey, so the colour key shows: black in the sheet must leave it.
   fillScreen(0x40);
   drawText(g_, "ZURÜCK"_cp, 512, 300, TextStyle::Centred);
-  const FilePicture sheet("BMP\\Schrift2.bmp");
+  const FilePicture sheet(file::kFontPicture);
   ASSERT_NE(sheet.s, nullptr);
   const std::string text = "ZURÜCK"_cp;
   for (int i = 0; i < 6; ++i) {
@@ -127,11 +147,11 @@ TEST_F(SdlCatalogue, TheDimmerHalvesWhatIsBehindIt) {
 }
 
 TEST_F(SdlCatalogue, PopupDigitsShowTheirCells) {
-  const FilePicture digits("BMP\\Zahlen.bmp");
+  const FilePicture digits(file::kDigitPicture);
   ASSERT_NE(digits.s, nullptr);
   platform::beginBatch();
-  platform::drawQuad(5117, 100, 100, 255);
-  platform::drawQuad(5017, 200, 100, 255);
+  platform::drawQuad(sprite::kDigits + 17, 100, 100, 255);
+  platform::drawQuad(sprite::kBrightDigits + 17, 200, 100, 255);
   platform::endBatch();
   int matched = 0, inked = 0;
   for (int y = 0; y < 16; ++y)

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/headless/headless.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -19,19 +21,13 @@ struct Glyph {
 
 class DrawText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    headless::reset();
-    headless::makeSprite(123, 480, 90, 0xFFFFFF);
-    g.textScale = 1.0f;
-    g.screenW = 1024;
-    g.screenH = 768;
-  }
+  void SetUp() override { screen_text::setUpTextScreen(g); }
   std::vector<Glyph> draw(const std::string& text, int x, int y, TextStyle style) {
     headless::clearLog();
     drawText(g, text, x, y, style);
     std::vector<Glyph> out;
     for (const auto& e : headless::entries(headless::Kind::Copy)) {
-      EXPECT_EQ(e.number, 123);
+      EXPECT_EQ(e.number, sprite::kFont);
       EXPECT_TRUE(e.keyed);
       EXPECT_EQ(e.w, 24);
       EXPECT_EQ(e.h, 30);
@@ -161,8 +157,8 @@ TEST_F(DrawText, WithoutAFontSheetNothingIsDrawn) {
 
 TEST_F(DrawText, KeyedCopiesLeaveTheBackgroundOfACellAlone) {
   // Black in the sheet is transparent: a glyph over a white cell corner.
-  headless::makeSprite(123, 480, 90, 0);
-  headless::setSpritePixel(123, 120 + 3, 30 + 4, 0x123456);  // a dot in the "A" cell
+  headless::makeSprite(sprite::kFont, 480, 90, 0);
+  headless::setSpritePixel(sprite::kFont, 120 + 3, 30 + 4, 0x123456);  // a dot in the "A" cell
   drawText(g, "A", 200, 300, TextStyle::Left);
   EXPECT_EQ(headless::screenPixel(203, 304), 0x123456u);
   EXPECT_EQ(headless::screenPixel(200, 300), 0u);

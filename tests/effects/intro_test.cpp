@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-constexpr int kEsc = 1;
+constexpr int kEsc = key::kEscape;
 
 class Intro : public ::testing::Test {
  protected:

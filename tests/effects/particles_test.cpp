@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -29,7 +30,7 @@ TEST(ParticlePass, MovesInItsOwnDirectionConventionWhilePlaying) {
   const Case cases[] = {{0, 0, 3}, {90, 3, 0}, {180, 0, -3}, {270, -3, 0}};
   for (const Case& c : cases) {
     GameState g = worldState();
-    AddParticle(g, 11, 10, 500, 400, 30, c.angle, 200);
+    AddParticle(g, sprite::kOrangeSparks, 10, 500, 400, 30, c.angle, 200);
     runParticlePass(g, Sparks::Flying);
     const Particle& p = g.particleList.front();
     EXPECT_NEAR(p.x, 500 + c.dx, 1e-4) << c.angle;
@@ -41,7 +42,7 @@ TEST(ParticlePass, MovesInItsOwnDirectionConventionWhilePlaying) {
 
 TEST(ParticlePass, HangsInPlaceAndBurnsDownSlowlyBehindTheMenu) {
   GameState g = worldState();
-  AddParticle(g, 51, 10, 500, 400, 30, 90, 200);
+  AddParticle(g, sprite::kMenuSparkle, 10, 500, 400, 30, 90, 200);
   for (int frame = 1; frame <= 10; ++frame) {
     runParticlePass(g, Sparks::Hanging);
     EXPECT_EQ(g.particleList.front().alpha, 200 - frame);
@@ -68,10 +69,10 @@ TEST(ParticleWalk, EachStyleMovesBurnsAndShinesItsOwnWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.sparks));
     GameState g = worldState();
-    makeQuads({11});
-    AddParticle(g, 11, 10, 100, 100, 100, 90, 200);
+    makeQuads({sprite::kOrangeSparks});
+    AddParticle(g, sprite::kOrangeSparks, 10, 100, 100, 100, 90, 200);
     runParticles(g, c.sparks);
-    std::vector<headless::LogEntry> q = quadsOf(11);
+    std::vector<headless::LogEntry> q = quadsOf(sprite::kOrangeSparks);
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].x, c.x);
     EXPECT_EQ(q[0].y, c.y);
@@ -97,23 +98,23 @@ TEST(ParticlePass, IsDrawnOnceMoreInThePassThatTakesItBelowItsBounds) {
   };
   for (const Case& c : cases) {
     GameState g = worldState();
-    makeQuads({11});
-    AddParticle(g, 11, c.size, 500, 400, 0, 0, c.alpha);
+    makeQuads({sprite::kOrangeSparks});
+    AddParticle(g, sprite::kOrangeSparks, c.size, 500, 400, 0, 0, c.alpha);
     runParticlePass(g, c.inGame == 1 ? Sparks::Flying : Sparks::Hanging);
     EXPECT_EQ(g.particleList.count(), c.stays ? 1u : 0u)
         << "inGame " << c.inGame << " size " << c.size << " alpha " << c.alpha;
-    EXPECT_EQ(quadsOf(11).size(), 1u);
+    EXPECT_EQ(quadsOf(sprite::kOrangeSparks).size(), 1u);
   }
 }
 
 TEST(ParticlePass, EachParticleKeepsItsOwnZoomAndTurnOnASharedQuad) {
   GameState g = worldState();
-  makeQuads({11});
+  makeQuads({sprite::kOrangeSparks});
   g.spinAngle = 40;
-  AddParticle(g, 11, 10, 100, 200, 0, 0, 200);
-  AddParticle(g, 11, 5, 30, 40, 0, 0, 180);
+  AddParticle(g, sprite::kOrangeSparks, 10, 100, 200, 0, 0, 200);
+  AddParticle(g, sprite::kOrangeSparks, 5, 30, 40, 0, 0, 180);
   runParticlePass(g, Sparks::Flying);
-  std::vector<headless::LogEntry> quads = quadsOf(11);
+  std::vector<headless::LogEntry> quads = quadsOf(sprite::kOrangeSparks);
   ASSERT_EQ(quads.size(), 2u);
   // Size 9.6666666: edge 19, corner at 100 - 9.67 and 200 - 9.67.
   EXPECT_EQ(quads[0].w, 19);
@@ -133,8 +134,8 @@ TEST(ParticlePass, EachParticleKeepsItsOwnZoomAndTurnOnASharedQuad) {
 
 TEST(ParticlePass, AddsLightAndRestoresNormalBlendingAfterwards) {
   GameState g = worldState();
-  makeQuads({21});
-  AddParticle(g, 21, 10, 100, 100, 0, 0, 200);
+  makeQuads({sprite::kRedSparks});
+  AddParticle(g, sprite::kRedSparks, 10, 100, 100, 0, 0, 200);
   runParticlePass(g, Sparks::Hanging);
   std::vector<headless::LogEntry> log = headless::log();
   ASSERT_EQ(log.size(), 4u);
@@ -149,11 +150,11 @@ TEST(ParticlePass, AddsLightAndRestoresNormalBlendingAfterwards) {
 
 TEST(ParticlePass, FarOffPositionsFromASaveDoNotOverflowTheTurn) {
   GameState g = worldState();
-  makeQuads({11});
+  makeQuads({sprite::kOrangeSparks});
   g.spinAngle = 358;
-  AddParticle(g, 11, 10, 2'000'000'000, 2'000'000'000, 0, 0, 200);
+  AddParticle(g, sprite::kOrangeSparks, 10, 2'000'000'000, 2'000'000'000, 0, 0, 200);
   runParticlePass(g, Sparks::Hanging);
-  EXPECT_EQ(quadsOf(11).size(), 1u);
+  EXPECT_EQ(quadsOf(sprite::kOrangeSparks).size(), 1u);
 }
 
 struct PopupFrame {
@@ -166,7 +167,8 @@ std::vector<PopupFrame> flyPopup(GameState& g, int frames) {
   for (int frame = 0; frame < frames; ++frame) {
     headless::clearLog();
     runPopupPass(g);
-    std::vector<headless::LogEntry> body = quadsOf(5107), layer = quadsOf(5007);
+    std::vector<headless::LogEntry> body = quadsOf(sprite::kDigits + 7),
+                                    layer = quadsOf(sprite::kBrightDigits + 7);
     if (body.empty()) break;
     EXPECT_EQ(layer.size(), 1u);
     EXPECT_EQ(layer[0].x, body[0].x);
@@ -178,7 +180,7 @@ std::vector<PopupFrame> flyPopup(GameState& g, int frames) {
 
 TEST(PopupPass, RisesFadesLosesItsTopLayerAndLeavesAfter125Frames) {
   GameState g = worldState();
-  makeQuads({5007, 5107});
+  makeQuads({sprite::kBrightDigits + 7, sprite::kDigits + 7});
   AddPopup(g, 7, 100, 300, 250);
   std::vector<PopupFrame> frames = flyPopup(g, 200);
   ASSERT_EQ(frames.size(), 125u);
@@ -200,7 +202,7 @@ TEST(PopupPass, RisesFadesLosesItsTopLayerAndLeavesAfter125Frames) {
 
 TEST(PopupPass, SwaysTenPixelsEachWayOnceEvery40Frames) {
   GameState g = worldState();
-  makeQuads({5007, 5107});
+  makeQuads({sprite::kBrightDigits + 7, sprite::kDigits + 7});
   AddPopup(g, 7, 100, 300, 250);
   std::vector<int> xs;
   for (int frame = 0; frame < 80; ++frame) {

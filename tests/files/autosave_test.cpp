@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "shell/resets.h"
 #include "support/enter_mode.h"
@@ -51,20 +54,20 @@ TEST_F(AutosaveTest, SaveWritesTheExactLayoutWithFloatsRoundedHalfToEven) {
   g.ringBomb = 0;
   g.spread = 3;
   g.fireRate = 4;
-  Star& star = AddStar(g, 1003, 0, 0, 0);
+  Star& star = AddStar(g, sprite::kFirstStar + 2, 0, 0, 0);
   star.x = 100.4f;
   star.y = 200.5f;
   star.depth = 35.5f;
-  WorldObject& a = AddObject(g, 2021, 48, 8, 0, 0, 15, 180, 0, 0, 20, 255, 4);
+  WorldObject& a = AddObject(g, kind::kSingleGun, 48, 8, 0, 0, 15, 180, 0, 0, 20, 255, 4);
   a.x = 640.5f;
   a.y = 77.25f;
   a.rotation = 90.5f;
   a.spin = -1.5f;
-  WorldObject& b = AddObject(g, 2131, 0, 24, 700, 300, 22, 170, 0, 5, 0, 250, 12);
+  WorldObject& b = AddObject(g, kind::kLargeAsteroid, 0, 24, 700, 300, 22, 170, 0, 5, 0, 250, 12);
   b.size = 35.4999f;
   b.rotation = 91.5f;
   b.heading = 359.9f;
-  Particle& p = AddParticle(g, 51, 0, 512, 315, 0, 0, 200);
+  Particle& p = AddParticle(g, sprite::kMenuSparkle, 0, 512, 315, 0, 0, 200);
   p.size = 2.5f;
   AddPopup(g, 9, 10, 10, 250);  // popups are not part of a save
   saveGame(g);
@@ -72,12 +75,12 @@ TEST_F(AutosaveTest, SaveWritesTheExactLayoutWithFloatsRoundedHalfToEven) {
   Bytes want;
   want.line("[autosave]");
   want.ints({10, 37, 195, 3, 1234, 60, 1, 0, 3, 4});
-  want.ints({1, 1003, 100, 200, 36});
-  want.ints({2, 2021, 48, 8, 640, 77, 15, 180, 90, -2, 20, 255, 4});
-  want.ints({2131, 35, 24, 700, 300, 22, 360, 92, 5, 0, 250, 12});
+  want.ints({1, sprite::kFirstStar + 2, 100, 200, 36});
+  want.ints({2, kind::kSingleGun, 48, 8, 640, 77, 15, 180, 90, -2, 20, 255, 4});
+  want.ints({kind::kLargeAsteroid, 35, 24, 700, 300, 22, 360, 92, 5, 0, 250, 12});
   want.ints({0});
   want.ints({1, 51, 2, 512, 315, 0, 0, 200});
-  EXPECT_EQ(dir.read("autosave.txt"), want.s);
+  EXPECT_EQ(dir.read(file::kAutosave), want.s);
 }
 
 TEST_F(AutosaveTest, SaveResetsToTheMenuButLeavesListsAndCardsAlone) {
@@ -95,11 +98,11 @@ TEST_F(AutosaveTest, SaveResetsToTheMenuButLeavesListsAndCardsAlone) {
   enterMode(g, Mode::NameEntry);  // Esc also leaves a name entry
   g.titleCode = 31;
   g.titleTimer = 40;
-  AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
+  AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   saveGame(g);
 
   EXPECT_EQ(g.mode, Mode::Menu);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_FLOAT_EQ(g.speed, 1.0f);
   EXPECT_EQ(g.kmFrame, 99);
@@ -117,21 +120,21 @@ TEST_F(AutosaveTest, SaveResetsToTheMenuButLeavesListsAndCardsAlone) {
 }
 
 TEST_F(AutosaveTest, SaveReplacesTheOldFileWhole) {
-  dir.write("autosave.txt", std::string(5000, 'x'));
+  dir.write(file::kAutosave, std::string(5000, 'x'));
   saveGame(g);
-  std::string saved = dir.read("autosave.txt");
+  std::string saved = dir.read(file::kAutosave);
   EXPECT_EQ(saved.size(), 12u + 40u + 16u);
   EXPECT_EQ(saved.substr(0, 12), "[autosave]\r\n");
 }
 
 TEST_F(AutosaveTest, SaveThatCannotLandStillLeavesTheGame) {
   // A folder where the file should be: the rename over it fails.
-  dir.write("autosave.txt\\keep", "old");
+  dir.write(std::string(file::kAutosave) + "\\keep", "old");
   g.points = 42;
   saveGame(g);
   EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(g.points, 0);
-  EXPECT_EQ(dir.read("autosave.txt\\keep"), "old");
+  EXPECT_EQ(dir.read(std::string(file::kAutosave) + "\\keep"), "old");
 }
 
 TEST_F(AutosaveTest, LoadRestoresHeaderAndEveryListInSavedOrder) {
@@ -145,12 +148,13 @@ TEST_F(AutosaveTest, LoadRestoresHeaderAndEveryListInSavedOrder) {
   g.ringBomb = 1;
   g.spread = 4;
   g.fireRate = 3;
-  for (int i = 0; i < 3; ++i) AddStar(g, 1001 + i, 300 + i, 10 * i, 20 + i);
+  for (int i = 0; i < 3; ++i) AddStar(g, sprite::kFirstStar + i, 300 + i, 10 * i, 20 + i);
+  const int kinds[] = {kind::kAsteroid, kind::kSingleGun, kind::kTwinGun};
   for (int i = 0; i < 3; ++i)
-    AddObject(g, 2011 + 10 * i, 32, 6 + i, 900, 50 * i, 10, 180, i, 1, 0, 255, 2);
-  AddShot(g, 3110, 40, 50, 12, 0, 0, 5, 11, 0);
-  AddShot(g, 3111, 28, 50, 12, 0, 2, 5, 11, 0);
-  AddParticle(g, 21, 4, 5, 6, 7, 8, 9);
+    AddObject(g, kinds[i], 32, 6 + i, 900, 50 * i, 10, 180, i, 1, 0, 255, 2);
+  AddShot(g, assets::fireStrip(11), 40, 50, 12, 0, 0, 5, 11, 0);
+  AddShot(g, assets::fireStrip(11) + 1, 28, 50, 12, 0, 2, 5, 11, 0);
+  AddParticle(g, sprite::kRedSparks, 4, 5, 6, 7, 8, 9);
   GameState before = g;
   saveGame(g);
 
@@ -241,7 +245,7 @@ TEST_F(AutosaveTest, LoadSkipsAnyFirstLineUpToItsEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir.write("autosave.txt", c.firstLine + body);
+    dir.write(file::kAutosave, c.firstLine + body);
     GameState s = playingState();
     loadGame(s);
     EXPECT_EQ(s.kmFrame, 7);
@@ -249,7 +253,7 @@ TEST_F(AutosaveTest, LoadSkipsAnyFirstLineUpToItsEnd) {
     EXPECT_EQ(s.points, 4321);
     EXPECT_EQ(s.fireRate, 2);
     ASSERT_EQ(s.starList.count(), 1u);
-    EXPECT_EQ(s.starList.front().sprite, 1002);
+    EXPECT_EQ(s.starList.front().sprite, sprite::kFirstStar + 1);
     EXPECT_FLOAT_EQ(s.starList.front().depth, 33.0f);
     EXPECT_TRUE(s.objectList.empty());
   }
@@ -260,8 +264,8 @@ Bytes validSave() {
   Bytes b;
   b.line("[autosave]");
   b.ints({1, 50, 300, 4, 999, 80, 0, 1, 3, 3});
-  b.ints({2, 1001, 10, 20, 30, 1002, 11, 21, 31});
-  b.ints({1, 2011, 40, 6, 500, 400, 10, 180, 0, 0, 0, 255, 2});
+  b.ints({2, sprite::kFirstStar, 10, 20, 30, sprite::kFirstStar + 1, 11, 21, 31});
+  b.ints({1, kind::kAsteroid, 40, 6, 500, 400, 10, 180, 0, 0, 0, 255, 2});
   b.ints({0});
   b.ints({1, 11, 3, 100, 100, 5, 90, 255});
   return b;
@@ -298,7 +302,7 @@ TEST_F(AutosaveTest, DamagedFilesRestoreWhatIsWholeAndNothingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    dir.write("autosave.txt", c.bytes);
+    dir.write(file::kAutosave, c.bytes);
     GameState s = playingState();
     loadGame(s);
     EXPECT_EQ(s.km, c.km);
@@ -307,10 +311,10 @@ TEST_F(AutosaveTest, DamagedFilesRestoreWhatIsWholeAndNothingElse) {
     EXPECT_EQ(s.shotList.count(), c.shots);
     EXPECT_EQ(s.particleList.count(), c.particles);
     if (c.stars > 0) {
-      EXPECT_EQ(s.starList.front().sprite, 1001);
+      EXPECT_EQ(s.starList.front().sprite, sprite::kFirstStar);
     }
     if (c.objects > 0) {
-      EXPECT_EQ(s.objectList.front().kind, 2011);
+      EXPECT_EQ(s.objectList.front().kind, kind::kAsteroid);
     }
   }
 }
@@ -320,7 +324,7 @@ TEST_F(AutosaveTest, HugeCountReadsNoMoreRecordsThanTheFileHolds) {
   b.line("[autosave]");
   b.ints({1, 50, 300, 4, 999, 80, 0, 1, 3, 3, INT_MAX});
   b.s += std::string(16 * 5 + 7, '\1');
-  dir.write("autosave.txt", b.s);
+  dir.write(file::kAutosave, b.s);
   loadGame(g);
   EXPECT_EQ(g.starList.count(), 5u);
   EXPECT_TRUE(g.objectList.empty());
@@ -336,7 +340,7 @@ TEST_F(AutosaveTest, KmFrameAtOrBeyondTheKilometreIsPulledBackSoTheJourneyGoesOn
     Bytes b;
     b.line("[autosave]");
     b.ints({1, c.saved, 300, 4, 0, 80, 0, 0, 2, 2, 0, 0, 0, 0});
-    dir.write("autosave.txt", b.s);
+    dir.write(file::kAutosave, b.s);
     GameState s = playingState();
     loadGame(s);
     EXPECT_EQ(s.kmFrame, c.restored);
@@ -359,8 +363,8 @@ TEST_F(AutosaveTest, OutlandishSpeedAndOpacityAreBroughtIntoRange) {
     Bytes b;
     b.line("[autosave]");
     b.ints({c.speed, 50, 300, 4, 0, 80, 0, 0, 2, 2});
-    b.ints({0, 1, 2011, 40, 6, 500, 300, 20, 180, 0, 0, 0, c.alpha, 2, 0, 0});
-    dir.write("autosave.txt", b.s);
+    b.ints({0, 1, kind::kAsteroid, 40, 6, 500, 300, 20, 180, 0, 0, 0, c.alpha, 2, 0, 0});
+    dir.write(file::kAutosave, b.s);
     GameState s = playingState();
     loadGame(s);
     EXPECT_EQ(s.speed, c.restoredSpeed);

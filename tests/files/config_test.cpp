@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "support/program_dir.h"
+#include "support/shipped_files.h"
 
 namespace {
 
-const char* const kFile = "TXT\\konfig.txt";
+const char* const kFile = file::kConfig;
 
 // A configuration line in the fixed columns: label to column 38, "| ",
 // the five-character value field, a blank, then the default for the reader.
@@ -44,11 +44,6 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
   std::string s;
   for (const std::string& l : lines) s += l + end;
   return s;
-}
-
-std::string shippedConfig() {
-  std::ifstream in(KX_SOURCE_DIR "/data/TXT/konfig.txt", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ConfigFile : public ::testing::Test {
@@ -127,7 +122,7 @@ TEST_F(ConfigFile, LoneLineFeedsReadLikeCrLf) {
 }
 
 TEST_F(ConfigFile, TheShippedFileHoldsPlayableValues) {
-  dir.write(kFile, shippedConfig());
+  dir.write(kFile, readShipped(file::kConfig));
   readConfig(g);
   EXPECT_EQ(g.framesPerKm, 100);
   EXPECT_EQ(g.actionOdds, 20);

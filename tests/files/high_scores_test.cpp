@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/rules.h"
 #include "platform/headless/headless.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::string kTable = "TXT\\HS.txt";
+const std::string kTable = file::kHighScores;
 
 // One table line as the game writes it: name 20, score 10, distance 5.
 std::string row(const std::string& name, const std::string& score, const std::string& km) {
@@ -128,26 +129,26 @@ TEST_F(HighScores, AMissingTableIsShownEmptyAndCreated) {
 }
 
 TEST_F(HighScores, CommitEndsTheSavedGameAndLeavesNoCopyBehind) {
-  dir.write("autosave.txt", "1\r\n");
-  dir.write("TXT\\_HS.txt", row("OLD", "999", "1") + "\r\n");
+  dir.write(file::kAutosave, "1\r\n");
+  dir.write(file::kOldHighScoreCopy, row("OLD", "999", "1") + "\r\n");
   commit("ACE_", 10, 20);
-  EXPECT_FALSE(dir.exists("autosave.txt"));
-  EXPECT_FALSE(dir.exists("TXT\\_HS.txt"));
+  EXPECT_FALSE(dir.exists(file::kAutosave));
+  EXPECT_FALSE(dir.exists(file::kOldHighScoreCopy));
   // A stale copy is not a table: only the current file counts.
   EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
 }
 
 TEST_F(HighScores, ASaveThatCannotBeDeletedIsSaid) {
   // A folder with a file inside cannot be removed as the save.
-  dir.write("autosave.txt\\inner", "x");
+  dir.write(std::string(file::kAutosave) + "\\inner", "x");
   ::testing::internal::CaptureStderr();
   commit("ACE_", 10, 20);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dir.read(kTable), row("ACE", "10", "0") + "\r\n");
   EXPECT_EQ(said,
-            "keldorax: " + dir.native("autosave.txt") + " not deleted: Directory not empty\n");
+            "keldorax: " + dir.native(file::kAutosave) + " not deleted: Directory not empty\n");
   // Without any save there is nothing to say.
-  std::filesystem::remove_all(dir.native("autosave.txt"));
+  std::filesystem::remove_all(dir.native(file::kAutosave));
   ::testing::internal::CaptureStderr();
   commit("ACE_", 10, 20);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -156,15 +157,15 @@ TEST_F(HighScores, ASaveThatCannotBeDeletedIsSaid) {
 TEST_F(HighScores, TableThatCannotBeReplacedStaysAsItWas) {
   // The table's name taken by a folder: nothing can be renamed over it.
   std::filesystem::create_directories(dir.native(kTable));
-  dir.write("TXT\\HS.txt\\keep", "x");
-  dir.write("autosave.txt", "1\r\n");
+  dir.write(std::string(file::kHighScores) + "\\keep", "x");
+  dir.write(file::kAutosave, "1\r\n");
   ::testing::internal::CaptureStderr();
   commit("ACE_", 10, 20);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(std::filesystem::is_directory(dir.native(kTable)));
-  EXPECT_EQ(dir.read("TXT\\HS.txt\\keep"), "x");
+  EXPECT_EQ(dir.read(std::string(file::kHighScores) + "\\keep"), "x");
   // The result is lost, yet the finished game still cannot be continued.
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: Is a directory\n");
 }
 
@@ -179,20 +180,20 @@ TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
   rlimit small = saved;
   small.rlim_cur = old.size();
   setrlimit(RLIMIT_FSIZE, &small);
-  dir.write("autosave.txt", "1\r\n");
+  dir.write(file::kAutosave, "1\r\n");
   ::testing::internal::CaptureStderr();
   commit("ACE_", 250, 20);
   setrlimit(RLIMIT_FSIZE, &saved);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(dir.read(kTable), old);
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: File too large\n");
 }
 
 TEST_F(HighScores, UnreadableTableIsNotReplacedButTheSaveStillGoes) {
   const std::string old = row("ANN", "300", "9") + "\r\n";
   dir.write(kTable, old);
-  dir.write("autosave.txt", "1\r\n");
+  dir.write(file::kAutosave, "1\r\n");
   // A table the game cannot see must not be replaced by one line.
   chmod(dir.native(kTable).c_str(), 0);
   if (dir.read(kTable) == old) GTEST_SKIP() << "root reads every file";
@@ -201,7 +202,7 @@ TEST_F(HighScores, UnreadableTableIsNotReplacedButTheSaveStillGoes) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   chmod(dir.native(kTable).c_str(), 0644);
   EXPECT_EQ(dir.read(kTable), old);
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_NE(said.find("not written: the old table could not be read"), std::string::npos) << said;
 }
 
@@ -216,14 +217,15 @@ TEST_F(HighScores, EveryCommitEndsTheSaveAndSaysATableThatDidNotLand) {
   const Case cases[] = {
       {"table writable", [](const TempProgramDir&) {}, nullptr},
       {"table name taken by a folder",
-       [](const TempProgramDir& d) { d.write("TXT\\HS.txt\\keep", "x"); }, "Is a directory"},
+       [](const TempProgramDir& d) { d.write(std::string(file::kHighScores) + "\\keep", "x"); },
+       "Is a directory"},
       {"TXT folder read-only",
        [](const TempProgramDir& d) { chmod(d.native("TXT").c_str(), 0555); }, "Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempProgramDir fresh;
-    fresh.write("autosave.txt", "1\r\n");
+    fresh.write(file::kAutosave, "1\r\n");
     c.spoil(fresh);
     const bool rootWritesAnyway =
         c.reason != nullptr && ::geteuid() == 0 && std::string(c.reason) == "Permission denied";
@@ -232,7 +234,7 @@ TEST_F(HighScores, EveryCommitEndsTheSaveAndSaysATableThatDidNotLand) {
     commit("ACE_", 10, 20);
     const std::string said = ::testing::internal::GetCapturedStderr();
     chmod(fresh.native("TXT").c_str(), 0755);
-    EXPECT_FALSE(fresh.exists("autosave.txt"));
+    EXPECT_FALSE(fresh.exists(file::kAutosave));
     if (c.reason == nullptr) {
       EXPECT_EQ(fresh.read(kTable), row("ACE", "10", "0") + "\r\n");
       EXPECT_EQ(said, "");

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "support/program_dir.h"
 
 namespace {
 
-const char* const kFile = "TXT\\LEVEL.txt";
+const char* const kFile = file::kLevelScript;
 
 class LevelScript : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "in_english.h"
 #include "support/play_state.h"
 #include "support/screen_text.h"
@@ -16,7 +17,8 @@ class HudTest : public ::testing::Test {
   void SetUp() override {
     headless::reset();
     screen_text::makeFontSheet();
-    makeTestQuadRange(3010, 3154);
+    makeTestQuadRange(assets::fireStrip(1),
+                      assets::fireStrip(assets::kWeaponLevels) + assets::kShotFrames - 1);
   }
   // The text drawn left-aligned at (x, y), read cell by cell up to the first
   // empty one.
@@ -97,13 +99,13 @@ TEST_F(HudTest, InEnglishTheLabelsKeepTheirPlacesAndRoomForTheirValues) {
 
 TEST_F(HudTest, IconColumnShowsTheFiveFramesOfTheCurrentShotUpright) {
   g.weapon = 70;
-  platform::rotateQuad(3072, 135);  // as the shot pass may have left it
+  platform::rotateQuad(assets::fireStrip(7) + 2, 135);  // as the shot pass may have left it
   drawHud(g);
   std::vector<headless::LogEntry> q = headless::entries(headless::Kind::Quad);
   ASSERT_EQ(q.size(), 5u);
   for (int k = 0; k < 5; ++k) {
     const headless::LogEntry& e = q[static_cast<std::size_t>(k)];
-    EXPECT_EQ(e.number, 3070 + k);
+    EXPECT_EQ(e.number, assets::fireStrip(7) + k);
     EXPECT_EQ(e.x, 0);
     EXPECT_EQ(e.y, 708 + 12 * k);
     EXPECT_EQ(e.w, 12);

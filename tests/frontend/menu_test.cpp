@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
 #include "core/level_layout.h"
 #include "core/rules.h"
 #include "core/spawn.h"
@@ -19,15 +21,15 @@
 
 namespace {
 
-constexpr int kUp = 200;
-constexpr int kDown = 208;
-constexpr int kEnter = 28;
+constexpr int kUp = key::kUp;
+constexpr int kDown = key::kDown;
+constexpr int kEnter = key::kEnter;
 
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
-    loadTestClips(dir, {500});
+    loadTestClips(dir, {clip::kClick});
     g.menuRowCount = 4;
   }
   // One frame of the menu's input steps, as the frame loop runs them.
@@ -76,18 +78,18 @@ TEST_F(MenuTest, RowBoxesCoverTheirRowsOnlyUpToTheRowCount) {
 }
 
 TEST_F(MenuTest, HoverKeepsThePageAndClicksOncePerChangeOfRow) {
-  g.menuCode = 21;
+  g.menuCode = menu::kDifficulty;
   g.menuRowCount = 3;
   pointAt(500, 415);
   EXPECT_EQ(g.menuItem, 3);
-  EXPECT_EQ(g.menuCode, 23);
+  EXPECT_EQ(g.menuCode, menu::kOptionsBack);
   EXPECT_EQ(clicks(), 1);
   pointAt(520, 420);
   pointAt(600, 100);  // off every row: the highlight stays
   EXPECT_EQ(g.menuItem, 3);
   EXPECT_EQ(clicks(), 1);
   pointAt(500, 215);
-  EXPECT_EQ(g.menuCode, 21);
+  EXPECT_EQ(g.menuCode, menu::kDifficulty);
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -96,19 +98,19 @@ TEST_F(MenuTest, PressBesideTheRowsThenSlidingOntoOneIsAClick) {
   EXPECT_EQ(g.menuClicked, 0);
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 215, true);  // still holding
-  EXPECT_EQ(g.menuCode, 11) << "the click opened the play page";
+  EXPECT_EQ(g.menuCode, menu::kNewGame) << "the click opened the play page";
 }
 
 TEST_F(MenuTest, HoldingTheButtonDoesNotRepeatEvenAcrossPages) {
   pointAt(500, 215, true);
-  EXPECT_EQ(g.menuCode, 11);
+  EXPECT_EQ(g.menuCode, menu::kNewGame);
   pointAt(500, 415, true);  // "ZURÜCK" under the held button
-  EXPECT_EQ(g.menuCode, 13);
+  EXPECT_EQ(g.menuCode, menu::kPlayBack);
   EXPECT_EQ(g.menuClicked, 0);
   pointAt(500, 415, false);
   EXPECT_EQ(g.menuButtonLatch, 0);
   pointAt(500, 415, true);
-  EXPECT_EQ(g.menuCode, 1) << "a fresh press clicks again";
+  EXPECT_EQ(g.menuCode, menu::kPlay) << "a fresh press clicks again";
 }
 
 TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
@@ -117,10 +119,10 @@ TEST_F(MenuTest, ArrowKeysMoveWithinThePageAndStopSilentlyAtItsEnds) {
   EXPECT_EQ(clicks(), 0) << "up on the first row is silent";
   for (int i = 0; i < 5; ++i) tap(kDown);
   EXPECT_EQ(g.menuItem, 4);
-  EXPECT_EQ(g.menuCode, 4);
+  EXPECT_EQ(g.menuCode, menu::kQuit);
   EXPECT_EQ(clicks(), 3);
   tap(kUp);
-  EXPECT_EQ(g.menuCode, 3);
+  EXPECT_EQ(g.menuCode, menu::kHelp);
 
   frame(keys({kDown}));
   EXPECT_EQ(g.menuItem, 3) << "a key counts when it is let go";
@@ -147,7 +149,7 @@ TEST_F(MenuTest, RowActionsLeadToTheirPages) {
     tap(kEnter);
     EXPECT_EQ(g.menuCode, c.codeAfter);
     EXPECT_EQ(g.menuItem, c.itemAfter);
-    EXPECT_EQ(clipsPlayed(), std::vector<int>{500});
+    EXPECT_EQ(clipsPlayed(), std::vector<int>{clip::kClick});
     EXPECT_FALSE(g.quitRequested);
   }
 }
@@ -157,7 +159,7 @@ TEST_F(MenuTest, DifficultyStepsHardEasyMediumAndAnyOtherValueToHard) {
     int before, after;
   };
   for (Case c : {Case{14, 30}, Case{30, 20}, Case{20, 14}, Case{0, 14}, Case{17, 14}}) {
-    g.menuCode = 21;
+    g.menuCode = menu::kDifficulty;
     g.actionOdds = c.before;
     tap(kEnter);
     EXPECT_EQ(g.actionOdds, c.after) << c.before;
@@ -172,7 +174,7 @@ TEST_F(MenuTest, StartLevelStepsToFiveThenOneAndTheWeaponFollows) {
   // back to level 1 rather than count on past the start table.
   for (Case c : {Case{1, 2}, Case{4, 5}, Case{5, 1}, Case{0, 1}, Case{9, 1}, Case{-4, 1},
                  Case{INT_MAX, 1}}) {
-    g.menuCode = 22;
+    g.menuCode = menu::kStartLevel;
     g.startLevel = c.before;
     g.weapon = 150;
     tap(kEnter);
@@ -182,7 +184,7 @@ TEST_F(MenuTest, StartLevelStepsToFiveThenOneAndTheWeaponFollows) {
 }
 
 TEST_F(MenuTest, QuitRowAsksTheLoopToEndWithoutASound) {
-  g.menuCode = 4;
+  g.menuCode = menu::kQuit;
   g.menuItem = 4;
   tap(kEnter);
   EXPECT_TRUE(g.quitRequested);
@@ -197,12 +199,12 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     SCOPED_TRACE(c.startLevel);
     g = menuState();
     g.menuRowCount = 3;
-    g.menuCode = 11;
+    g.menuCode = menu::kNewGame;
     g.startLevel = c.startLevel;
-    AddStar(g, 1001, 10, 10, 30);
-    AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
-    AddShot(g, 3020, 10, 10, 12, 0, 0, 5, 2, 0);
-    AddParticle(g, 51, 3, 10, 10, 0, 0, 200);
+    AddStar(g, sprite::kFirstStar, 10, 10, 30);
+    AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
+    AddShot(g, assets::fireStrip(2), 10, 10, 12, 0, 0, 5, 2, 0);
+    AddParticle(g, sprite::kMenuSparkle, 3, 10, 10, 0, 0, 200);
     AddPopup(g, 4, 10, 10, 250);
     tap(kEnter);
     EXPECT_EQ(g.mode, Mode::Playing);
@@ -213,14 +215,14 @@ TEST_F(MenuTest, NewGameStartsAtTheChosenLevelOnClearedLists) {
     EXPECT_TRUE(g.shotList.empty());
     EXPECT_TRUE(g.particleList.empty());
     EXPECT_EQ(g.popupList.count(), 1u);
-    EXPECT_EQ(g.menuCode, 11);
+    EXPECT_EQ(g.menuCode, menu::kNewGame);
   }
 }
 
 TEST_F(MenuTest, ContinueWithoutASaveStartsFromTheLastReset) {
-  g.menuCode = 12;
+  g.menuCode = menu::kContinue;
   g.menuItem = 2;
-  AddObject(g, 2011, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
+  AddObject(g, kind::kAsteroid, 40, 6, 100, 100, 10, 180, 0, 0, 0, 255, 2);
   tap(kEnter);
   EXPECT_EQ(g.mode, Mode::Playing);
   EXPECT_EQ(g.km, 20);
@@ -235,7 +237,7 @@ class MenuDrawTest : public MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     screen_text::makeFontSheet();
-    makeTestQuads({0, 654});
+    makeTestQuads({sprite::kBlack, sprite::kPointer});
   }
   // The text centred on x = 512 at y, with one empty cell checked either side.
   static std::string centredAt(int y, std::size_t length) {
@@ -294,7 +296,7 @@ TEST_F(MenuDrawTest, DifficultyRowNamesTheGradeOrStaysEmpty) {
   for (const Case& c : {Case{30, "STUFE EINFACH"}, Case{20, "STUFE MITTEL"},
                         Case{14, "STUFE SCHWER"}, Case{21, ""}}) {
     headless::clearLog();
-    g.menuCode = 21;
+    g.menuCode = menu::kDifficulty;
     g.actionOdds = c.odds;
     showMenu();
     EXPECT_EQ(centredAt(200, c.text.size()), framed(c.text)) << c.odds;
@@ -302,7 +304,7 @@ TEST_F(MenuDrawTest, DifficultyRowNamesTheGradeOrStaysEmpty) {
 }
 
 TEST_F(MenuDrawTest, HelpPageAddsItsEightLinesLeftAligned) {
-  g.menuCode = 31;
+  g.menuCode = menu::kHelpBack;
   showMenu();
   const std::vector<std::string> lines{"MIT DER MAUS WIRD GEFLOGEN",
                                        "UND GESCHOSSEN.",
@@ -372,7 +374,7 @@ TEST_F(MenuDrawTest, InEnglishEveryPageShowsItsOwnTexts) {
 
 TEST_F(MenuDrawTest, InEnglishTheHelpPageExplainsTheGame) {
   InEnglish english;
-  g.menuCode = 31;
+  g.menuCode = menu::kHelpBack;
   showMenu();
   const std::vector<std::string> lines{
       "THE MOUSE FLIES THE SHIP",       "AND FIRES ITS GUNS.",
@@ -439,7 +441,7 @@ TEST_F(MenuDrawTest, EveryCellOfADrawnRowIsInsideThatRowsBox) {
 }
 
 TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
-  g.menuCode = 3;
+  g.menuCode = menu::kHelp;
   g.menuItem = 3;
   g.spinAngle = 44;
   showMenu();
@@ -449,7 +451,7 @@ TEST_F(MenuDrawTest, SparklesRingTheHighlightedRow) {
   int i = 0;
   for (const Particle& p : g.particleList) {
     float rad = static_cast<float>(44 + offsets[i % 6]) * g.degToRad;
-    EXPECT_EQ(p.sprite, 51);
+    EXPECT_EQ(p.sprite, sprite::kMenuSparkle);
     EXPECT_FLOAT_EQ(p.x, static_cast<float>(roundi(std::cos(rad) * 200.0f) + 512));
     EXPECT_FLOAT_EQ(p.y, static_cast<float>(415 + roundi(std::sin(rad) * 40.0f)));
     EXPECT_GE(p.size, 3.0f);
@@ -496,7 +498,7 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[log.size() - 3].kind, headless::Kind::BeginBatch);
   EXPECT_EQ(log[log.size() - 2].kind, headless::Kind::Quad);
-  EXPECT_EQ(log[log.size() - 2].number, 654);
+  EXPECT_EQ(log[log.size() - 2].number, sprite::kPointer);
   EXPECT_EQ(log[log.size() - 2].x, 321);
   EXPECT_EQ(log[log.size() - 2].y, 123);
   EXPECT_EQ(log[log.size() - 2].opacity, 255);
@@ -508,19 +510,19 @@ TEST_F(MenuDrawTest, PointerIsDrawnLastInABatchOfItsOwn) {
 TEST_F(MenuDrawTest, TheBackgroundIsDrawnAtHalfUnderTheDimmer) {
   headless::makeSprite(1, 4, 4, 0xC8640A);
   veilMenuBackground(g);
-  platform::drawQuad(654, 10, 10, 255);
+  platform::drawQuad(sprite::kPointer, 10, 10, 255);
   platform::copySprite(1, 0, 0);
   drawMenuDimmer(g);
-  platform::drawQuad(654, 10, 10, 255);
+  platform::drawQuad(sprite::kPointer, 10, 10, 255);
   platform::copySprite(1, 0, 10);
 
-  std::vector<headless::LogEntry> q = quadsDrawn(654);
+  std::vector<headless::LogEntry> q = quadsDrawn(sprite::kPointer);
   ASSERT_EQ(q.size(), 2u);
   EXPECT_EQ(q[0].shade, 127);
   EXPECT_EQ(q[1].shade, 255);
   EXPECT_EQ(headless::screenPixel(0, 0), 0x643205u) << "200, 100, 10 at 127/255";
   EXPECT_EQ(headless::screenPixel(0, 10), 0xC8640Au);
-  EXPECT_TRUE(quadsDrawn(0).empty()) << "no pass of its own over the whole picture";
+  EXPECT_TRUE(quadsDrawn(sprite::kBlack).empty()) << "no pass of its own over the whole picture";
 }
 
 }  // namespace

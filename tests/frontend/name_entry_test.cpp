@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "files/high_scores.h"
 #include "platform/headless/headless.h"
@@ -17,19 +19,15 @@
 
 namespace {
 
-constexpr int kBack = 14;
-constexpr int kEnter = 28;
+constexpr int kBack = key::kBack;
+constexpr int kEnter = key::kEnter;
 // Scan codes of a small key table, in table order: A S D, then # and ß.
 constexpr int kA = 30, kS = 31, kD = 32, kHash = 43, kSharpS = 12;
 
 class NameEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::reset();
-    screen_text::makeFontSheet();
-    g.textScale = 1.0f;
-    g.screenW = 1024;
-    g.screenH = 768;
+    screen_text::setUpTextScreen(g);
     enterMode(g, Mode::NameEntry);
     g.playerName = "_";
     g.km = 20;
@@ -136,9 +134,9 @@ TEST_F(NameEntry, NameLineSharesTheColumnsOfTheTable) {
 }
 
 TEST_F(NameEntry, TableShowsTheFirstTenLinesUnderTheirRanks) {
-  std::string file;
-  for (int i = 1; i <= 12; ++i) file += "LINE " + std::to_string(i) + "\r\n";
-  dir.write("TXT\\HS.txt", file);
+  std::string table;
+  for (int i = 1; i <= 12; ++i) table += "LINE " + std::to_string(i) + "\r\n";
+  dir.write(file::kHighScores, table);
   showTable();
   for (int rank = 1; rank <= 10; ++rank) {
     SCOPED_TRACE(rank);
@@ -149,22 +147,22 @@ TEST_F(NameEntry, TableShowsTheFirstTenLinesUnderTheirRanks) {
               expected + "~");
   }
   EXPECT_EQ(screen_text::at(700, 50, 20), std::string(20, '~'));
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), file) << "showing the table must leave it as it is";
+  EXPECT_EQ(dir.read(file::kHighScores), table) << "showing the table must leave it as it is";
 }
 
 TEST_F(NameEntry, ShortOrMissingTableShowsBareRanks) {
   for (bool present : {true, false}) {
     SCOPED_TRACE(present);
-    std::filesystem::remove(dir.native("TXT\\HS.txt"));
-    if (present) dir.write("TXT\\HS.txt", "ONLY\r\n\r\n");
+    std::filesystem::remove(dir.native(file::kHighScores));
+    if (present) dir.write(file::kHighScores, "ONLY\r\n\r\n");
     headless::clearLog();
     showTable();
     EXPECT_EQ(screen_text::at(200, 50, 11), present ? "1     ONLY~" : "1     ~~~~~");
     EXPECT_EQ(screen_text::at(250, 50, 7), "2     ~");
     EXPECT_EQ(screen_text::at(650, 50, 7), "10    ~");
-    EXPECT_TRUE(dir.exists("TXT\\HS.txt"));
+    EXPECT_TRUE(dir.exists(file::kHighScores));
   }
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "");
+  EXPECT_EQ(dir.read(file::kHighScores), "");
 }
 
 TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
@@ -182,19 +180,19 @@ TEST_F(NameEntry, FinishGameCommitsAndResetsForTheNextGame) {
   g.ringBomb = 1;
   g.speed = 8.5f;
   g.starKind = 4;
-  g.menuCode = 7;
+  g.menuCode = 7;  // no menu has this code: the commit must set its own
   g.menuItem = 3;
   g.titleCode = 61;
   g.titleTimer = 500;
   g.particleList.add(Particle{});
-  dir.write("autosave.txt", "saved");
+  dir.write(file::kAutosave, "saved");
 
   finishGame(g);
 
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_EQ(dir.read(file::kHighScores), "ACE                 4711      100  \r\n\r\n");
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(g.mode, Mode::Menu);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.speed, 1.0f);
   EXPECT_EQ(g.kmFrame, 99);

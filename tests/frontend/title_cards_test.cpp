@@ -25,11 +25,7 @@ struct Card {
 class TitleCards : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::reset();
-    screen_text::makeFontSheet();
-    g.textScale = 1.0f;
-    g.screenW = 1024;
-    g.screenH = 768;
+    screen_text::setUpTextScreen(g);
     startPlaying(g);
     g.speed = 1.0f;
   }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "journey/autopilot.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     if (c[0] == "intro" && c.size() == 2) intro = std::stoi(c[1]);
   }
   for (int i = 0; i < intro; ++i) headless::queueInput(headless::FrameInput{});
-  headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+  headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
   if (!startup(*g)) return fail("start-up failed");
 
   Player p{*g};

@@ -12,7 +12,9 @@
 #include <regex>
 #include <string>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/replay/play.h"
 #include "platform/replay/read.h"
@@ -89,7 +91,7 @@ TEST_F(DamagedCopies, DamageCutsAndForeignFilesEndWithThreeAndOneLine) {
       {"one byte changed", damaged, "keldorax: damaged: checksum mismatch in the block at byte"},
       {"the end cut off", cut, "keldorax: truncated: "},
       {"empty", "", "keldorax: not a KELDORAX replay"},
-      {"a picture", readFile(std::string(KX_GAME_DIR) + "/BMP/Zahlen.bmp"),
+      {"a picture", readFile(std::string(KX_GAME_DIR) + "/" + nativeGameName(file::kDigitPicture)),
        "keldorax: not a KELDORAX replay"},
       {"newer", newer, "keldorax: replay format 9 is newer than this build reads (1)"},
   };
@@ -119,7 +121,7 @@ TEST_F(DamagedCopies, AnotherRecordedStartFileIsAMismatchToo) {
   ReadResult r = decode(original);
   ASSERT_TRUE(r.ok);
   for (StartFile& f : r.recording.header.files)
-    if (f.name == "TXT\\konfig.txt") f.bytes.clear();  // a game without configuration
+    if (f.name == file::kConfig) f.bytes.clear();  // a game without configuration
   ProgramRun run = verifyCopy(encode(r.recording));
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_EQ(run.out.rfind("mismatch at frame 0: the game state part 'config' differs", 0), 0u)
@@ -179,7 +181,7 @@ class RecordThenVerify : public ::testing::Test {
     headless::reset();
     headless::setLogging(false);
     fillWithShippedGame(player.path());
-    player.write("TXT\\HS.txt", "the player's table\r\n");
+    player.write(file::kHighScores, "the player's table\r\n");
     headless::setExecutablePath(player.path() + "/keldorax");
   }
   void TearDown() override { platform::session::reset(); }
@@ -192,9 +194,10 @@ class RecordThenVerify : public ::testing::Test {
     auto g = std::make_unique<GameState>();
     platform::watchState([&g] { return digestOf(*g); });
     headless::setTicks(777);
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     if (!startup(*g)) return -1;
-    std::vector<headless::FrameInput> input = {{{28}}, {}, {{28}}, {}};  // NEUES SPIEL
+    std::vector<headless::FrameInput> input = {
+        {{key::kEnter}}, {}, {{key::kEnter}}, {}};  // NEUES SPIEL
     for (int i = 0; i < frames; ++i) input.push_back({{}, (i % 7) - 3, (i % 5) - 2, i % 50 < 30});
     headless::queueInput(input);
     for (int i = 0; i < frames + 4 && !g->quitRequested; ++i) runFrame(*g);
@@ -207,7 +210,7 @@ class RecordThenVerify : public ::testing::Test {
 
 TEST_F(RecordThenVerify, ThePlaybackMeetsEveryDigestAndLeavesThePlayersFilesAlone) {
   ASSERT_EQ(run(platform::Session::Record, 1300), 0);
-  EXPECT_TRUE(player.exists("autosave.txt"));  // a record run uses the real files
+  EXPECT_TRUE(player.exists(file::kAutosave));  // a record run uses the real files
   ReadResult r = decode(readFile(file));
   ASSERT_TRUE(r.ok) << r.reason;
   std::vector<std::uint32_t> at;
@@ -218,9 +221,9 @@ TEST_F(RecordThenVerify, ThePlaybackMeetsEveryDigestAndLeavesThePlayersFilesAlon
   EXPECT_EQ(r.recording.frames.back().events.quitAt, 0);
 
   // The player's files change behind the recording's back.
-  player.write("TXT\\HS.txt", "changed since\r\n");
-  player.write("autosave.txt", "changed since\r\n");
-  const std::string konfig = player.read("TXT\\konfig.txt");
+  player.write(file::kHighScores, "changed since\r\n");
+  player.write(file::kAutosave, "changed since\r\n");
+  const std::string konfig = player.read(file::kConfig);
 
   headless::reset();
   headless::setLogging(false);
@@ -243,11 +246,11 @@ TEST_F(RecordThenVerify, ThePlaybackMeetsEveryDigestAndLeavesThePlayersFilesAlon
   EXPECT_EQ(code, 0) << out;
   EXPECT_EQ(out, "verified: " + std::to_string(r.recording.end.frame) + " frames\n");
 
-  EXPECT_EQ(player.read("TXT\\HS.txt"), "changed since\r\n");
-  EXPECT_EQ(player.read("autosave.txt"), "changed since\r\n");
-  EXPECT_EQ(player.read("TXT\\konfig.txt"), konfig);
+  EXPECT_EQ(player.read(file::kHighScores), "changed since\r\n");
+  EXPECT_EQ(player.read(file::kAutosave), "changed since\r\n");
+  EXPECT_EQ(player.read(file::kConfig), konfig);
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_TRUE(fs::exists(std::string(KX_GAME_DIR) + "/BMP/Zahlen.bmp"));
+  EXPECT_TRUE(fs::exists(std::string(KX_GAME_DIR) + "/" + nativeGameName(file::kDigitPicture)));
 }
 
 }  // namespace

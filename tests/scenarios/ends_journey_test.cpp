@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "files/autosave.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kEnter = 28, kDown = 208;
+constexpr int kEnter = key::kEnter, kDown = key::kDown;
 constexpr int kA = 30, kC = 46, kE = 18;
 
 class Journey : public ::testing::Test {
@@ -51,7 +53,7 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   saved.km = 150;
   saved.points = 999;
   saveGame(saved);
-  ASSERT_TRUE(dir.exists("autosave.txt"));
+  ASSERT_TRUE(dir.exists(file::kAutosave));
 
   g.km = 120;
   g.kmFrame = 0;  // no kilometre passes before the card runs out
@@ -81,17 +83,17 @@ TEST_F(Journey, EndCardNameEntryCommitAndNoWayBack) {
   EXPECT_EQ(g.mode, Mode::NameEntry);
   frame();
 
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "ACE                 4711      100  \r\n\r\n");
-  EXPECT_FALSE(dir.exists("autosave.txt"));
+  EXPECT_EQ(dir.read(file::kHighScores), "ACE                 4711      100  \r\n\r\n");
+  EXPECT_FALSE(dir.exists(file::kAutosave));
   EXPECT_EQ(g.mode, Mode::Menu);
   EXPECT_EQ(screen_text::at(100, 50, 6), "~~~~~~") << "no name line in the commit frame";
   EXPECT_GT(screen_text::glyphCount(), 0) << "the menu shows in the commit frame";
 
   // Play page, its second row, "WEITERSPIELEN": nothing left to continue.
   press(kEnter);
-  EXPECT_EQ(g.menuCode, 11);
+  EXPECT_EQ(g.menuCode, menu::kNewGame);
   press(kDown);
-  EXPECT_EQ(g.menuCode, 12);
+  EXPECT_EQ(g.menuCode, menu::kContinue);
   frame({kEnter});
   frame();
   EXPECT_EQ(g.mode, Mode::Playing);
@@ -112,14 +114,14 @@ TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
 
 // A finished game is not saved: Esc leaves the name entry as it was.
 TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
-  constexpr int kEsc = 1;
+  constexpr int kEsc = key::kEscape;
   enterMode(g, Mode::NameEntry);
   g.points = 300;
   press(kA);
   frame({kEsc});
   EXPECT_EQ(g.mode, Mode::NameEntry);
-  EXPECT_FALSE(dir.exists("autosave.txt"));
-  EXPECT_EQ(dir.read("TXT\\HS.txt"), "") << "nothing entered in the table";
+  EXPECT_FALSE(dir.exists(file::kAutosave));
+  EXPECT_EQ(dir.read(file::kHighScores), "") << "nothing entered in the table";
   EXPECT_EQ(screen_text::at(100, 50, 8), "NAME: A_");
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "support/enter_mode.h"
 #include "support/play_session.h"
@@ -53,15 +55,15 @@ void setKnownGame(GameState& g) {
   g.fireRate = 4;
   // Depth 0 and velocity 0 keep the records where they are after the
   // restore, so the rounded values can be seen in the continued game.
-  AddStar(g, 1003, 0, 300, 0).x = 100.5f;
-  AddStar(g, 1004, 200, 0, 0).y = 201.5f;
-  WorldObject& a = AddObject(g, 2011, 40, 6, 500, 100, 0, 180, 0, 0, 0, 255, 2);
+  AddStar(g, sprite::kFirstStar + 2, 0, 300, 0).x = 100.5f;
+  AddStar(g, sprite::kFirstStar + 3, 200, 0, 0).y = 201.5f;
+  WorldObject& a = standingObject(g, kind::kAsteroid, 40, 6, 500, 100, 2);
   a.rotation = 90.5f;
-  WorldObject& b = AddObject(g, 2012, 36, 5, 0, 200, 0, 180, 0, 0, 0, 255, 2);
+  WorldObject& b = standingObject(g, kind::kAsteroidB, 36, 5, 0, 200, 2);
   b.rotation = 91.5f;
   b.x = 600.5f;
-  AddShot(g, 3060, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
-  AddParticle(g, 21, 0, 300, 300, 0, 90, 200).size = 6.5f;
+  AddShot(g, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0).x = 40.5f;
+  AddParticle(g, sprite::kRedSparks, 0, 300, 300, 0, 90, 200).size = 6.5f;
 }
 
 const std::string kExpectedSave =
@@ -69,10 +71,12 @@ const std::string kExpectedSave =
     // speed, kmFrame (+1 at the frame head), km, starKind
     // ("Z" in lane 1), points, weapon, shield, ringBomb,
     // spread, fireRate
-    le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) + le({2, 1003, 100, 300, 0, 1004, 200, 202, 0}) +
-    le({2, 2011, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
-    le({2012, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
-    le({1, 3060, 40, 600, 0, 0, 0, 5, 6, 0}) + le({1, 21, 6, 300, 300, 0, 90, 200});
+    le({1, 41, 150, 42, 1234, 60, 1, 1, 3, 4}) +
+    le({2, sprite::kFirstStar + 2, 100, 300, 0, sprite::kFirstStar + 3, 200, 202, 0}) +
+    le({2, kind::kAsteroid, 40, 6, 500, 100, 0, 180, 90, 0, 0, 255, 2}) +
+    le({kind::kAsteroidB, 36, 5, 600, 200, 0, 180, 92, 0, 0, 255, 2}) +
+    le({1, sprite::kEightWayShot, 40, 600, 0, 0, 0, 5, 6, 0}) +
+    le({1, 21, 6, 300, 300, 0, 90, 200});
 
 class PlayAutosave : public ::testing::Test {
  protected:
@@ -87,10 +91,10 @@ class PlayAutosave : public ::testing::Test {
 
 TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   s.frame(keys({kEsc}));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave);
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave);
 
   EXPECT_EQ(s.g.mode, Mode::Menu);
-  EXPECT_EQ(s.g.menuCode, 1);
+  EXPECT_EQ(s.g.menuCode, menu::kPlay);
   EXPECT_EQ(s.g.km, 20);
   EXPECT_EQ(s.g.points, 0);
   EXPECT_EQ(s.g.weapon, 20);
@@ -100,7 +104,7 @@ TEST_F(PlayAutosave, EscWritesTheGameAndReturnsToTheMenuInTheSameFrame) {
   EXPECT_EQ(Session::textAt(650, 0), "PUNKTE : 0");
 
   s.frames(3, keys({kEsc}));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "Esc in the menu saves nothing";
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave) << "Esc in the menu saves nothing";
 }
 
 TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
@@ -125,19 +129,21 @@ TEST_F(PlayAutosave, ContinueRestoresEveryListInOrderWithRoundedValues) {
 
   std::vector<int> stars;
   for (const Star& r : g.starList) stars.insert(stars.end(), {r.sprite, int(r.x), int(r.y)});
-  EXPECT_EQ(stars, (std::vector<int>{1003, 100, 300, 1004, 200, 202}));
+  EXPECT_EQ(stars,
+            (std::vector<int>{sprite::kFirstStar + 2, 100, 300, sprite::kFirstStar + 3, 200, 202}));
 
   std::vector<float> objects;
   for (const WorldObject& o : g.objectList)
     objects.insert(objects.end(), {float(o.kind), o.x, o.rotation, float(o.energy)});
-  EXPECT_EQ(objects, (std::vector<float>{2011, 500, 90, 6, 2012, 600, 92, 5}));
+  EXPECT_EQ(objects,
+            (std::vector<float>{kind::kAsteroid, 500, 90, 6, kind::kAsteroidB, 600, 92, 5}));
 
   ASSERT_FALSE(g.shotList.empty());
-  EXPECT_EQ(g.shotList.front().sprite, 3060);
+  EXPECT_EQ(g.shotList.front().sprite, sprite::kEightWayShot);
   EXPECT_FLOAT_EQ(g.shotList.front().x, 40.0f);
   EXPECT_EQ(g.shotList.front().age, 0);
   ASSERT_EQ(g.particleList.count(), 1u);
-  EXPECT_EQ(g.particleList.front().sprite, 21);
+  EXPECT_EQ(g.particleList.front().sprite, sprite::kRedSparks);
 
   s.frame();
   EXPECT_EQ(g.kmFrame, 42) << "the journey goes on from the saved step";
@@ -149,7 +155,7 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
   startFromMainPage(s, true);
 
   Session again{quietLevelScript()};
-  again.dir().write("autosave.txt", s.dir().read("autosave.txt"));
+  again.dir().write(file::kAutosave, s.dir().read(file::kAutosave));
   again.frame();
   startFromMainPage(again, true);
 
@@ -163,7 +169,7 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
     return v;
   };
   EXPECT_EQ(summary(again.g), summary(s.g));
-  EXPECT_EQ(s.dir().read("autosave.txt"), kExpectedSave) << "continuing leaves the save as it was";
+  EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave) << "continuing leaves the save as it was";
 }
 
 TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
@@ -172,7 +178,7 @@ TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
   enterMode(s.g, Mode::NameEntry);
   s.frame(keys({kEsc}));
   EXPECT_EQ(s.g.mode, Mode::NameEntry) << "the name entry goes on";
-  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  EXPECT_FALSE(s.dir().exists(file::kAutosave));
 
   s.frame();
   s.press(kEnter);
@@ -190,9 +196,10 @@ TEST(PlayAutosaveDamaged, AbsurdValuesInAHandEditedSavePlayOnSafely) {
   Session s{quietLevelScript()};
   // No fire rate, a spread the volley table lacks, a step far past the
   // kilometre, a score about to overflow and a mine that covers the screen.
-  s.dir().write("autosave.txt",
+  s.dir().write(file::kAutosave,
                 "[autosave]\r\n" + le({1, 5000, 30, 1, 2147483647 - 5, 150, 0, 1, 9, 0}) + le({0}) +
-                    le({1, 2061, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) + le({0, 0}));
+                    le({1, kind::kMine, 2000000000, 1, 100, 400, 0, 180, 0, 0, 0, 255, 30}) +
+                    le({0, 0}));
   s.frame();
   startFromMainPage(s, true);
   ASSERT_EQ(s.g.mode, Mode::Playing);

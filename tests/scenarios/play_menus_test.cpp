@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "support/play_session.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   EXPECT_EQ(s.g.menuItem, 2);
   EXPECT_EQ(played(500), 1);
   s.press(kEnter);
-  EXPECT_EQ(s.g.menuCode, 21);
+  EXPECT_EQ(s.g.menuCode, menu::kDifficulty);
   EXPECT_EQ(s.centred(90, 12), "* OPTIONEN *");
   EXPECT_EQ(s.centred(200, 12), "STUFE MITTEL");
 
@@ -68,7 +70,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   // "ZURÜCK", then "SPIELEN".
   s.press(kDown);
   s.press(kEnter);
-  EXPECT_EQ(s.g.menuCode, 1);
+  EXPECT_EQ(s.g.menuCode, menu::kPlay);
   s.press(kEnter);
   EXPECT_EQ(s.centred(90, 11), "* SPIELEN *");
 
@@ -84,7 +86,7 @@ TEST(PlayMenus, OptionsThenANewGameAtStartLevelThree) {
   EXPECT_EQ(played(6), 1) << "the fire sound of weapon level 6";
   std::vector<headless::LogEntry> volley = playerShots(s.g);
   ASSERT_EQ(volley.size(), 2u);
-  EXPECT_EQ(volley[0].number, 3060);
+  EXPECT_EQ(volley[0].number, sprite::kEightWayShot);
   EXPECT_EQ(volley[0].y, 215 - 24);
 
   s.frame(buttons(true));
@@ -110,7 +112,7 @@ TEST(PlayMenus, QuitRowEndsTheFrameAtOnce) {
   Session s;
   s.frame();
   for (int i = 0; i < 3; ++i) s.press(kDown);
-  EXPECT_EQ(s.g.menuCode, 4);
+  EXPECT_EQ(s.g.menuCode, menu::kQuit);
   s.frame(keys({kEnter}));
   int flips = headless::flips();
   s.frame();
@@ -131,7 +133,7 @@ TEST(PlayMenus, ClosingTheWindowDuringAGameSavesItFirst) {
 
   EXPECT_TRUE(s.g.quitRequested);
   EXPECT_EQ(s.g.mode, Mode::Menu);
-  std::string save = s.dir().read("autosave.txt");
+  std::string save = s.dir().read(file::kAutosave);
   ASSERT_GE(save.size(), 32u);
   EXPECT_EQ(save.substr(0, 12), "[autosave]\r\n");
   EXPECT_EQ(static_cast<unsigned char>(save[28]) | (static_cast<unsigned char>(save[29]) << 8),
@@ -144,7 +146,7 @@ TEST(PlayMenus, ClosingTheWindowInTheMenuWritesNoSave) {
   headless::requestQuit();
   runFrameLoop(s.g);
   EXPECT_TRUE(s.g.quitRequested);
-  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  EXPECT_FALSE(s.dir().exists(file::kAutosave));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "support/play_session.h"
 
@@ -93,7 +94,7 @@ TEST_F(PlayWeapons, RingBombFiresSeventyTwoShotsOnce) {
 
 TEST_F(PlayWeapons, ShootingAnAsteroidDownScoresWithPopupAndSound) {
   // Still and in line with the upper gun, which hits for weapon / 10 = 2.
-  AddObject(s.g, 2011, 40, 6, 600, 376, 0, 180, 0, 0, 0, 255, 2);
+  standingObject(s.g, kind::kAsteroid, 40, 6, 600, 376, 2);
   int frames = 0;
   bool exploded = false;
   while (s.g.points == 0 && frames < 200) {
@@ -112,7 +113,7 @@ TEST_F(PlayWeapons, ShootingAnAsteroidDownScoresWithPopupAndSound) {
 TEST_F(PlayWeapons, LastHitEndsTheGameAndTheDisplayGoesInThatFrame) {
   s.g.weapon = 10;
   // A hostile shot that reaches the ship's centre in the next frame.
-  AddShot(s.g, 4020, 408, 400, 8, 180, 0, 5, 2, 1);
+  AddShot(s.g, sprite::kGunShot, 408, 400, 8, 180, 0, 5, 2, 1);
   s.frame();
   EXPECT_EQ(s.g.weapon, 0);
   EXPECT_EQ(s.g.mode, Mode::NameEntry);
@@ -125,24 +126,24 @@ TEST_F(PlayWeapons, LastHitEndsTheGameAndTheDisplayGoesInThatFrame) {
 
 TEST_F(PlayWeapons, HitsLeaveTheShipBlinkingAndProtected) {
   s.g.weapon = 80;
-  AddObject(s.g, 2021, 48, 8, 400, 400, 0, 180, 180, 0, 0, 255, 4);
-  AddShot(s.g, 4020, 410, 400, 8, 180, 0, 5, 2, 1);
+  AddObject(s.g, kind::kSingleGun, 48, 8, 400, 400, 0, 180, 180, 0, 0, 255, 4);
+  AddShot(s.g, sprite::kGunShot, 410, 400, 8, 180, 0, 5, 2, 1);
   s.frame();
   EXPECT_EQ(s.g.weapon, 60) << "the enemy's hit, not the shot's as well";
   EXPECT_EQ(s.g.invulnerability, 200);
   s.frame();
-  std::vector<headless::LogEntry> ship = quadsDrawn(1);
+  std::vector<headless::LogEntry> ship = quadsDrawn(sprite::kShip);
   ASSERT_EQ(ship.size(), 1u);
   EXPECT_GE(ship[0].opacity, 100);
   EXPECT_LE(ship[0].opacity, 200);
   s.frames(199);
   EXPECT_EQ(s.g.invulnerability, 0);
-  EXPECT_EQ(quadsDrawn(1).at(0).opacity, 255);
+  EXPECT_EQ(quadsDrawn(sprite::kShip).at(0).opacity, 255);
 }
 
 TEST_F(PlayWeapons, WithSoundOffNothingPlays) {
   s.g.soundOn = 0;
-  AddObject(s.g, 2061, 40, 1, 600, 376, 0, 180, 0, 0, 0, 255, 4);
+  standingObject(s.g, kind::kMine, 40, 1, 600, 376, 4);
   std::vector<int> heard;
   auto listen = [&] {
     for (int clip : Session::clips()) heard.push_back(clip);
@@ -160,7 +161,7 @@ TEST_F(PlayWeapons, WithSoundOffNothingPlays) {
   listen();
   s.press(kEnter);
   listen();
-  EXPECT_EQ(s.g.menuCode, 21);
+  EXPECT_EQ(s.g.menuCode, menu::kDifficulty);
   EXPECT_TRUE(heard.empty());
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "assets/asset_files.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "support/enter_mode.h"
 
@@ -143,9 +145,9 @@ GameState fullState() {
   g.logoZoomFactor = 1.01f;
   g.logoHoldCount = 9;
   g.starList.add(Star{1003, 900.5f, 100.25f, 33.5f});
-  g.objectList.add(
-      WorldObject{2021, 40.5f, 12, 700.25f, 300.75f, -2.5f, 181.5f, 90.5f, 1.5f, 20, 250, 150});
-  g.shotList.add(Shot{3030, 400.5f, 200.5f, 12.0f, 0.5f, 1, 5, 7.5f, 1});
+  g.objectList.add(WorldObject{kind::kSingleGun, 40.5f, 12, 700.25f, 300.75f, -2.5f, 181.5f, 90.5f,
+                               1.5f, 20, 250, 150});
+  g.shotList.add(Shot{assets::fireStrip(3), 400.5f, 200.5f, 12.0f, 0.5f, 1, 5, 7.5f, 1});
   g.popupList.add(ScorePopup{5, 100.5f, 200.5f, 240});
   g.particleList.add(Particle{51, 4.5f, 10.5f, 20.5f, 30.5f, 45.5f, 200});
   g.keyTable = {{30, "A"}, {31, "S"}};

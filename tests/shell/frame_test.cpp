@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/kinds.h"
@@ -92,8 +93,11 @@ TEST_F(FrameLoop, TheFlipIsFollowedByAClearAndTheFirstBatch) {
 // up here as a picture drawn out of turn or from stale positions.
 class FrameOrder : public FrameLoop {
  protected:
-  static constexpr int kStar = 1001, kAsteroid = 2011, kShot = 3010, kShip = 1, kSpark = 11,
-                       kDimmer = 0, kPopupBody = 5107, kPopupLayer = 5007, kFont = 123;
+  static constexpr int kStar = sprite::kFirstStar, kAsteroid = kind::kAsteroid,
+                       kShot = sprite::kHomingShipShot, kShip = sprite::kShip,
+                       kSpark = sprite::kOrangeSparks, kDimmer = sprite::kBlack,
+                       kPopupBody = sprite::kDigits + 7, kPopupLayer = sprite::kBrightDigits + 7,
+                       kFont = sprite::kFont;
 
   void SetUp() override {
     FrameLoop::SetUp();
@@ -101,11 +105,11 @@ class FrameOrder : public FrameLoop {
     // records placed below are drawn.
     blankLanes(g, 100);
     makeQuads({kStar, kAsteroid, kShot, kShip, kSpark, kDimmer, kPopupBody, kPopupLayer});
-    headless::makeSprite(kFont, 480, 90, 0xFFFFFF);
+    screen_text::makeFontSheet();
     g.cursorX = 100;
     g.cursorY = 600;
     AddStar(g, kStar, 900, 100, 30);
-    AddObject(g, kAsteroid, 32, 100, 700, 300, 0, 180, 0, 0, 0, 255, 5);
+    standingObject(g, kAsteroid, 32, 100, 700, 300, 5);
     AddShot(g, kShot, 300, 300, 12, 0, 0, 4, 10, 0);
     AddParticle(g, kSpark, 10, 500, 500, 0, 0, 200);
     AddPopup(g, 7, 400, 400, 250);
@@ -223,7 +227,7 @@ TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     SetUp();
-    std::remove(dir.native("TXT\\HS.txt").c_str());
+    std::remove(dir.native(file::kHighScores).c_str());
     enterMode(g, c.start);
     g.playerName = "ACE_";
     g.titleCode = 11;
@@ -237,7 +241,7 @@ TEST_F(FrameOrder, EachModeShowsItsOwnLayers) {
     EXPECT_EQ(screen_text::at(90, 368, 12) == "* KELDORAX *", c.menuPage);
     EXPECT_EQ(screen_text::at(200, 272, 20) == "  DIE ERSTE ABWEHR  ", c.card);
     EXPECT_EQ(screen_text::at(100, 50, 9) == "NAME: ACE", c.nameLine);
-    EXPECT_EQ(dir.exists("TXT\\HS.txt") && dir.read("TXT\\HS.txt").starts_with("ACE "),
+    EXPECT_EQ(dir.exists(file::kHighScores) && dir.read(file::kHighScores).starts_with("ACE "),
               c.committed);
   }
 }
@@ -254,7 +258,7 @@ TEST_F(FrameOrder, AnEndCardLeftFromTheLastGameEndsNothingInTheMenu) {
 // in the menu, the name takes keys only in name entry, and Enter there
 // commits within the same frame.
 TEST_F(FrameLoop, KeysReachOnlyTheStepsOfTheirMode) {
-  constexpr int kEnter = 28, kA = 30;
+  constexpr int kEnter = key::kEnter, kA = 30;
   struct Case {
     const char* mode;
     Mode start;
@@ -308,7 +312,7 @@ TEST_F(FrameLoop, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
 // Esc saves a game in play; over the name entry of a game that has ended it
 // saves nothing and the name entry goes on.
 TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
-  constexpr int kEscape = 1;
+  constexpr int kEscape = key::kEscape;
   struct Case {
     Mode mode;
     bool saved;
@@ -319,13 +323,13 @@ TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SetUp();
-    std::remove(dir.native("autosave.txt").c_str());
+    std::remove(dir.native(file::kAutosave).c_str());
     blankLanes(g, 100);
     enterMode(g, c.mode);
     headless::queueInput({FrameInput{{kEscape}}, FrameInput{{kEscape}}});
     runFrame(g);
     runFrame(g);
-    EXPECT_EQ(dir.exists("autosave.txt"), c.saved);
+    EXPECT_EQ(dir.exists(file::kAutosave), c.saved);
     EXPECT_EQ(g.mode, c.after);
   }
 }
@@ -511,12 +515,12 @@ TEST_F(FrameLoop, F2SavesThePreviousPictureAsBmpInEveryMode) {
   for (const auto& m : modes) {
     SetUp();
     enterMode(g, m.start);
-    std::remove(dir.native("BILD.jpg").c_str());
+    std::remove(dir.native(file::kScreenshot).c_str());
 
     pressF2Around(g, 0xFF8000);
 
-    ASSERT_TRUE(dir.exists("BILD.jpg")) << m.mode;
-    Bmp bmp{dir.read("BILD.jpg")};
+    ASSERT_TRUE(dir.exists(file::kScreenshot)) << m.mode;
+    Bmp bmp{dir.read(file::kScreenshot)};
     expectFullScreen24BitBmp(bmp);
     EXPECT_EQ(bmp.pixel(1000, 700), 0xFF8000u) << m.mode;
     EXPECT_EQ(bmp.pixel(1003, 703), 0xFF8000u) << m.mode;
@@ -529,19 +533,19 @@ TEST_F(FrameLoop, F2SavesThePreviousPictureAsBmpInEveryMode) {
 TEST_F(FrameLoop, HoldingF2WritesNothingUntilItComesUp) {
   headless::queueInput(std::vector<FrameInput>(10, FrameInput{{kF2}}));
   for (int frame = 0; frame < 10; ++frame) runFrame(g);
-  EXPECT_FALSE(dir.exists("BILD.jpg"));
+  EXPECT_FALSE(dir.exists(file::kScreenshot));
   headless::queueInput(FrameInput{});
   runFrame(g);
-  EXPECT_TRUE(dir.exists("BILD.jpg"));
+  EXPECT_TRUE(dir.exists(file::kScreenshot));
 }
 
 TEST_F(FrameLoop, ASecondF2OverwritesTheFirstScreenshot) {
   pressF2Around(g, 0xFF0000);
-  EXPECT_EQ(Bmp{dir.read("BILD.jpg")}.pixel(1001, 701), 0xFF0000u);
+  EXPECT_EQ(Bmp{dir.read(file::kScreenshot)}.pixel(1001, 701), 0xFF0000u);
   for (int frame = 0; frame < 5; ++frame) runFrame(g);
-  EXPECT_EQ(Bmp{dir.read("BILD.jpg")}.pixel(1001, 701), 0xFF0000u) << "one press, one file";
+  EXPECT_EQ(Bmp{dir.read(file::kScreenshot)}.pixel(1001, 701), 0xFF0000u) << "one press, one file";
   pressF2Around(g, 0x00FF00);
-  Bmp second{dir.read("BILD.jpg")};
+  Bmp second{dir.read(file::kScreenshot)};
   expectFullScreen24BitBmp(second);
   EXPECT_EQ(second.pixel(1001, 701), 0x00FF00u);
 }
@@ -567,13 +571,13 @@ TEST_F(FrameLoop, AClosedWindowSavesOnlyAGameInPlay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SetUp();
-    std::remove(dir.native("autosave.txt").c_str());
+    std::remove(dir.native(file::kAutosave).c_str());
     blankLanes(g, 100);
     enterMode(g, c.mode);
     runFrame(g);
     headless::requestQuit();
     runFrameLoop(g);
-    EXPECT_EQ(dir.exists("autosave.txt"), c.saved);
+    EXPECT_EQ(dir.exists(file::kAutosave), c.saved);
   }
 }
 
@@ -616,7 +620,7 @@ TEST(FinishedGame, CannotBeContinued) {
 
   s.frames(5, keys({kEsc}));
   EXPECT_EQ(s.g.mode, Mode::NameEntry);
-  EXPECT_FALSE(s.dir().exists("autosave.txt"));
+  EXPECT_FALSE(s.dir().exists(file::kAutosave));
   s.frame();
   s.press(kEnter);
   ASSERT_EQ(s.g.mode, Mode::Menu);

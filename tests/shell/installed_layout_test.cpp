@@ -4,21 +4,23 @@
 // continued, and shutdown.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
+#include "support/installed_prefix.h"
 #include "support/play_session.h"
 #include "support/play_state.h"
 #include "support/program_dir.h"
+#include "support/shipped_files.h"
 
 namespace fs = std::filesystem;
 
@@ -43,34 +45,16 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class InstalledGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    hadXdg = xdg != nullptr;
-    if (hadXdg) keptXdg = xdg;
-    setenv("XDG_DATA_HOME", (prefix.path() + "/xdg").c_str(), 1);
-
-    prefix.write("share\\games\\keldorax\\TXT\\konfig.txt",
-                 readNative(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt"));
-    prefix.write("share\\games\\keldorax\\TXT\\LEVEL.txt", play_session::quietLevelScript());
-    prefix.writePicture("share\\games\\keldorax\\BMP\\Maus.bmp");
-    fs::create_directories(prefix.path() + "/games");
-    shipped = snapshot(data());
+    shipped = snapshot(prefix.data());
 
     headless::reset();
-    headless::setExecutablePath(prefix.path() + "/games/keldorax");
+    headless::setExecutablePath(prefix.executable());
     headless::queueInput({keys({kEsc}), keys({})});  // ends the intro
     ASSERT_TRUE(startup(g));
     while (headless::pendingInput() > 0) platform::pollInput();
   }
-  void TearDown() override {
-    if (hadXdg) {
-      setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
 
-  std::string data() const { return prefix.path() + "/share/games/keldorax"; }
-  std::string player() const { return prefix.path() + "/xdg/keldorax"; }
+  static std::string config() { return nativeGameName(file::kConfig); }
   void frame(const headless::FrameInput& in = headless::FrameInput{}) {
     headless::queueInput(in);
     runFrame(g);
@@ -80,15 +64,13 @@ class InstalledGame : public ::testing::Test {
     frame();
   }
 
-  TempProgramDir prefix;
+  InstalledPrefix prefix;
   std::map<std::string, std::string> shipped;
-  bool hadXdg = false;
-  std::string keptXdg;
   GameState g;
 };
 
 TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
-  EXPECT_EQ(readNative(player() + "/TXT/konfig.txt"), shipped["TXT/konfig.txt"]);
+  EXPECT_EQ(readNative(prefix.players(file::kConfig)), shipped[config()]);
 
   frame();
   press(kEnter);  // "SPIELEN"
@@ -99,7 +81,7 @@ TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
   g.kmFrame = 0;  // no kilometre passes in the Esc frame
   frame(keys({kEsc}));
   ASSERT_EQ(g.mode, Mode::Menu);
-  EXPECT_TRUE(fs::is_regular_file(player() + "/autosave.txt"));
+  EXPECT_TRUE(fs::is_regular_file(prefix.players(file::kAutosave)));
 
   frame();
   press(kEnter);
@@ -111,9 +93,9 @@ TEST_F(InstalledGame, EscSavesInThePlayersFolderAndContinueRestoresIt) {
 
   g.startLevel = 3;
   shutdown(g);
-  EXPECT_NE(readNative(player() + "/TXT/konfig.txt"), shipped["TXT/konfig.txt"]);
-  EXPECT_EQ(snapshot(data()), shipped) << "nothing is written into the installed data";
-  EXPECT_FALSE(fs::exists(prefix.path() + "/games/autosave.txt"));
+  EXPECT_NE(readNative(prefix.players(file::kConfig)), shipped[config()]);
+  EXPECT_EQ(snapshot(prefix.data()), shipped) << "nothing is written into the installed data";
+  EXPECT_FALSE(fs::exists(prefix.path() + "/games/" + nativeGameName(file::kAutosave)));
 }
 
 }  // namespace

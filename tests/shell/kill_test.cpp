@@ -25,15 +25,19 @@
 #include <thread>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "files/config.h"
 #include "files/high_scores.h"
 #include "platform/headless/headless.h"
 #include "shell/resets.h"
 #include "shell/startup.h"
 #include "support/enter_mode.h"
+#include "support/installed_prefix.h"
 #include "support/play_session.h"
 #include "support/program_dir.h"
+#include "support/shipped_files.h"
 #include "support/started_state.h"
 
 namespace {
@@ -45,11 +49,6 @@ constexpr int kKills = 100;
 // write, more follow, up to this many in all.
 constexpr int kMostKills = 2000;
 
-std::string readSource(const std::string& rel) {
-  std::ifstream in(std::string(KX_SOURCE_DIR) + "/" + rel, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The game of cycle k: a running game with a few records, so saves differ
 // in length and content from cycle to cycle.
 GameState gameOf(int k) {
@@ -59,9 +58,9 @@ GameState gameOf(int k) {
   g.km = 25 + k;
   g.weapon = 40;
   for (int i = 0; i <= k % 4; ++i) {
-    g.starList.add(Star{1001 + i, float(100 + k), float(200 + i), 3});
-    g.objectList.add(
-        WorldObject{2011, 40, 10 + k, 800, float(100 + 50 * i), -2, 180, 0, 1, 0, 255, 50});
+    g.starList.add(Star{sprite::kFirstStar + i, float(100 + k), float(200 + i), 3});
+    g.objectList.add(WorldObject{kind::kAsteroid, 40, 10 + k, 800, float(100 + 50 * i), -2, 180, 0,
+                                 1, 0, 255, 50});
   }
   return g;
 }
@@ -107,19 +106,19 @@ struct Versions {
     TempProgramDir scratch;
     while (static_cast<int>(tables.size()) <= cycles) {
       const int k = static_cast<int>(tables.size()) - 1;
-      scratch.write("TXT\\HS.txt", tables.back());
+      scratch.write(file::kHighScores, tables.back());
       GameState finished = resultOf(k);
       finishGame(finished);
-      tables.push_back(scratch.read("TXT\\HS.txt"));
+      tables.push_back(scratch.read(file::kHighScores));
     }
     while (static_cast<int>(configs.size()) <= cycles) {
       const int k = static_cast<int>(configs.size());
-      scratch.write("TXT\\konfig.txt", baseConfig);
+      scratch.write(file::kConfig, baseConfig);
       writeConfig(settingsOf(k));
-      configs.push_back(scratch.read("TXT\\konfig.txt"));
+      configs.push_back(scratch.read(file::kConfig));
       GameState running = gameOf(k);
       saveGame(running);
-      saves.push_back(scratch.read("autosave.txt"));
+      saves.push_back(scratch.read(file::kAutosave));
     }
   }
   const std::string& config(int k) const {
@@ -144,7 +143,7 @@ std::vector<std::string> leftovers(const std::string& folder) {
 TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp) {
   headless::reset();
   Versions v;
-  v.baseConfig = readSource("data/TXT/konfig.txt");
+  v.baseConfig = readShipped(file::kConfig);
   ASSERT_FALSE(v.baseConfig.empty());
   v.tables.push_back(
       "ANN                 300       9    \r\nBOB                 200       7    \r\n\r\n");
@@ -152,8 +151,8 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
 
   TempProgramDir dir;
   dir.writePicture();
-  dir.write("TXT\\konfig.txt", v.baseConfig);
-  dir.write("TXT\\HS.txt", v.tables[0]);
+  dir.write(file::kConfig, v.baseConfig);
+  dir.write(file::kHighScores, v.tables[0]);
 
   // Kill moments spread over about three cycles, however fast the disk.
   const auto t0 = std::chrono::steady_clock::now();
@@ -176,7 +175,7 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
     platform::setProgramDir(dir.path());
     // The child goes on where the files say: as many cycles are done as the
     // table holds results.
-    const int done = v.tableVersion(dir.read("TXT\\HS.txt"));
+    const int done = v.tableVersion(dir.read(file::kHighScores));
     ASSERT_GE(done, 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -189,7 +188,7 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 
-    const std::string table = dir.read("TXT\\HS.txt");
+    const std::string table = dir.read(file::kHighScores);
     int h = v.tableVersion(table);
     while (h < 0 && static_cast<int>(v.tables.size()) < done + 2000) {
       v.growTo(static_cast<int>(v.tables.size()) + 16);
@@ -198,15 +197,15 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
     v.growTo(h + 1);
     ASSERT_GE(h, done) << "torn or unknown table:\n" << table;
 
-    const std::string config = dir.read("TXT\\konfig.txt");
+    const std::string config = dir.read(file::kConfig);
     std::optional<int> c;
     for (int k : {h - 1, h})
       if (config == v.config(k)) c = k;
     ASSERT_TRUE(c) << "torn or unexpected configuration:\n" << config;
 
     std::optional<int> s;
-    if (dir.exists("autosave.txt")) {
-      const std::string save = dir.read("autosave.txt");
+    if (dir.exists(file::kAutosave)) {
+      const std::string save = dir.read(file::kAutosave);
       for (int k : {h - 1, h})
         if (k >= 0 && save == v.saves[static_cast<std::size_t>(k)]) s = k;
       ASSERT_TRUE(s) << "torn or unexpected save of " << save.size() << " bytes";
@@ -223,7 +222,7 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
     const bool hadLeftovers = !leftovers(dir.path()).empty();
     headless::reset();
     headless::setExecutablePath(dir.path() + "/keldorax");
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     GameState g;
     ::testing::internal::CaptureStderr();
     const bool started = startup(g);
@@ -248,38 +247,19 @@ TEST(KilledWhileSaving, EveryFileIsWholeTheResultSurvivesAndTheNextStartCleansUp
 // still to be made and seeded, and the configuration that start reads.
 class FirstStart {
  public:
-  FirstStart() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg) keptXdg_ = xdg;
-    hadXdg_ = xdg != nullptr;
-    setenv("XDG_DATA_HOME", (prefix_.path() + "/xdg").c_str(), 1);
-    prefix_.write("share\\games\\keldorax\\TXT\\konfig.txt", shippedConfig());
-    prefix_.write("share\\games\\keldorax\\TXT\\LEVEL.txt", play_session::quietLevelScript());
-    prefix_.writePicture("share\\games\\keldorax\\BMP\\Maus.bmp");
-    fs::create_directories(prefix_.path() + "/games");
-  }
-  ~FirstStart() {
-    if (hadXdg_) {
-      setenv("XDG_DATA_HOME", keptXdg_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-  }
-  static std::string shippedConfig() { return readSource("data/TXT/konfig.txt"); }
-  std::string playersConfig() const { return player() + "/TXT/konfig.txt"; }
-  std::string player() const { return prefix_.path() + "/xdg/keldorax"; }
+  static std::string shippedConfig() { return readShipped(file::kConfig); }
+  std::string playersConfig() const { return installed_.players(file::kConfig); }
+  std::string player() const { return installed_.player(); }
 
   bool start(GameState& g) const {
     headless::reset();
-    headless::setExecutablePath(prefix_.path() + "/games/keldorax");
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::setExecutablePath(installed_.executable());
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     return startup(g);
   }
 
  private:
-  TempProgramDir prefix_;
-  bool hadXdg_ = false;
-  std::string keptXdg_;
+  InstalledPrefix installed_;
 };
 
 std::string readNative(const std::string& path) {

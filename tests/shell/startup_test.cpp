@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "platform/headless/headless.h"
 #include "shell/frame.h"
@@ -45,19 +47,19 @@ class Startup : public ::testing::Test {
 };
 
 TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
-  dir.write("TXT\\konfig.txt", config(100, 20, 3));
+  dir.write(file::kConfig, config(100, 20, 3));
   std::string lanes;
   for (int n = 1; n <= 22; ++n) lanes += "lane" + std::to_string(n) + "\r\n";
-  dir.write("TXT\\LEVEL.txt", lanes);
+  dir.write(file::kLevelScript, lanes);
   // Left-overs that start-up must clear before anything else.
   g.points = 777;
   startPlaying(g);
   g.titleCode = 11;
   g.invulnerability = 50;
   g.blinkCounter = 30;
-  g.objectList.add(WorldObject{2021});
-  g.shotList.add(Shot{3010});
-  g.starList.add(Star{1001});
+  g.objectList.add(WorldObject{kind::kSingleGun});
+  g.shotList.add(Shot{sprite::kHomingShipShot});
+  g.starList.add(Star{sprite::kFirstStar});
   g.popupList.add(ScorePopup{5});
 
   ASSERT_TRUE(startup(g));
@@ -77,7 +79,7 @@ TEST_F(Startup, SetsTheInitialStateFromAFreshRecord) {
   EXPECT_EQ(g.screenH, 768);
   EXPECT_EQ(g.timeStep, 1);
   EXPECT_EQ(g.maxWeapon, 15);
-  EXPECT_EQ(g.menuCode, 1);
+  EXPECT_EQ(g.menuCode, menu::kPlay);
   EXPECT_EQ(g.menuItem, 1);
   EXPECT_EQ(g.spread, 2);
   EXPECT_EQ(g.fireRate, 2);
@@ -112,7 +114,7 @@ TEST_F(Startup, WithoutConfigurationOrLevelScriptEverythingReadsAsZero) {
 }
 
 TEST_F(Startup, FindsItsFilesBesideTheProgramFromAnyWorkingDirectory) {
-  dir.write("TXT\\konfig.txt", config(100, 30, 2));
+  dir.write(file::kConfig, config(100, 30, 2));
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path("/");
   bool started = startup(g);
@@ -137,7 +139,7 @@ TEST_F(Startup, TheFirstMissingServiceShowsOnlyItsOwnText) {
   };
   const Service order[] = {Service::Display, Service::Quads,   Service::Sound, Service::Keyboard,
                            Service::Mouse,   Service::Network, Service::Screen};
-  dir.write("TXT\\konfig.txt", config(100, 20, 1));
+  dir.write(file::kConfig, config(100, 20, 1));
   for (std::size_t i = 0; i < std::size(checks); ++i) {
     headless::reset();
     // Everything from this service on is missing: only the first may speak.
@@ -153,7 +155,7 @@ TEST_F(Startup, TheFirstMissingServiceShowsOnlyItsOwnText) {
 }
 
 TEST_F(Startup, AScreenThatWillNotOpenEndsTheStart) {
-  dir.write("TXT\\konfig.txt", config(100, 20, 1));
+  dir.write(file::kConfig, config(100, 20, 1));
   headless::setServiceAvailable(Service::Screen, false);
   EXPECT_FALSE(startup(g));
   ASSERT_EQ(headless::messages().size(), 1u);
@@ -163,20 +165,21 @@ TEST_F(Startup, AScreenThatWillNotOpenEndsTheStart) {
 }
 
 TEST_F(Startup, WithoutASinglePictureTheBoxEndsTheStartAndNothingIsWritten) {
-  dir.write("TXT\\konfig.txt", config(100, 20, 1));
-  std::filesystem::remove(dir.native("BMP\\Maus.bmp"));
-  dir.write("BMP\\Schrift2.bmp", "BM but not a picture");
+  dir.write(file::kConfig, config(100, 20, 1));
+  std::filesystem::remove(dir.native(file::kPointerPicture));
+  dir.write(file::kFontPicture, "BM but not a picture");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(startup(g));
   const std::string said = ::testing::internal::GetCapturedStderr();
   ASSERT_EQ(headless::messages().size(), 1u);
   EXPECT_EQ(headless::messages()[0].title, "! FEHLER !");
   EXPECT_EQ(headless::messages()[0].text, "Keine Bilder gefunden.");
-  EXPECT_NE(said.find(dir.native("BMP\\Schrift2.bmp") + " not loaded: not a file the game can use"),
+  EXPECT_NE(said.find(dir.native(file::kFontPicture) + " not loaded: not a file the game can use"),
             std::string::npos)
       << said;
-  EXPECT_NE(said.find(dir.native("BMP\\Maus.bmp") + " not loaded: missing"), std::string::npos);
-  EXPECT_EQ(dir.read("TXT\\konfig.txt"), config(100, 20, 1));
+  EXPECT_NE(said.find(dir.native(file::kPointerPicture) + " not loaded: missing"),
+            std::string::npos);
+  EXPECT_EQ(dir.read(file::kConfig), config(100, 20, 1));
 }
 
 TEST_F(Startup, RemovesWhatAnInterruptedWriteLeftBehind) {
@@ -202,7 +205,7 @@ TEST_F(Startup, SeedsTheRandomDrawsFromTheTickCount) {
 }
 
 TEST_F(Startup, ClosingTheWindowEndsTheLoopAndShutdownWritesTheConfiguration) {
-  dir.write("TXT\\konfig.txt", config(100, 20, 1));
+  dir.write(file::kConfig, config(100, 20, 1));
   ASSERT_TRUE(startup(g));
   runFrame(g);
   runFrame(g);
@@ -219,7 +222,7 @@ TEST_F(Startup, ClosingTheWindowEndsTheLoopAndShutdownWritesTheConfiguration) {
   expected.replace(expected.find("| 20    | 20"), 12, "| 30    | 20");
   expected.replace(expected.find("| 1     | 1\r\n", expected.find("Start-Level")), 13,
                    "| 4     | 1\r\n");
-  EXPECT_EQ(dir.read("TXT\\konfig.txt"), expected);
+  EXPECT_EQ(dir.read(file::kConfig), expected);
 }
 
 }  // namespace

@@ -22,12 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
 #include "support/program_dir.h"
+#ifdef KX_SOURCE_DIR
+#include "support/shipped_files.h"
+#endif
 #include "world/new_game.h"
 
 namespace frame_runner {
@@ -82,13 +87,13 @@ class Runner {
  public:
   explicit Runner(const Scene& scene) {
     headless::reset();
-    if (scene.config) dir_.write("TXT\\konfig.txt", *scene.config);
-    if (scene.levelScript) dir_.write("TXT\\LEVEL.txt", *scene.levelScript);
+    if (scene.config) dir_.write(file::kConfig, *scene.config);
+    if (scene.levelScript) dir_.write(file::kLevelScript, *scene.levelScript);
     if (!scene.assetsFrom.empty()) copyAssets(scene.assetsFrom, dir_.path());
     if (scene.assetsFrom.empty()) dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro; whatever it did not read is dropped.
-    headless::queueInput({headless::FrameInput{{1}}, headless::FrameInput{}});
+    headless::queueInput({headless::FrameInput{{key::kEscape}}, headless::FrameInput{}});
     started_ = startup(g);
     while (headless::pendingInput() > 0) platform::pollInput();
     platform::seedRandom(scene.seed);
@@ -133,11 +138,11 @@ inline Stats runScene(const Scene& scene, int frames) {
 }
 
 #ifdef KX_SOURCE_DIR
-// The shipped konfig.txt and LEVEL.txt of this source tree.
+// The shipped configuration and level script of this source tree.
 inline Scene shippedScene() {
   Scene scene;
-  scene.config = readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/konfig.txt");
-  scene.levelScript = readNativeFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt");
+  scene.config = readShipped(file::kConfig);
+  scene.levelScript = readShipped(file::kLevelScript);
   return scene;
 }
 #endif

@@ -10,12 +10,13 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/frame.h"
@@ -23,13 +24,14 @@
 #include "support/play_state.h"
 #include "support/program_dir.h"
 #include "support/screen_text.h"
+#include "support/shipped_files.h"
 
 namespace play_session {
 
-constexpr int kEsc = 1;
-constexpr int kEnter = 28;
-constexpr int kUp = 200;
-constexpr int kDown = 208;
+constexpr int kEsc = key::kEscape;
+constexpr int kEnter = key::kEnter;
+constexpr int kUp = key::kUp;
+constexpr int kDown = key::kDown;
 
 // 22 lanes in which nothing ever happens: lane 1 names a star kind that has
 // no picture (so no stars and no warp), every other lane is blank.
@@ -44,9 +46,9 @@ class Session {
   // levelScript empty: the shipped "TXT\LEVEL.txt".
   explicit Session(const std::string& levelScript = "", std::uint32_t seed = 7) {
     headless::reset();
-    dir_.write("TXT\\konfig.txt", readSource("data/TXT/konfig.txt"));
-    dir_.write("TXT\\LEVEL.txt",
-               levelScript.empty() ? readSource("data/TXT/LEVEL.txt") : levelScript);
+    dir_.write(file::kConfig, readShipped(file::kConfig));
+    dir_.write(file::kLevelScript,
+               levelScript.empty() ? readShipped(file::kLevelScript) : levelScript);
     dir_.writePicture();
     headless::setExecutablePath(dir_.path() + "/keldorax");
     // Esc let go ends the intro, if start-up plays one.
@@ -54,9 +56,9 @@ class Session {
     started_ = startup(g);
     while (headless::pendingInput() > 0) platform::pollInput();
     screen_text::makeFontSheet();
-    makeTestQuads({1, 654});
-    std::vector<int> clips{201, 500};
-    for (int n = 1; n <= 15; ++n) clips.push_back(n);
+    makeTestQuads({sprite::kShip, sprite::kPointer});
+    std::vector<int> clips{clip::kExplosion, clip::kClick};
+    for (int n = 1; n <= assets::kWeaponLevels; ++n) clips.push_back(n);
     loadClipFiles(dir_, clips, "RIFF");
     platform::seedRandom(seed);
   }
@@ -98,11 +100,6 @@ class Session {
   GameState g;
 
  private:
-  static std::string readSource(const std::string& path) {
-    std::ifstream in(std::string(KX_SOURCE_DIR) + "/" + path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   TempProgramDir dir_;
   bool started_ = false;
 };

@@ -28,10 +28,7 @@ TempProgramDir::~TempProgramDir() {
 }
 
 std::string TempProgramDir::native(const std::string& gameName) const {
-  std::string rel = gameName;
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  return (fs::path(path_) / rel).string();
+  return (fs::path(path_) / nativeGameName(gameName)).string();
 }
 
 void TempProgramDir::write(const std::string& gameName, const std::string& bytes) const {

@@ -4,6 +4,15 @@
 
 #include <string>
 
+#include "core/file_names.h"
+
+// A game name with the native separator, relative to its program folder.
+inline std::string nativeGameName(std::string gameName) {
+  for (char& c : gameName)
+    if (c == '\\') c = '/';
+  return gameName;
+}
+
 class TempProgramDir {
  public:
   TempProgramDir();
@@ -19,7 +28,7 @@ class TempProgramDir {
   bool exists(const std::string& gameName) const;
   // A small picture file. Start-up ends without a single picture, so a
   // fixture that starts the game gives it the pointer.
-  void writePicture(const std::string& gameName = "BMP\\Maus.bmp") const;
+  void writePicture(const std::string& gameName = file::kPointerPicture) const;
 
  private:
   std::string path_;

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/ids.h"
 #include "platform/headless/headless.h"
 
 namespace screen_text {
 
-inline constexpr int kSheet = 123;
+inline constexpr int kSheet = sprite::kFont;
 inline constexpr int kCellW = 24;
 inline constexpr int kCellH = 30;
 inline constexpr int kSheetW = 20 * kCellW;
@@ -18,6 +20,16 @@ inline constexpr int kSheetH = 3 * kCellH;
 
 // A blank sheet of the three glyph rows, so drawText has cells to copy.
 inline void makeFontSheet() { headless::makeSprite(kSheet, kSheetW, kSheetH, 0xFFFFFF); }
+
+// A fresh headless machine with the sheet, and a state that draws text at its
+// plain size on the whole picture, as the text tests start from.
+inline void setUpTextScreen(GameState& g) {
+  headless::reset();
+  makeFontSheet();
+  g.textScale = 1.0f;
+  g.screenW = picture::kWidth;
+  g.screenH = picture::kHeight;
+}
 
 inline bool isGlyph(const headless::LogEntry& e) {
   return e.kind == headless::Kind::Copy && e.number == kSheet && e.w > 0 && e.h > 0 &&

@@ -1,4 +1,4 @@
-// A program folder for replays: the shipped konfig.txt and LEVEL.txt of this
+// A program folder for replays: the shipped configuration and level script of this
 // source tree, and the build's pictures and sounds linked in, so that a
 // recording made there plays back on any machine with the same build.
 // Needs KX_SOURCE_DIR and KX_GAME_DIR from the build.
@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file_names.h"
+#include "support/shipped_files.h"
+
 inline void fillWithShippedGame(const std::string& folder) {
   namespace fs = std::filesystem;
   fs::create_directories(folder + "/TXT");
-  for (const char* name : {"konfig.txt", "LEVEL.txt"})
-    fs::copy_file(std::string(KX_SOURCE_DIR) + "/data/TXT/" + name, folder + "/TXT/" + name,
+  for (const char* name : {file::kConfig, file::kLevelScript})
+    fs::copy_file(shippedPath(name), folder + "/" + nativeGameName(name),
                   fs::copy_options::overwrite_existing);
   for (const char* shared : {"BMP", "WAV"}) {
     fs::remove_all(folder + "/" + shared);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/startup.h"
@@ -35,6 +36,13 @@ inline GameState startedState(const TestConfig& config) {
   return g;
 }
 
+// An object as a test puts it down: whole, heading left, no speed, spin or
+// wobble, so only the step under test moves it.
+inline WorldObject& standingObject(GameState& g, int kind, int size, int energy, int x, int y,
+                                   int score) {
+  return AddObject(g, kind, size, energy, x, y, 0, 180, 0, 0, 0, 255, score);
+}
+
 // Quads exist only for sprites that were loaded: a plain white square of
 // `side` pixels per number is enough for the draw log.
 inline void makeSquareQuads(std::initializer_list<int> numbers, int side) {
@@ -44,7 +52,8 @@ inline void makeSquareQuads(std::initializer_list<int> numbers, int side) {
   }
 }
 
-// Headless plays only clips whose file could be read, whatever it holds.
+// Headless plays only clips whose file could be read, whatever it holds, so
+// a file under a name of the test's own (not the game's sound) will do.
 template <typename Numbers>
 void loadClipFiles(const TempProgramDir& dir, const Numbers& numbers, const std::string& bytes) {
   for (int n : numbers) {

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "core/level_layout.h"
 #include "journey/flight.h"
 #include "journey/level_file.h"
+#include "support/shipped_files.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ TEST(LevelGuard, LevelOneStaysFinishable) {
       {journey::Skill::Newcomer, kEasyOdds, 4},
   };
   journey::Lanes lanes;
-  ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", lanes));
+  ASSERT_TRUE(journey::readLanesFile(shippedPath(file::kLevelScript), lanes));
   for (const Case& c : cases) {
     journey::FlightPlan plan;
     plan.startLevel = 1;

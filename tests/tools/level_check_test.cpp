@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/level_layout.h"
 #include "journey/level_file.h"
 #include "journey/table.h"
+#include "support/shipped_files.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST(LevelCheck, ASoundScriptPasses) { EXPECT_EQ(joined(journey::checkLevel(soun
 
 TEST(LevelCheck, TheShippedScriptPasses) {
   Lanes shipped;
-  ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", shipped));
+  ASSERT_TRUE(journey::readLanesFile(shippedPath(file::kLevelScript), shipped));
   EXPECT_EQ(joined(journey::checkLevel(shipped)), "");
 }
 
@@ -96,7 +98,7 @@ TEST(LevelCheck, EachMistakeIsReported) {
 // so only a flight tells whether the journey ends in calm.
 TEST(CalmEnd, FlightsToTheEndCardFindWhatIsStillHunting) {
   Lanes shipped;
-  ASSERT_TRUE(journey::readLanesFile(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", shipped));
+  ASSERT_TRUE(journey::readLanesFile(shippedPath(file::kLevelScript), shipped));
   struct Case {
     const char* name;
     std::function<void(Lanes&)> spoil;

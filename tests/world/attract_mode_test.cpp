@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "core/ids.h"
 #include "support/frame_runner.h"
 
 namespace {
@@ -24,10 +25,16 @@ TEST(AttractMode, EveryKindFliesInFiresAndLeavesAgain) {
       if (s.hostile == 1 && s.age == 0) shotSprites.insert(s.sprite);
     frame_runner::keepPeak(peak, frame_runner::lengthsOf(g));
   }
-  const std::set<int> everyKind = {2011, 2012, 2021, 2031, 2041, 2051, 2061, 2071, 2081, 2091,
-                                   2101, 2111, 2121, 2131, 2132, 4001, 4002, 4003, 4004, 4010};
+  const std::set<int> everyKind = {
+      kind::kAsteroid,    kind::kAsteroidB,     kind::kSingleGun,     kind::kTwinGun,
+      kind::kEightWayGun, kind::kAimer,         kind::kMine,          kind::kHomingMine,
+      kind::kHomingShip,  kind::kDodger,        kind::kCarrier,       kind::kFanShooter,
+      kind::kSphere,      kind::kLargeAsteroid, kind::kSmallAsteroid, kind::kShieldBonus,
+      kind::kWeaponBonus, kind::kPointsBonus,   kind::kRingBombBonus, kind::kCardBonus};
   EXPECT_EQ(kinds, everyKind);
-  EXPECT_EQ(shotSprites, (std::set<int>{3010, 3060, 4020, 4030, 4110}));
+  EXPECT_EQ(shotSprites,
+            (std::set<int>{sprite::kHomingShipShot, sprite::kEightWayShot, sprite::kGunShot,
+                           sprite::kTwinGunShot, sprite::kRingShot}));
 
   // Nothing piles up: whatever comes in also leaves.
   EXPECT_GT(peak.stars, 50u);

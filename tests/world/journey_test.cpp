@@ -4,26 +4,22 @@
 // the end card runs out before any lane does.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "files/level_script.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
+#include "support/shipped_files.h"
 #include "support/world_state.h"
 #include "world/level.h"
 
 namespace {
-
-std::string shippedLevelScript() {
-  std::ifstream in(std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Stage {
   int code = 0;
@@ -45,7 +41,7 @@ struct Journey {
 // loop runs them, until the end card's 500th frame.
 Journey fly(int startLevel, std::uint32_t seed = 0) {
   TempProgramDir dir;
-  dir.write("TXT\\LEVEL.txt", shippedLevelScript());
+  dir.write(file::kLevelScript, readShipped(file::kLevelScript));
   GameState g = worldState();
   readLevelScript(g);
   platform::seedRandom(seed != 0 ? seed : static_cast<std::uint32_t>(startLevel));
@@ -123,24 +119,24 @@ TEST(ShippedJourney, EachStageBringsTheOpponentsItsCardNames) {
   // The kinds a card's subtitle promises: the belt of asteroids, the
   // fighters of each line, the mines of the walls, and so on.
   const std::map<int, std::set<int>> named = {
-      {11, {2011, 2012, 2131}},
-      {12, {2021}},
-      {13, {2031}},
-      {14, {2061}},
-      {21, {2051}},
-      {22, {2121}},
-      {23, {2061}},
-      {32, {2071}},
-      {33, {2081}},
-      {41, {2111}},
-      {42, {2091}},
-      {43, {2101}},
-      {51, {2071, 2081}},
-      {52, {2061}},
+      {11, {kind::kAsteroid, kind::kAsteroidB, kind::kLargeAsteroid}},
+      {12, {kind::kSingleGun}},
+      {13, {kind::kTwinGun}},
+      {14, {kind::kMine}},
+      {21, {kind::kAimer}},
+      {22, {kind::kSphere}},
+      {23, {kind::kMine}},
+      {32, {kind::kHomingMine}},
+      {33, {kind::kHomingShip}},
+      {41, {kind::kFanShooter}},
+      {42, {kind::kDodger}},
+      {43, {kind::kCarrier}},
+      {51, {kind::kHomingMine, kind::kHomingShip}},
+      {52, {kind::kMine}},
       // The finale's aliens are the ones that fly straight: a carrier's
       // homing ships or a fan shooter would still circle the ship when
       // "E N D E" comes up.
-      {53, {2021, 2031, 2051, 2091}},
+      {53, {kind::kSingleGun, kind::kTwinGun, kind::kAimer, kind::kDodger}},
   };
   // A sparse lane spawns by chance, so one flight may miss a kind that the
   // stage brings in most: the promise holds over a few flights.
@@ -165,8 +161,8 @@ TEST(ShippedJourney, LaterLevelsSendMoreOpponentsPerKilometre) {
   std::map<int, double> objects, kms;  // by level
   for (std::size_t i = 0; i + 1 < j.stages.size(); ++i) {
     int level = j.stages[i].code / 10;
-    for (const auto& [kind, n] : j.stages[i].spawned)
-      if (kind < 4000) objects[level] += n;
+    for (const auto& [spawned, n] : j.stages[i].spawned)
+      if (spawned < kind::kFirstBonus) objects[level] += n;
     kms[level] += j.stages[i + 1].firstKm - j.stages[i].firstKm;
   }
   std::map<int, double> perKm;

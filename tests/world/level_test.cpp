@@ -43,21 +43,25 @@ struct TemplateCase {
   int wobble, score;
 };
 
+// One kind, not a choice of two.
+constexpr Range only(int kind) { return {kind, kind}; }
+constexpr Range kEitherAsteroid{kind::kAsteroid, kind::kAsteroidB};
+
 const std::vector<TemplateCase> kTemplates = {
-    {9, {2011, 2012}, {32, 48}, 6, {10, 50}, {180, 180}, {0, 359}, {0, 5}, 0, 2},
-    {10, {2011, 2012}, {32, 48}, 6, {10, 40}, {160, 200}, {0, 359}, {0, 5}, 0, 2},
-    {11, {2021, 2021}, {48, 48}, 8, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 20, 4},
-    {12, {2031, 2031}, {48, 48}, 10, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 40, 6},
-    {13, {2041, 2041}, {32, 32}, 12, {10, 20}, {180, 180}, {0, 359}, {3, 3}, 0, 10},
-    {14, {2051, 2051}, {48, 48}, 8, {10, 30}, {160, 200}, {180, 180}, {0, 0}, 100, 10},
-    {15, {2061, 2061}, {32, 80}, 1, {10, 30}, {180, 180}, {0, 359}, {0, 5}, 0, 4},
-    {16, {2071, 2071}, {24, 24}, 14, {10, 40}, {180, 180}, {0, 359}, {5, 10}, 0, 12},
-    {17, {2081, 2081}, {32, 32}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
-    {18, {2091, 2091}, {48, 48}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
-    {19, {2101, 2101}, {128, 128}, 64, {10, 20}, {160, 200}, {0, 359}, {-2, 2}, 0, 20},
-    {20, {2111, 2111}, {32, 32}, 20, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 18},
-    {21, {2121, 2121}, {64, 64}, 60, {20, 25}, {175, 185}, {0, 359}, {0, 0}, 0, 20},
-    {22, {2131, 2131}, {54, 54}, 24, {20, 25}, {160, 200}, {0, 359}, {2, 10}, 0, 12},
+    {9, kEitherAsteroid, {32, 48}, 6, {10, 50}, {180, 180}, {0, 359}, {0, 5}, 0, 2},
+    {10, kEitherAsteroid, {32, 48}, 6, {10, 40}, {160, 200}, {0, 359}, {0, 5}, 0, 2},
+    {11, only(kind::kSingleGun), {48, 48}, 8, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 20, 4},
+    {12, only(kind::kTwinGun), {48, 48}, 10, {10, 20}, {180, 180}, {180, 180}, {0, 0}, 40, 6},
+    {13, only(kind::kEightWayGun), {32, 32}, 12, {10, 20}, {180, 180}, {0, 359}, {3, 3}, 0, 10},
+    {14, only(kind::kAimer), {48, 48}, 8, {10, 30}, {160, 200}, {180, 180}, {0, 0}, 100, 10},
+    {15, only(kind::kMine), {32, 80}, 1, {10, 30}, {180, 180}, {0, 359}, {0, 5}, 0, 4},
+    {16, only(kind::kHomingMine), {24, 24}, 14, {10, 40}, {180, 180}, {0, 359}, {5, 10}, 0, 12},
+    {17, only(kind::kHomingShip), {32, 32}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
+    {18, only(kind::kDodger), {48, 48}, 16, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 15},
+    {19, only(kind::kCarrier), {128, 128}, 64, {10, 20}, {160, 200}, {0, 359}, {-2, 2}, 0, 20},
+    {20, only(kind::kFanShooter), {32, 32}, 20, {20, 50}, {180, 180}, {180, 180}, {0, 0}, 0, 18},
+    {21, only(kind::kSphere), {64, 64}, 60, {20, 25}, {175, 185}, {0, 359}, {0, 0}, 0, 20},
+    {22, only(kind::kLargeAsteroid), {54, 54}, 24, {20, 25}, {160, 200}, {0, 359}, {2, 10}, 0, 12},
 };
 
 // Tracks the smallest and largest value seen, to show a range is filled
@@ -134,7 +138,7 @@ const std::vector<DrawCase> kDrawCases = {
     {"asteroid lane 9",
      9,
      '0',
-     {{Field::Kind, 2011, 1},
+     {{Field::Kind, kind::kAsteroid, 1},
       {Field::Size, 32, 16},
       kX,
       kY,
@@ -145,7 +149,7 @@ const std::vector<DrawCase> kDrawCases = {
     {"spread asteroid lane 10",
      10,
      '0',
-     {{Field::Kind, 2011, 1},
+     {{Field::Kind, kind::kAsteroid, 1},
       {Field::Size, 32, 16},
       kX,
       kY,
@@ -287,8 +291,11 @@ TEST(LanePass, BonusLettersGiveOneBonusPerKilometre) {
     char letter;
     int kind;
   };
-  const Case cases[] = {
-      {5, 'F', 4002}, {5, 'O', 4010}, {6, 'G', 4003}, {7, 'S', 4001}, {8, 'C', 4004}};
+  const Case cases[] = {{5, 'F', kind::kWeaponBonus},
+                        {5, 'O', kind::kCardBonus},
+                        {6, 'G', kind::kPointsBonus},
+                        {7, 'S', kind::kShieldBonus},
+                        {8, 'C', kind::kRingBombBonus}};
   for (const Case& c : cases) {
     GameState g = playing();
     g.km = 20;
@@ -354,16 +361,19 @@ TEST(LanePass, EmptyColumnsMeanWarpNebulaeAndEveryObjectEveryFrame) {
     if (firstFrame.size() == 14) break;
     firstFrame.push_back(o.kind);
   }
-  std::vector<int> laneOrder = {2031, 2041, 2051, 2061, 2071, 2081, 2091, 2101, 2111, 2121, 2131};
-  EXPECT_TRUE(firstFrame[0] == 2011 || firstFrame[0] == 2012);
-  EXPECT_TRUE(firstFrame[1] == 2011 || firstFrame[1] == 2012);
-  EXPECT_EQ(firstFrame[2], 2021);
+  std::vector<int> laneOrder = {kind::kTwinGun, kind::kEightWayGun,  kind::kAimer,
+                                kind::kMine,    kind::kHomingMine,   kind::kHomingShip,
+                                kind::kDodger,  kind::kCarrier,      kind::kFanShooter,
+                                kind::kSphere,  kind::kLargeAsteroid};
+  EXPECT_TRUE(firstFrame[0] == kind::kAsteroid || firstFrame[0] == kind::kAsteroidB);
+  EXPECT_TRUE(firstFrame[1] == kind::kAsteroid || firstFrame[1] == kind::kAsteroidB);
+  EXPECT_EQ(firstFrame[2], kind::kSingleGun);
   EXPECT_EQ(std::vector<int>(firstFrame.begin() + 3, firstFrame.end()), laneOrder);
   // One in six per frame: about 100 nebulae, with room to spare.
   EXPECT_GT(g.starList.count(), 60u);
   EXPECT_LT(g.starList.count(), 140u);
   for (const Star& s : g.starList) {
-    EXPECT_EQ(s.sprite, 1101);
+    EXPECT_EQ(s.sprite, sprite::kNebula);
     EXPECT_GE(s.depth, 20);
     EXPECT_LE(s.depth, 60);
   }
@@ -509,7 +519,7 @@ TEST(MenuBackground, EveryTemplateAndBonusComesInWithoutReadingTheScript) {
     spawnStep(g, g.mode != Mode::Menu);
     for (const WorldObject& o : g.objectList) {
       kinds.insert(o.kind);
-      if (o.kind == 2121) {
+      if (o.kind == kind::kSphere) {
         sphereVelocity.add(o.velocity);
         sphereHeading.add(o.heading);
         sphereSpin.add(o.spin);
@@ -517,8 +527,12 @@ TEST(MenuBackground, EveryTemplateAndBonusComesInWithoutReadingTheScript) {
     }
     g.objectList.clear();
   }
-  std::set<int> expected = {2011, 2012, 2021, 2031, 2041, 2051, 2061, 2071, 2081, 2091,
-                            2101, 2111, 2121, 2131, 4001, 4002, 4003, 4004, 4010};
+  std::set<int> expected = {
+      kind::kAsteroid,    kind::kAsteroidB,     kind::kSingleGun,   kind::kTwinGun,
+      kind::kEightWayGun, kind::kAimer,         kind::kMine,        kind::kHomingMine,
+      kind::kHomingShip,  kind::kDodger,        kind::kCarrier,     kind::kFanShooter,
+      kind::kSphere,      kind::kLargeAsteroid, kind::kShieldBonus, kind::kWeaponBonus,
+      kind::kPointsBonus, kind::kRingBombBonus, kind::kCardBonus};
   EXPECT_EQ(kinds, expected);
   // The menu's spheres fly in wider and turn, unlike the lane's.
   expectFills(sphereVelocity, {20, 30}, "sphere velocity", 21);
@@ -536,7 +550,7 @@ TEST(MenuBackground, ChancesAreOneIn601ForBonusesAndOneIn301ForObjects) {
   int bonuses = 0, objects = 0;
   for (int frame = 0; frame < frames; ++frame) {
     spawnStep(g, g.mode != Mode::Menu);
-    for (const WorldObject& o : g.objectList) (o.kind >= 4000 ? bonuses : objects)++;
+    for (const WorldObject& o : g.objectList) (o.kind >= kind::kFirstBonus ? bonuses : objects)++;
     g.objectList.clear();
   }
   // Expected 5 * 60000 / 601 = 499 and 14 * 60000 / 301 = 2791.
@@ -568,7 +582,7 @@ TEST(MenuBackground, TheSphereDrawsItsOwnTerms) {
     spawnStep(g, g.mode != Mode::Menu);
     ASSERT_GE(g.objectList.count(), 1u);
     const WorldObject& o = g.objectList.front();
-    EXPECT_EQ(o.kind, 2121);
+    EXPECT_EQ(o.kind, kind::kSphere);
     EXPECT_EQ(o.x, x);
     EXPECT_EQ(o.y, y);
     EXPECT_EQ(o.velocity, velocity);

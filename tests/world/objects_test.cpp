@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "platform/headless/headless.h"
@@ -18,10 +20,9 @@
 
 namespace {
 
-// A standing object: no velocity, no spin, no wobble, so only the step
-// under test moves it.
+// A standing object, placed to a fraction of a pixel.
 WorldObject& place(GameState& g, int kind, float x, float y, float size = 48) {
-  WorldObject& o = AddObject(g, kind, 0, 10, 0, 0, 0, 180, 0, 0, 0, 255, 5);
+  WorldObject& o = standingObject(g, kind, 0, 10, 0, 0, 5);
   o.x = x;
   o.y = y;
   o.size = size;
@@ -39,7 +40,7 @@ std::vector<Shot> shots(const GameState& g) {
 // A machine on which the hostile fire sounds can be heard.
 struct WithSounds {
   TempProgramDir dir;
-  WithSounds() { makeClips(dir, {8, 103, 105}); }
+  WithSounds() { makeClips(dir, {clip::kEightWayGun, clip::kGunFire, clip::kTwinGunFire}); }
 };
 
 int clipsPlayed(int clip) {
@@ -54,7 +55,7 @@ int draw(int n) { return platform::random(n); }
 TEST(ObjectMotion, MovesAlongItsHeadingAtGameSpeedAndSpins) {
   GameState g = worldState();
   g.speed = 2;
-  WorldObject& o = place(g, 2011, 500, 300);
+  WorldObject& o = place(g, kind::kAsteroid, 500, 300);
   o.heading = 90;
   o.velocity = 15;
   o.spin = 3;
@@ -72,7 +73,7 @@ TEST(ObjectMotion, HeadingIsFoldedIntoOneTurnOncePerFrame) {
   const Case cases[] = {{-10, 350}, {360, 0}, {370, 10}, {-400, -40}, {800, 440}, {359, 359}};
   for (const Case& c : cases) {
     GameState g = worldState();
-    WorldObject& o = place(g, 2011, 500, 300);
+    WorldObject& o = place(g, kind::kAsteroid, 500, 300);
     o.heading = c.before;
     updateObjects(g);
     EXPECT_FLOAT_EQ(o.heading, c.after) << c.before;
@@ -93,7 +94,7 @@ TEST(ObjectRemoval, LeavesAtTheEdgesOfItsBoxAndWhenFadedOut) {
   };
   for (const Case& c : cases) {
     GameState g = worldState();
-    WorldObject& o = place(g, 2011, c.x, c.y);
+    WorldObject& o = place(g, kind::kAsteroid, c.x, c.y);
     o.alpha = c.alpha;
     updateObjects(g);
     EXPECT_EQ(g.objectList.count(), c.stays ? 1u : 0u)
@@ -104,7 +105,7 @@ TEST(ObjectRemoval, LeavesAtTheEdgesOfItsBoxAndWhenFadedOut) {
 TEST(ObjectRemoval, ADestroyedObjectFadesFor25Frames) {
   GameState g = worldState();
   g.particleDensity = 0;
-  place(g, 2021, 500, 300).alpha = 250;
+  place(g, kind::kSingleGun, 500, 300).alpha = 250;
   int frames = 0;
   while (!g.objectList.empty()) {
     updateObjects(g);
@@ -118,12 +119,12 @@ TEST(Carrier, LaunchesAShipThatMovesInItsFirstFrameEvenWhileFading) {
     GameState g = worldState();
     g.particleDensity = 0;
     g.spinAngle = 180;
-    place(g, 2101, 500.4f, 299.6f, 128).alpha = alpha;
+    place(g, kind::kCarrier, 500.4f, 299.6f, 128).alpha = alpha;
     updateObjects(g);
     std::vector<WorldObject> all = objects(g);
     ASSERT_EQ(all.size(), 2u) << alpha;
     const WorldObject& ship = all[1];
-    EXPECT_EQ(ship.kind, 2081);
+    EXPECT_EQ(ship.kind, kind::kHomingShip);
     EXPECT_EQ(ship.size, 24);
     EXPECT_EQ(ship.energy, 8);
     EXPECT_EQ(ship.scoreValue, 10);
@@ -144,7 +145,7 @@ TEST(Carrier, LaunchesOnlyAtPhases0And180) {
   for (int phase : {0, 2, 90, 178, 180, 358}) {
     GameState g = worldState();
     g.spinAngle = phase;
-    place(g, 2101, 500, 300, 128);
+    place(g, kind::kCarrier, 500, 300, 128);
     updateObjects(g);
     EXPECT_EQ(g.objectList.count(), phase % 180 == 0 ? 2u : 1u) << phase;
   }
@@ -153,7 +154,7 @@ TEST(Carrier, LaunchesOnlyAtPhases0And180) {
 TEST(Carrier, DrawsTheSpeedBeforeTheCourse) {
   GameState g = worldState();
   g.spinAngle = 0;
-  place(g, 2101, 500, 300, 128);
+  place(g, kind::kCarrier, 500, 300, 128);
   platform::seedRandom(77);
   int velocity = 20 + draw(30);
   int heading = draw(359);
@@ -193,11 +194,11 @@ TEST(Dodger, StepsAwayFromTheSideWithMoreShots) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     GameState g = worldState();
     g.speed = 4;  // the side step is not scaled by speed
-    WorldObject& o = place(g, 2091, 500, 300);
+    WorldObject& o = place(g, kind::kDodger, 500, 300);
     o.alpha = 240;  // a dying dodger still dodges, and does not fire
     g.particleDensity = 0;
     for (const ShotAt& s : cases[i].shots) {
-      Shot& shot = AddShot(g, 3020, 0, 0, 12, 0, s.age, 5, 2, s.hostile);
+      Shot& shot = AddShot(g, assets::fireStrip(2), 0, 0, 12, 0, s.age, 5, 2, s.hostile);
       shot.x = s.x;
       shot.y = s.y;
     }
@@ -223,20 +224,20 @@ TEST(Aimer, FiresOnlyAtAShipOnItsLeft) {
     WithSounds sounds;
     g.cursorX = c.cursorX;
     g.cursorY = c.cursorY;
-    place(g, 2051, 500, 400);
+    place(g, kind::kAimer, 500, 400);
     seedFirstDraw(200, true);
     updateObjects(g);
     std::vector<Shot> fired = shots(g);
     ASSERT_EQ(fired.size(), c.fires ? 1u : 0u) << c.cursorX;
     if (!c.fires) continue;
-    EXPECT_EQ(fired[0].sprite, 4020);
+    EXPECT_EQ(fired[0].sprite, sprite::kGunShot);
     EXPECT_EQ(fired[0].heading, c.heading);
     EXPECT_EQ(fired[0].x, c.x);
     EXPECT_EQ(fired[0].y, c.y);
     EXPECT_EQ(fired[0].power, 2);
     EXPECT_EQ(fired[0].hostile, 1);
     EXPECT_EQ(fired[0].velocity, 8);
-    EXPECT_EQ(clipsPlayed(103), 1);
+    EXPECT_EQ(clipsPlayed(clip::kGunFire), 1);
   }
 }
 
@@ -257,7 +258,7 @@ TEST(Aimer, TheSideTestUsesTheRoundedX) {
     g.soundOn = 0;
     g.cursorX = c.cursorX;
     g.cursorY = 200;
-    place(g, 2051, c.x, 400);
+    place(g, kind::kAimer, c.x, 400);
     seedFirstDraw(200, true);
     updateObjects(g);
     EXPECT_EQ(g.shotList.count(), c.fires ? 1u : 0u) << c.x;
@@ -271,10 +272,10 @@ TEST(Weapons, SingleShotKindsFireFromTheirMuzzle) {
     int sprite, power, clip;
     float x, y;
   };
-  // Object at (500, 400), wobble 0; 2081 fires along its heading from 26 px.
+  // Object at (500, 400), wobble 0; the homing ship fires along its heading from 26 px.
   const Case cases[] = {
-      {2021, 100, 180, 4020, 2, 103, 474, 400},
-      {2081, 100, 90, 3010, 1, 103, 500, 426},
+      {kind::kSingleGun, 100, 180, sprite::kGunShot, 2, clip::kGunFire, 474, 400},
+      {kind::kHomingShip, 100, 90, sprite::kHomingShipShot, 1, clip::kGunFire, 500, 426},
   };
   for (const Case& c : cases) {
     GameState g = worldState();
@@ -301,7 +302,7 @@ TEST(Weapons, FanShooterFiresThreeShotsEachWithItsSound) {
   WithSounds sounds;
   g.cursorX = 500;
   g.cursorY = 400;
-  WorldObject& o = place(g, 2111, 500, 400, 32);
+  WorldObject& o = place(g, kind::kFanShooter, 500, 400, 32);
   o.heading = 100;
   seedFirstDraw(300, true);
   updateObjects(g);
@@ -311,11 +312,11 @@ TEST(Weapons, FanShooterFiresThreeShotsEachWithItsSound) {
   EXPECT_EQ(fired[1].heading, 100);
   EXPECT_EQ(fired[2].heading, 110);
   for (const Shot& s : fired) {
-    EXPECT_EQ(s.sprite, 4110);
+    EXPECT_EQ(s.sprite, sprite::kRingShot);
     EXPECT_EQ(s.x, 495);  // 500 + cos(100) * 26
     EXPECT_EQ(s.y, 426);  // 400 + sin(100) * 26
   }
-  EXPECT_EQ(clipsPlayed(103), 3);
+  EXPECT_EQ(clipsPlayed(clip::kGunFire), 3);
   EXPECT_FLOAT_EQ(o.rotation, 100);
 }
 
@@ -327,9 +328,9 @@ TEST(Weapons, GunsCoverTheirBarrelsOverTime) {
     std::set<std::tuple<int, int, int>> barrels;  // dx, dy, heading
   };
   const Case cases[] = {
-      {2031, {{-26, -16, 180}, {-26, 16, 180}}},
-      {2091, {{-26, -16, 180}, {-26, 16, 180}}},
-      {2041,
+      {kind::kTwinGun, {{-26, -16, 180}, {-26, 16, 180}}},
+      {kind::kDodger, {{-26, -16, 180}, {-26, 16, 180}}},
+      {kind::kEightWayGun,
        {{20, 0, 0},
         {16, 16, 45},
         {0, 20, 90},
@@ -356,19 +357,20 @@ TEST(Weapons, GunsCoverTheirBarrelsOverTime) {
 }
 
 TEST(Weapons, OnlyIntactObjectsFire) {
-  for (int kind : {2021, 2031, 2041, 2051, 2081, 2091, 2111, 2131}) {
+  for (int shooter : {kind::kSingleGun, kind::kTwinGun, kind::kEightWayGun, kind::kAimer,
+                      kind::kHomingShip, kind::kDodger, kind::kFanShooter, kind::kLargeAsteroid}) {
     GameState g = worldState();
     g.particleDensity = 0;
     g.cursorX = 100;
     g.cursorY = 400;
-    place(g, kind, 500, 400).alpha = 254;
+    place(g, shooter, 500, 400).alpha = 254;
     platform::seedRandom(4);
     for (int frame = 0; frame < 20; ++frame) {
       g.objectList.front().alpha = 254;  // keep it dying but present
       updateObjects(g);
     }
-    EXPECT_TRUE(g.shotList.empty()) << kind;
-    EXPECT_EQ(g.objectList.count(), 1u) << kind;
+    EXPECT_TRUE(g.shotList.empty()) << shooter;
+    EXPECT_EQ(g.objectList.count(), 1u) << shooter;
   }
 }
 
@@ -387,16 +389,16 @@ TEST(LargeAsteroid, EjectsASmallOneAwayFromTheShipAndShrinks) {
     GameState g = worldState();
     g.cursorX = c.cursorX;
     g.cursorY = c.cursorY;
-    WorldObject& big = place(g, 2131, 500, 400, 54);
+    WorldObject& big = place(g, kind::kLargeAsteroid, 500, 400, 54);
     big.heading = 33;
     seedFirstDraw(300, true);
     updateObjects(g);
     std::vector<WorldObject> all = objects(g);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].kind, 2131);
+    EXPECT_EQ(all[0].kind, kind::kLargeAsteroid);
     EXPECT_EQ(all[0].size, 52);
     const WorldObject& small = all[1];
-    EXPECT_EQ(small.kind, 2132);
+    EXPECT_EQ(small.kind, kind::kSmallAsteroid);
     EXPECT_EQ(small.size, 18);
     EXPECT_EQ(small.energy, 6);
     EXPECT_EQ(small.scoreValue, 2);
@@ -413,11 +415,11 @@ TEST(LargeAsteroid, AtSize20EjectsOnceMoreAndBecomesASmallOne) {
   GameState g = worldState();
   g.cursorX = 700;
   g.cursorY = 400;
-  place(g, 2131, 500, 400, 20);
+  place(g, kind::kLargeAsteroid, 500, 400, 20);
   seedFirstDraw(300, true);
   updateObjects(g);
   ASSERT_EQ(g.objectList.count(), 2u);
-  EXPECT_EQ(g.objectList.front().kind, 2132);
+  EXPECT_EQ(g.objectList.front().kind, kind::kSmallAsteroid);
   EXPECT_EQ(g.objectList.front().size, 18);
   for (int frame = 0; frame < 3000; ++frame) updateObjects(g);
   EXPECT_EQ(g.objectList.front().size, 18);
@@ -427,7 +429,7 @@ TEST(LargeAsteroid, TheEjectedOneDrawsSpeedRotationThenSpin) {
   GameState g = worldState();
   g.cursorX = 100;
   g.cursorY = 400;
-  place(g, 2131, 500, 400, 54);
+  place(g, kind::kLargeAsteroid, 500, 400, 54);
   std::uint32_t seed = seedFirstDraw(300, true);
   draw(300);
   int velocity = 40 + draw(10);
@@ -449,10 +451,16 @@ TEST(Debris, ADyingObjectShedsSizeTimesDensityOver30For15Frames) {
     int perFrame, sprite;
   };
   const Case cases[] = {
-      {2021, 30, 48, 48, 21}, {2021, 0, 48, 0, 0},    {2021, 10, 48, 16, 21},
-      {2011, 30, 40, 40, 11}, {2041, 60, 32, 64, 31}, {2071, 30, 24, 24, 41},
-      {2131, 30, 54, 54, 11},  // the large asteroid dies like the small ones
-      {2061, 30, 40, 0, 0},   {4001, 30, 32, 0, 0},   {4010, 30, 32, 0, 0},
+      {kind::kSingleGun, 30, 48, 48, 21},
+      {kind::kSingleGun, 0, 48, 0, 0},
+      {kind::kSingleGun, 10, 48, 16, 21},
+      {kind::kAsteroid, 30, 40, 40, 11},
+      {kind::kEightWayGun, 60, 32, 64, 31},
+      {kind::kHomingMine, 30, 24, 24, 41},
+      {kind::kLargeAsteroid, 30, 54, 54, 11},  // the large asteroid dies like the small ones
+      {kind::kMine, 30, 40, 0, 0},
+      {kind::kShieldBonus, 30, 32, 0, 0},
+      {kind::kCardBonus, 30, 32, 0, 0},
   };
   for (const Case& c : cases) {
     GameState g = worldState();
@@ -483,7 +491,7 @@ TEST(Debris, ADyingObjectShedsSizeTimesDensityOver30For15Frames) {
 TEST(Debris, AnAbsurdDensityIsBounded) {
   GameState g = worldState();
   g.particleDensity = 2'000'000'000;
-  place(g, 2021, 500, 400, 48).alpha = 250;
+  place(g, kind::kSingleGun, 500, 400, 48).alpha = 250;
   updateObjects(g);
   EXPECT_GT(g.particleList.count(), 0u);
   EXPECT_LE(g.particleList.count(), 4096u);
@@ -491,7 +499,7 @@ TEST(Debris, AnAbsurdDensityIsBounded) {
 
 TEST(Debris, DrawsSizePlaceSpeedAngleThenOpacity) {
   GameState g = worldState();
-  place(g, 2041, 500.5f, 400, 33).alpha = 250;  // 33 particles, half-pixel corner
+  place(g, kind::kEightWayGun, 500.5f, 400, 33).alpha = 250;  // 33 particles, half-pixel corner
   platform::seedRandom(31);
   std::vector<Particle> expected;
   for (int i = 0; i < 33; ++i) {
@@ -537,16 +545,16 @@ float homeFor(int kind, float heading, int cursorX, int cursorY, int frames = 1)
 
 TEST(Homing, TurnsTheShortWayAcrossNorthEastAtTheSameRate) {
   // Bearing 10: the ship at (600, 418). Bearing 350: at (600, 382).
-  float up = homeFor(2071, 350, 600, 418);
-  float down = homeFor(2071, 10, 600, 382);
+  float up = homeFor(kind::kHomingMine, 350, 600, 418);
+  float down = homeFor(kind::kHomingMine, 10, 600, 382);
   float rate = std::sqrt(20.0f) / 6;
   EXPECT_NEAR(up, 350 + rate, 1e-4);
   EXPECT_NEAR(down, 10 - rate, 1e-4);
   // Twice as fast for the homing ships.
-  EXPECT_NEAR(homeFor(2081, 350, 600, 418), 350 + 2 * rate, 1e-4);
-  EXPECT_NEAR(homeFor(2111, 10, 600, 382), 10 - 2 * rate, 1e-4);
+  EXPECT_NEAR(homeFor(kind::kHomingShip, 350, 600, 418), 350 + 2 * rate, 1e-4);
+  EXPECT_NEAR(homeFor(kind::kFanShooter, 10, 600, 382), 10 - 2 * rate, 1e-4);
   // Through 360 and on to the target.
-  float settled = homeFor(2071, 350, 600, 418, 400);
+  float settled = homeFor(kind::kHomingMine, 350, 600, 418, 400);
   EXPECT_NEAR(settled, 10, 1.0);
 }
 
@@ -563,18 +571,19 @@ TEST(Homing, TurnsByTheRootOfTheRemainingAngle) {
       {0, 400, 400, std::sqrt(180.0f) / 6},         // dead behind: the first test turns it
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(homeFor(2071, c.heading, c.cursorX, c.cursorY), c.after, 1e-4) << c.heading;
+    EXPECT_NEAR(homeFor(kind::kHomingMine, c.heading, c.cursorX, c.cursorY), c.after, 1e-4)
+        << c.heading;
 }
 
 TEST(Homing, ShipOnTheCentreKeepsTheHeadingFinite) {
-  for (int kind : {2071, 2081, 2111}) {
-    float h = homeFor(kind, 123, 500, 400, 5);
-    EXPECT_FLOAT_EQ(h, 123) << kind;
+  for (int homer : {kind::kHomingMine, kind::kHomingShip, kind::kFanShooter}) {
+    float h = homeFor(homer, 123, 500, 400, 5);
+    EXPECT_FLOAT_EQ(h, 123) << homer;
   }
 }
 
 TEST(Homing, AWildHeadingFromASaveComesBackIntoRange) {
-  float h = homeFor(2071, 5000, 600, 400, 20);
+  float h = homeFor(kind::kHomingMine, 5000, 600, 400, 20);
   EXPECT_TRUE(std::isfinite(h));
   EXPECT_LT(h, 720);
 }
@@ -603,10 +612,10 @@ TEST(ObjectWobble, GunsFireFromTheSwingingHeightHomingShipsFromTheCentre) {
     std::vector<int> shotYs;
   };
   const Case cases[] = {
-      {2021, 100, 180, {340}},
-      {2031, 200, 180, {324, 356}},  // both chances must come up: seeded below
-      {2081, 100, 90, {326}},        // 300 + sin(90) * 26 from the plain y
-      {2111, 300, 90, {326, 326, 326}},
+      {kind::kSingleGun, 100, 180, {340}},
+      {kind::kTwinGun, 200, 180, {324, 356}},  // both chances must come up: seeded below
+      {kind::kHomingShip, 100, 90, {326}},     // 300 + sin(90) * 26 from the plain y
+      {kind::kFanShooter, 300, 90, {326, 326, 326}},
   };
   for (const Case& c : cases) {
     GameState g = swinging();
@@ -617,7 +626,7 @@ TEST(ObjectWobble, GunsFireFromTheSwingingHeightHomingShipsFromTheCentre) {
     for (std::uint32_t seed = 1;; ++seed) {
       platform::seedRandom(seed);
       bool all = true;
-      for (std::size_t i = 0; i < (c.kind == 2031 ? 2u : 1u); ++i)
+      for (std::size_t i = 0; i < (c.kind == kind::kTwinGun ? 2u : 1u); ++i)
         all = all && platform::random(c.chance) == 0;
       if (all) {
         platform::seedRandom(seed);
@@ -644,11 +653,11 @@ TEST(ObjectWobble, DodgingHomingAndRemovalGoByThePlainHeight) {
   };
   for (const Case& c : cases) {
     GameState g = swinging();
-    WorldObject& o = place(g, 2091, 500, kY);
+    WorldObject& o = place(g, kind::kDodger, 500, kY);
     o.wobble = kWobble;
     o.alpha = 200;  // dying: no fire to get in the way
     g.particleDensity = 0;
-    AddShot(g, 3020, 450, 0, 12, 0, 0, 5, 2, 0).y = c.shotY;
+    AddShot(g, assets::fireStrip(2), 450, 0, 12, 0, 0, 5, 2, 0).y = c.shotY;
     updateObjects(g);
     EXPECT_FLOAT_EQ(o.y, kY + c.dy) << c.shotY;
   }
@@ -658,7 +667,7 @@ TEST(ObjectWobble, DodgingHomingAndRemovalGoByThePlainHeight) {
     GameState g = swinging();
     g.cursorX = 600;
     g.cursorY = 340;
-    WorldObject& o = place(g, 2071, 500, kY, 24);
+    WorldObject& o = place(g, kind::kHomingMine, 500, kY, 24);
     o.wobble = kWobble;
     o.heading = 0;
     updateObjects(g);
@@ -669,7 +678,7 @@ TEST(ObjectWobble, DodgingHomingAndRemovalGoByThePlainHeight) {
   {
     GameState g = worldState();
     g.spinAngle = 9;  // sin(9 - 99) = -1
-    WorldObject& o = place(g, 2011, 500, -99);
+    WorldObject& o = place(g, kind::kAsteroid, 500, -99);
     o.wobble = kWobble;
     updateObjects(g);
     EXPECT_EQ(g.objectList.count(), 1u);
@@ -678,7 +687,7 @@ TEST(ObjectWobble, DodgingHomingAndRemovalGoByThePlainHeight) {
 
 TEST(ObjectWobble, DebrisStartsInTheSquareAroundTheSwingingHeight) {
   GameState g = swinging();
-  WorldObject& o = place(g, 2021, 500, kY, 20);
+  WorldObject& o = place(g, kind::kSingleGun, 500, kY, 20);
   o.wobble = kWobble;
   o.alpha = 250;
   updateObjects(g);
@@ -690,7 +699,8 @@ TEST(ObjectWobble, DebrisStartsInTheSquareAroundTheSwingingHeight) {
 }
 
 std::vector<headless::LogEntry> drawn(const GameState& g) {
-  makeQuads({2011, 2021, 2061, 2131, 4010, 4011, 4012});
+  makeQuads({kind::kAsteroid, kind::kSingleGun, kind::kMine, kind::kLargeAsteroid, kind::kCardBonus,
+             sprite::kCardRateFace, sprite::kCardSpreadFace});
   headless::clearLog();
   drawObjects(g);
   return headless::entries(headless::Kind::Quad);
@@ -699,14 +709,14 @@ std::vector<headless::LogEntry> drawn(const GameState& g) {
 TEST(ObjectDrawing, QuadOfTheKindAtItsWobbleHeight) {
   GameState g = worldState();
   g.spinAngle = 30;
-  WorldObject& o = place(g, 2021, 500.4f, 60, 48);
+  WorldObject& o = place(g, kind::kSingleGun, 500.4f, 60, 48);
   o.rotation = 181.6f;
   o.wobble = 20;
   o.alpha = 240;
   // wobbleY = 60 + sin(90) * 20 = 80
   std::vector<headless::LogEntry> quads = drawn(g);
   ASSERT_EQ(quads.size(), 1u);
-  EXPECT_EQ(quads[0].number, 2021);
+  EXPECT_EQ(quads[0].number, kind::kSingleGun);
   EXPECT_EQ(quads[0].w, 48);
   EXPECT_EQ(quads[0].h, 48);
   EXPECT_EQ(quads[0].angle, 182);
@@ -722,15 +732,15 @@ TEST(ObjectDrawing, TheTurningCardShowsItsWidthAndFace) {
   };
   // Card of size 32 at (500, 400): drawn at x - 16 - width / 2, y 400.
   const Case cases[] = {
-      {120, 4012, 16, 476},   // sin(30) = 0.5
-      {360, 4012, 32, 468},   // sin(90) = 1
-      {0, 4012, 0, 484},      // edge on: nothing to see
-      {840, 4011, 16, 476},   // sin(210) = -0.5: the other face
-      {1080, 4011, 32, 468},  // sin(270) = -1
+      {120, sprite::kCardSpreadFace, 16, 476},  // sin(30) = 0.5
+      {360, sprite::kCardSpreadFace, 32, 468},  // sin(90) = 1
+      {0, sprite::kCardSpreadFace, 0, 484},     // edge on: nothing to see
+      {840, sprite::kCardRateFace, 16, 476},    // sin(210) = -0.5: the other face
+      {1080, sprite::kCardRateFace, 32, 468},   // sin(270) = -1
   };
   for (const Case& c : cases) {
     GameState g = worldState();
-    place(g, 4010, 500, 400, 32).rotation = c.rotation;
+    place(g, kind::kCardBonus, 500, 400, 32).rotation = c.rotation;
     std::vector<headless::LogEntry> quads = drawn(g);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].number, c.quad) << c.rotation;
@@ -744,14 +754,14 @@ TEST(ObjectDrawing, TheTurningCardShowsItsWidthAndFace) {
 
 TEST(ObjectDrawing, LaterRecordsAreDrawnOnTop) {
   GameState g = worldState();
-  place(g, 2011, 100, 100);
-  place(g, 2131, 110, 100);
-  place(g, 2061, 120, 100);
+  place(g, kind::kAsteroid, 100, 100);
+  place(g, kind::kLargeAsteroid, 110, 100);
+  place(g, kind::kMine, 120, 100);
   std::vector<headless::LogEntry> quads = drawn(g);
   ASSERT_EQ(quads.size(), 3u);
-  EXPECT_EQ(quads[0].number, 2011);
-  EXPECT_EQ(quads[1].number, 2131);
-  EXPECT_EQ(quads[2].number, 2061);
+  EXPECT_EQ(quads[0].number, kind::kAsteroid);
+  EXPECT_EQ(quads[1].number, kind::kLargeAsteroid);
+  EXPECT_EQ(quads[2].number, kind::kMine);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "assets/asset_files.h"
+#include "core/ids.h"
 #include "core/rules.h"
 #include "support/enter_mode.h"
 #include "support/play_state.h"
@@ -82,7 +84,7 @@ TEST_F(ShipTest, VolleyTableBySpread) {
     Points got;
     for (const Shot& s : g.shotList) {
       got.emplace_back(static_cast<int>(s.x) - 500, static_cast<int>(s.y) - 400);
-      EXPECT_EQ(s.sprite, 3050);
+      EXPECT_EQ(s.sprite, assets::fireStrip(5));
       EXPECT_FLOAT_EQ(s.velocity, 12.0f);
       EXPECT_FLOAT_EQ(s.heading, 0.0f);
       EXPECT_EQ(s.age, 0);
@@ -199,7 +201,7 @@ TEST_F(ShipTest, RingBombFiresSeventyTwoShotsOnceWithoutSound) {
     EXPECT_FLOAT_EQ(s.heading, static_cast<float>(a));
     EXPECT_FLOAT_EQ(s.x, static_cast<float>(500 + roundi(std::cos(rad) * 24.0f)));
     EXPECT_FLOAT_EQ(s.y, static_cast<float>(400 + roundi(std::sin(rad) * 24.0f)));
-    EXPECT_EQ(s.sprite, 3150);
+    EXPECT_EQ(s.sprite, assets::fireStrip(15));
     EXPECT_FLOAT_EQ(s.power, 15.0f);
     a += 5;
   }
@@ -210,7 +212,7 @@ class DrawPlayerTest : public ShipTest {
  protected:
   void SetUp() override {
     ShipTest::SetUp();
-    makeTestQuads({1, 4001, 4004});
+    makeTestQuads({sprite::kShip, kind::kShieldBonus, kind::kRingBombBonus});
   }
 };
 
@@ -227,7 +229,7 @@ TEST_F(DrawPlayerTest, ShipBlinksWhileInvulnerable) {
     g.invulnerability = c.invulnerability;
     g.spinAngle = c.spinAngle;
     drawPlayer(g);
-    std::vector<headless::LogEntry> ship = quadsDrawn(1);
+    std::vector<headless::LogEntry> ship = quadsDrawn(sprite::kShip);
     ASSERT_EQ(ship.size(), 1u);
     EXPECT_EQ(ship[0].opacity, c.opacity);
     EXPECT_EQ(ship[0].x, 468);
@@ -240,16 +242,16 @@ TEST_F(DrawPlayerTest, ShipBlinksWhileInvulnerable) {
 TEST_F(DrawPlayerTest, ShieldAndRingBombIconsOrbitInterleaved) {
   g.spinAngle = 0;
   drawPlayer(g);
-  EXPECT_TRUE(quadsDrawn(4001).empty());
-  EXPECT_TRUE(quadsDrawn(4004).empty());
+  EXPECT_TRUE(quadsDrawn(kind::kShieldBonus).empty());
+  EXPECT_TRUE(quadsDrawn(kind::kRingBombBonus).empty());
 
   g.shield = 1;
   g.ringBomb = 1;
   g.spinAngle = 30;
   headless::clearLog();
   drawPlayer(g);
-  std::vector<headless::LogEntry> shield = quadsDrawn(4001);
-  std::vector<headless::LogEntry> bomb = quadsDrawn(4004);
+  std::vector<headless::LogEntry> shield = quadsDrawn(kind::kShieldBonus);
+  std::vector<headless::LogEntry> bomb = quadsDrawn(kind::kRingBombBonus);
   ASSERT_EQ(shield.size(), 6u);
   ASSERT_EQ(bomb.size(), 6u);
   // At spinAngle 30 the first shield icon stands at 30 degrees, the first

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/asset_files.h"
 #include "core/ids.h"
 #include "core/rules.h"
 #include "core/spawn.h"
@@ -15,17 +16,20 @@
 
 namespace {
 
+// The player's fire at the weapon a game starts with.
+constexpr int kPlayerShot = assets::fireStrip(2);
+
 class ShotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     headless::reset();
-    loadTestClips(dir, {201});
+    loadTestClips(dir, {clip::kExplosion});
   }
   // A still, intact object (no wobble unless asked for).
   WorldObject& object(int kind, int size, int energy, int x, int y, int score = 5) {
-    return AddObject(g, kind, size, energy, x, y, 0, 180, 0, 0, 0, 255, score);
+    return standingObject(g, kind, size, energy, x, y, score);
   }
-  Shot& playerShot(int x, int y) { return AddShot(g, 3020, x, y, 12, 0, 0, 5, 2, 0); }
+  Shot& playerShot(int x, int y) { return AddShot(g, kPlayerShot, x, y, 12, 0, 0, 5, 2, 0); }
   std::vector<Shot> shots() const { return {g.shotList.begin(), g.shotList.end()}; }
   std::vector<WorldObject> objects() const { return {g.objectList.begin(), g.objectList.end()}; }
 
@@ -46,8 +50,8 @@ class ShotsTest : public ::testing::Test {
 
 TEST_F(ShotsTest, OneShotDamagesEveryObjectItLiesInAndIsSpentOnce) {
   g.weapon = 30;
-  object(2011, 40, 10, 500, 400);
-  object(2021, 48, 10, 510, 400);
+  object(kind::kAsteroid, 40, 10, 500, 400);
+  object(kind::kSingleGun, 48, 10, 510, 400);
   playerShot(505, 400).power = 1;  // damage follows the weapon, not the shot
   updateShots(g);
 
@@ -66,7 +70,7 @@ TEST_F(ShotsTest, HitLeavingNoEnergyDestroysWithScorePopupAndSound) {
     SCOPED_TRACE(c.energy);
     g = playingState();
     headless::clearLog();
-    object(2011, 40, c.energy, 500, 400, 7);
+    object(kind::kAsteroid, 40, c.energy, 500, 400, 7);
     playerShot(500, 400);
     updateShots(g);
 
@@ -74,7 +78,7 @@ TEST_F(ShotsTest, HitLeavingNoEnergyDestroysWithScorePopupAndSound) {
     EXPECT_EQ(o.alpha, c.destroyed ? 250 : 255);
     EXPECT_EQ(g.points, c.destroyed ? 7 : 0);
     EXPECT_EQ(g.popupList.count(), c.destroyed ? 1u : 0u);
-    EXPECT_EQ(clipsPlayed(), c.destroyed ? std::vector<int>{201} : std::vector<int>{});
+    EXPECT_EQ(clipsPlayed(), c.destroyed ? std::vector<int>{clip::kExplosion} : std::vector<int>{});
     if (c.destroyed) {
       const ScorePopup& p = g.popupList.front();
       EXPECT_EQ(p.value, 7);
@@ -95,7 +99,7 @@ TEST_F(ShotsTest, HitSquareIsStrictAndFollowsTheWobble) {
                  Case{520, 400, false}, Case{500, 380, false}, Case{500, 420, false}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     g = playingState();
-    object(2011, 40, 10, 500, 400);
+    object(kind::kAsteroid, 40, 10, 500, 400);
     playerShot(c.x, c.y);
     updateShots(g);
     EXPECT_EQ(g.objectList.front().energy, c.hit ? 8 : 10);
@@ -104,7 +108,7 @@ TEST_F(ShotsTest, HitSquareIsStrictAndFollowsTheWobble) {
   // spinAngle 90 with y 0 puts the wobbling object 30 pixels lower.
   g = playingState();
   g.spinAngle = 90;
-  WorldObject& w = object(2021, 20, 10, 500, 0);
+  WorldObject& w = object(kind::kSingleGun, 20, 10, 500, 0);
   w.wobble = 30;
   playerShot(500, 1);
   playerShot(500, 30);
@@ -118,11 +122,12 @@ TEST_F(ShotsTest, OnlyPlayerShotsAndShrapnelHitObjects) {
   struct Case {
     int sprite, hostile, energyAfter;
   };
-  for (Case c : {Case{3020, 0, 5}, Case{4060, 1, 8}, Case{4020, 1, 10}, Case{4110, 1, 10}}) {
+  for (Case c : {Case{kPlayerShot, 0, 5}, Case{sprite::kShrapnel, 1, 8},
+                 Case{sprite::kGunShot, 1, 10}, Case{sprite::kRingShot, 1, 10}}) {
     SCOPED_TRACE(c.sprite);
     g = playingState();
     g.weapon = 50;
-    object(2011, 40, 10, 500, 400);
+    object(kind::kAsteroid, 40, 10, 500, 400);
     AddShot(g, c.sprite, 500, 400, 8, 0, 0, 5, 2, c.hostile);
     updateShots(g);
     EXPECT_EQ(g.objectList.front().energy, c.energyAfter);
@@ -130,9 +135,9 @@ TEST_F(ShotsTest, OnlyPlayerShotsAndShrapnelHitObjects) {
 }
 
 TEST_F(ShotsTest, FadingPiecesAndDyingObjectsAreNeverHit) {
-  object(2011, 40, 10, 500, 400).alpha = 250;
-  object(2011, 40, 10, 500, 400);
-  AddShot(g, 3021, 500, 400, 12, 0, 1, 5, 2, 0);
+  object(kind::kAsteroid, 40, 10, 500, 400).alpha = 250;
+  object(kind::kAsteroid, 40, 10, 500, 400);
+  AddShot(g, kPlayerShot + 1, 500, 400, 12, 0, 1, 5, 2, 0);
   playerShot(500, 400);
   updateShots(g);
   std::vector<WorldObject> o = objects();
@@ -141,7 +146,7 @@ TEST_F(ShotsTest, FadingPiecesAndDyingObjectsAreNeverHit) {
 }
 
 TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
-  WorldObject& mine = object(2061, 33, 1, 500, 400);
+  WorldObject& mine = object(kind::kMine, 33, 1, 500, 400);
   mine.wobble = 50;  // the burst starts from the plain y, not the wobbled one
   g.spinAngle = 90;
   // Hit it at its wobbled height, which lies clear of its plain y.
@@ -151,7 +156,7 @@ TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
 
   int shrapnel = 0;
   for (const Shot& s : shots()) {
-    if (s.sprite != 4060) continue;
+    if (s.sprite != sprite::kShrapnel) continue;
     ++shrapnel;
     EXPECT_EQ(s.hostile, 1);
     EXPECT_EQ(s.age, 0);
@@ -165,7 +170,7 @@ TEST_F(ShotsTest, MineBurstsIntoShrapnelJustOutsideItsBody) {
 }
 
 TEST_F(ShotsTest, ShrapnelHeadingsFollowTheDrawsInListOrder) {
-  object(2061, 33, 1, 500, 400, 4);
+  object(kind::kMine, 33, 1, 500, 400, 4);
   playerShot(500, 400);
   std::vector<int> d = drawsAfterSeed({359, 359, 359, 359, 359, 359, 359, 359, 359, 1});
   updateShots(g);
@@ -175,7 +180,7 @@ TEST_F(ShotsTest, ShrapnelHeadingsFollowTheDrawsInListOrder) {
   EXPECT_EQ(s[0].age, d[9] == 0 ? 2 : 1);
   for (std::size_t i = 1; i < s.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(s[i].sprite, 4060);
+    EXPECT_EQ(s[i].sprite, sprite::kShrapnel);
     EXPECT_FLOAT_EQ(s[i].heading, static_cast<float>(d[i - 1]));
     float rad = s[i].heading * g.degToRad;
     EXPECT_FLOAT_EQ(s[i].x, static_cast<float>(roundi(500.0f + std::cos(rad) * 35.0f)));
@@ -184,7 +189,7 @@ TEST_F(ShotsTest, ShrapnelHeadingsFollowTheDrawsInListOrder) {
 }
 
 TEST_F(ShotsTest, GiantMineFromAHandEditedSaveBurstsIntoABoundedNumberOfPieces) {
-  object(2061, 1, 1, 500, 400).size = 2.0e9f;
+  object(kind::kMine, 1, 1, 500, 400).size = 2.0e9f;
   playerShot(500, 400);
   updateShots(g);
   EXPECT_LE(g.shotList.count(), 361u);
@@ -192,9 +197,9 @@ TEST_F(ShotsTest, GiantMineFromAHandEditedSaveBurstsIntoABoundedNumberOfPieces) 
 }
 
 TEST_F(ShotsTest, ShrapnelChainsIntoTheNextMineAndEveryMineScores) {
-  object(2061, 33, 1, 500, 400, 4);
+  object(kind::kMine, 33, 1, 500, 400, 4);
   // Covers most of the first mine's burst, but not the spot the player hits.
-  object(2061, 100, 1, 566, 400, 6);
+  object(kind::kMine, 100, 1, 566, 400, 6);
   playerShot(490, 400);
   for (int frame = 0; frame < 20; ++frame) updateShots(g);
 
@@ -204,13 +209,13 @@ TEST_F(ShotsTest, ShrapnelChainsIntoTheNextMineAndEveryMineScores) {
 }
 
 TEST_F(ShotsTest, SphereBurstsIntoARingOfThirtySix) {
-  object(2121, 64, 1, 500, 400, 20);
+  object(kind::kSphere, 64, 1, 500, 400, 20);
   playerShot(500, 400);
   updateShots(g);
 
   std::vector<int> headings;
   for (const Shot& s : shots()) {
-    if (s.sprite != 4110) continue;
+    if (s.sprite != sprite::kRingShot) continue;
     headings.push_back(static_cast<int>(s.heading));
     EXPECT_FLOAT_EQ(s.power, 6.0f);
     EXPECT_EQ(s.hostile, 1);
@@ -226,12 +231,13 @@ TEST_F(ShotsTest, LargeAsteroidSplitsIntoTwoSmallerOnes) {
     int pieces, pieceSize, energy, score, kind;
   };
   for (Case c :
-       {Case{54, 2, 36, 18, 9, 2131}, Case{52, 2, 35, 17, 8, 2131}, Case{36, 2, 24, 12, 6, 2131},
-        Case{24, 2, 16, 8, 4, 2132}, Case{18, 0, 0, 0, 0, 0}}) {
+       {Case{54, 2, 36, 18, 9, kind::kLargeAsteroid}, Case{52, 2, 35, 17, 8, kind::kLargeAsteroid},
+        Case{36, 2, 24, 12, 6, kind::kLargeAsteroid}, Case{24, 2, 16, 8, 4, kind::kSmallAsteroid},
+        Case{18, 0, 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.size);
     g = playingState();
     g.weapon = 150;
-    object(2131, c.size, 1, 500, 400, 12);
+    object(kind::kLargeAsteroid, c.size, 1, 500, 400, 12);
     playerShot(500, 400);  // the pieces appear right on the shot
     updateShots(g);
 
@@ -252,8 +258,8 @@ TEST_F(ShotsTest, LargeAsteroidSplitsIntoTwoSmallerOnes) {
 
 TEST_F(ShotsTest, AsteroidPiecesDrawSpeedHeadingRotationSpinInTurnThenTheShotFades) {
   g.weapon = 150;
-  object(2131, 54, 1, 500, 400, 12);
-  AddShot(g, 3150, 500, 400, 12, 0, 0, 5, 15, 0);
+  object(kind::kLargeAsteroid, 54, 1, 500, 400, 12);
+  AddShot(g, assets::fireStrip(15), 500, 400, 12, 0, 0, 5, 15, 0);
   std::vector<int> d = drawsAfterSeed({10, 359, 359, 8, 10, 359, 359, 8, 1});
   updateShots(g);
 
@@ -272,7 +278,7 @@ TEST_F(ShotsTest, AsteroidPiecesDrawSpeedHeadingRotationSpinInTurnThenTheShotFad
   ASSERT_EQ(g.shotList.count(), 1u);
   const Shot& spent = g.shotList.front();
   EXPECT_EQ(spent.age, d[8] == 0 ? 2 : 1);
-  EXPECT_EQ(spent.sprite, d[8] == 0 ? 3151 : 3150);
+  EXPECT_EQ(spent.sprite, assets::fireStrip(15) + (d[8] == 0 ? 1 : 0));
 }
 
 TEST_F(ShotsTest, ShotsLeaveTheBoxAtFiftyPixelsBeyondTheScreen) {
@@ -285,29 +291,29 @@ TEST_F(ShotsTest, ShotsLeaveTheBoxAtFiftyPixelsBeyondTheScreen) {
         Case{500, -51, false}, Case{500, 819, false}, Case{500, 818, true}}) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     g = playingState();
-    AddShot(g, 3020, c.x, c.y, 0, 0, 0, 5, 2, 0);
+    AddShot(g, kPlayerShot, c.x, c.y, 0, 0, 0, 5, 2, 0);
     updateShots(g);
     EXPECT_EQ(g.shotList.count(), c.kept ? 2u : 0u);
   }
 }
 
 TEST_F(ShotsTest, FlyingShotMovesAndLeavesATrailPieceWhereItWas) {
-  AddShot(g, 4020, 300, 200, 8, 90, 0, 5, 2, 1);
+  AddShot(g, sprite::kGunShot, 300, 200, 8, 90, 0, 5, 2, 1);
   playerShot(100, 100);
   updateShots(g);
 
   std::vector<Shot> s = shots();
   ASSERT_EQ(s.size(), 4u);
   // Each trail piece stands directly behind its shot.
-  EXPECT_EQ(s[0].sprite, 4020);
+  EXPECT_EQ(s[0].sprite, sprite::kGunShot);
   EXPECT_FLOAT_EQ(s[0].y, 208.0f);
-  EXPECT_EQ(s[1].sprite, 4021);
+  EXPECT_EQ(s[1].sprite, sprite::kGunShot + 1);
   EXPECT_FLOAT_EQ(s[1].x, 300.0f);
   EXPECT_FLOAT_EQ(s[1].y, 200.0f);
   EXPECT_EQ(s[1].hostile, 1);
   EXPECT_FLOAT_EQ(s[1].heading, 90.0f);
   EXPECT_FLOAT_EQ(s[2].x, 112.0f);
-  EXPECT_EQ(s[3].sprite, 3021);
+  EXPECT_EQ(s[3].sprite, kPlayerShot + 1);
   EXPECT_FLOAT_EQ(s[3].x, 100.0f);
   EXPECT_EQ(s[3].age, 1) << "a new piece is not aged in the frame it appears";
   EXPECT_EQ(s[3].fadeEnd, 5);
@@ -315,11 +321,11 @@ TEST_F(ShotsTest, FlyingShotMovesAndLeavesATrailPieceWhereItWas) {
 }
 
 TEST_F(ShotsTest, FadingPieceStepsThroughItsStripAndGoesAtFadeEnd) {
-  AddShot(g, 3021, 100, 100, 12, 0, 1, 5, 2, 0);
+  AddShot(g, kPlayerShot + 1, 100, 100, 12, 0, 1, 5, 2, 0);
   int frames = 0;
   while (!g.shotList.empty() && frames < 1000) {
     const Shot& s = g.shotList.front();
-    EXPECT_EQ(s.sprite - s.age, 3020) << "picture and age advance together";
+    EXPECT_EQ(s.sprite - s.age, kPlayerShot) << "picture and age advance together";
     EXPECT_FLOAT_EQ(s.x, 100.0f) << "fading pieces never move";
     updateShots(g);
     ++frames;
@@ -329,16 +335,16 @@ TEST_F(ShotsTest, FadingPieceStepsThroughItsStripAndGoesAtFadeEnd) {
 }
 
 TEST_F(ShotsTest, DrawShotsUsesAUprightSixteenPixelBoxTurnedToTheHeading) {
-  makeTestQuads({3020, 4110});
-  AddShot(g, 3020, 100, 200, 12, 0, 0, 5, 2, 0);
-  Shot& turned = AddShot(g, 4110, 300, 300, 8, 0, 0, 5, 6, 1);
+  makeTestQuads({kPlayerShot, sprite::kRingShot});
+  AddShot(g, kPlayerShot, 100, 200, 12, 0, 0, 5, 2, 0);
+  Shot& turned = AddShot(g, sprite::kRingShot, 300, 300, 8, 0, 0, 5, 6, 1);
   turned.heading = 44.5f;
   turned.x = 300.5f;
   drawShots(g);
 
   std::vector<headless::LogEntry> q = headless::entries(headless::Kind::Quad);
   ASSERT_EQ(q.size(), 2u);
-  EXPECT_EQ(q[0].number, 3020);
+  EXPECT_EQ(q[0].number, kPlayerShot);
   EXPECT_EQ(q[0].x, 92);
   EXPECT_EQ(q[0].y, 192);
   EXPECT_EQ(q[0].w, 16);
@@ -376,7 +382,7 @@ TEST_F(ContactTest, RammingCostsByTheObjectsSizeAndGivesInvulnerability) {
     g.invulnerability = 0;
     enterMode(g, Mode::Playing);
     g.objectList.clear();
-    object(2011, c.size, 6, 510, 390);
+    object(kind::kAsteroid, c.size, 6, 510, 390);
     checkShipContacts(g);
     EXPECT_EQ(g.weapon, c.weaponAfter);
     EXPECT_EQ(g.invulnerability, 200);
@@ -398,7 +404,7 @@ TEST_F(ContactTest, ContactBoxIsStrictAndIgnoresTheObjectsSize) {
     g.weapon = 100;
     g.invulnerability = 0;
     g.objectList.clear();
-    object(2101, 128, 64, c.x, c.y);
+    object(kind::kCarrier, 128, 64, c.x, c.y);
     checkShipContacts(g);
     EXPECT_EQ(g.weapon, c.touches ? 80 : 100);
   }
@@ -407,8 +413,8 @@ TEST_F(ContactTest, ContactBoxIsStrictAndIgnoresTheObjectsSize) {
 TEST_F(ContactTest, ShieldAbsorbsARamWithoutInvulnerabilitySoTheNextContactHurts) {
   g.weapon = 100;
   g.shield = 1;
-  object(2011, 40, 6, 500, 400);
-  AddShot(g, 4020, 505, 405, 8, 180, 0, 5, 2, 1);
+  object(kind::kAsteroid, 40, 6, 500, 400);
+  AddShot(g, sprite::kGunShot, 505, 405, 8, 180, 0, 5, 2, 1);
   checkShipContacts(g);
   EXPECT_EQ(g.shield, 0);
   EXPECT_EQ(g.weapon, 90) << "the shot after the absorbed ram hurts";
@@ -418,8 +424,8 @@ TEST_F(ContactTest, ShieldAbsorbsARamWithoutInvulnerabilitySoTheNextContactHurts
 
 TEST_F(ContactTest, EnemyAndHostileShotInOneFrameCostOneHit) {
   g.weapon = 100;
-  object(2011, 40, 6, 500, 400);
-  AddShot(g, 4020, 505, 405, 8, 180, 0, 5, 2, 1);
+  object(kind::kAsteroid, 40, 6, 500, 400);
+  AddShot(g, sprite::kGunShot, 505, 405, 8, 180, 0, 5, 2, 1);
   checkShipContacts(g);
   EXPECT_EQ(g.weapon, 80);
   EXPECT_EQ(g.shotList.count(), 1u) << "the shot passes while the ship is protected";
@@ -437,7 +443,7 @@ TEST_F(ContactTest, HostileShotsHurtOnlyWhenFlyingHostileAndPowered) {
     g.shield = 0;
     g.invulnerability = c.invulnerability;
     g.shotList.clear();
-    AddShot(g, 4020, 500, 400, 8, 180, c.age, 5, c.power, c.hostile);
+    AddShot(g, sprite::kGunShot, 500, 400, 8, 180, c.age, 5, c.power, c.hostile);
     checkShipContacts(g);
     EXPECT_EQ(g.weapon, c.hurts ? 90 : 100);
     EXPECT_EQ(g.shotList.empty(), c.hurts);
@@ -446,7 +452,7 @@ TEST_F(ContactTest, HostileShotsHurtOnlyWhenFlyingHostileAndPowered) {
 
 TEST_F(ContactTest, LastHitFromAShotEndsTheGame) {
   g.weapon = 10;
-  AddShot(g, 3060, 500, 400, 8, 180, 0, 5, 6, 1);
+  AddShot(g, sprite::kEightWayShot, 500, 400, 8, 180, 0, 5, 6, 1);
   checkShipContacts(g);
   EXPECT_EQ(g.weapon, 0);
   EXPECT_EQ(g.mode, Mode::NameEntry);
@@ -459,8 +465,9 @@ TEST_F(ContactTest, BonusesTakeEffectWhenTouched) {
     int weaponAfter, shield, ringBomb, points;
   };
   for (Case c :
-       {Case{4001, 50, 50, 1, 0, 0}, Case{4002, 140, 150, 0, 0, 0}, Case{4002, 150, 150, 0, 0, 0},
-        Case{4002, 50, 60, 0, 0, 0}, Case{4003, 50, 50, 0, 0, 20}, Case{4004, 50, 50, 0, 1, 0}}) {
+       {Case{kind::kShieldBonus, 50, 50, 1, 0, 0}, Case{kind::kWeaponBonus, 140, 150, 0, 0, 0},
+        Case{kind::kWeaponBonus, 150, 150, 0, 0, 0}, Case{kind::kWeaponBonus, 50, 60, 0, 0, 0},
+        Case{kind::kPointsBonus, 50, 50, 0, 0, 20}, Case{kind::kRingBombBonus, 50, 50, 0, 1, 0}}) {
     SCOPED_TRACE(c.kind);
     freshGame();
     g.weapon = c.weapon;
@@ -489,7 +496,7 @@ TEST_F(ContactTest, TwoFacedCardGivesByTheUnroundedFace) {
     g.spread = c.spread;
     g.fireRate = c.fireRate;
     g.fireCounter = 7;
-    object(4010, 32, 1, 500, 400, 0).rotation = static_cast<float>(c.rotation);
+    object(kind::kCardBonus, 32, 1, 500, 400, 0).rotation = static_cast<float>(c.rotation);
     checkShipContacts(g);
     EXPECT_EQ(g.spread, c.spreadAfter);
     EXPECT_EQ(g.fireRate, c.fireRateAfter);
@@ -499,7 +506,7 @@ TEST_F(ContactTest, TwoFacedCardGivesByTheUnroundedFace) {
 
 TEST_F(ContactTest, BonusPassesThroughAProtectedShip) {
   g.invulnerability = 3;
-  object(4002, 32, 1, 500, 400, 0);
+  object(kind::kWeaponBonus, 32, 1, 500, 400, 0);
   checkShipContacts(g);
   EXPECT_EQ(g.objectList.front().alpha, 255);
   EXPECT_EQ(g.weapon, 20);
@@ -554,8 +561,8 @@ TEST_F(ContactTest, ShotWalkEndsAGameWithoutArmourEvenWithoutAContact) {
     SCOPED_TRACE(c.name);
     freshGame();
     g.weapon = 0;
-    if (c.farObject) object(2011, 40, 6, 100, 100, 2);
-    if (c.shotAge >= 0) AddShot(g, 3020, 100, 100, 12, 0, c.shotAge, 5, 2, 0);
+    if (c.farObject) object(kind::kAsteroid, 40, 6, 100, 100, 2);
+    if (c.shotAge >= 0) AddShot(g, kPlayerShot, 100, 100, 12, 0, c.shotAge, 5, 2, 0);
     checkShipContacts(g);
     EXPECT_EQ(g.mode, c.gameOver == 1 ? Mode::NameEntry : Mode::Playing);
     EXPECT_EQ(g.weapon, 0);

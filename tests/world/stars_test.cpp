@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "core/ids.h"
 #include "core/spawn.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -14,6 +15,11 @@
 #include "support/world_state.h"
 
 namespace {
+
+// Star picture n of 1..9.
+constexpr int star(int n) { return sprite::kFirstStar + n - 1; }
+// Numbers either side of the star and nebula pictures, none of them a picture.
+constexpr int kNoStars[] = {star(0), star(10), star(11), sprite::kNebula - 1};
 
 GameState playingWith(const std::string& density, int starKind = 1) {
   GameState g = worldValues();
@@ -67,10 +73,12 @@ TEST(StarSpawn, PicturesFollowTheStarKindInPlayAndAreMixedInTheMenu) {
     std::set<int> sprites;
   };
   const Case cases[] = {
-      {1, 0, {1001, 1002}},  // warp flight
-      {1, 3, {1004, 1005}}, {1, 7, {1008, 1009}},
+      {1, 0, {star(1), star(2)}},  // warp flight
+      {1, 3, {star(4), star(5)}},
+      {1, 7, {star(8), star(9)}},
       {1, 8, {}},  // no picture for these: nothing comes
-      {1, -1, {}},          {0, 5, {1001, 1002, 1003, 1004, 1005, 1006, 1007}},
+      {1, -1, {}},
+      {0, 5, {star(1), star(2), star(3), star(4), star(5), star(6), star(7)}},
   };
   for (const Case& c : cases) {
     GameState g = playingWith("0", c.starKind);
@@ -109,8 +117,9 @@ TEST(StarUpdate, ScrollsByDepthAndSpeedAndLeavesPastMinusTen) {
     float after;
   };
   const Case cases[] = {
-      {1003, 500, 40, 1, true, 496}, {1003, 500, 40, 10, true, 460}, {1101, 500, 25, 2, true, 495},
-      {1003, -8, 20, 1, true, -10},  {1003, -9, 20, 1, false, 0},    {1101, -9, 60, 1, false, 0},
+      {star(3), 500, 40, 1, true, 496},         {star(3), 500, 40, 10, true, 460},
+      {sprite::kNebula, 500, 25, 2, true, 495}, {star(3), -8, 20, 1, true, -10},
+      {star(3), -9, 20, 1, false, 0},           {sprite::kNebula, -9, 60, 1, false, 0},
   };
   for (const Case& c : cases) {
     GameState g = worldState();
@@ -127,7 +136,8 @@ TEST(StarUpdate, ScrollsByDepthAndSpeedAndLeavesPastMinusTen) {
 }
 
 std::vector<headless::LogEntry> drawn(const GameState& g) {
-  makeQuads({1000, 1001, 1004, 1009, 1010, 1011, 1100, 1101});
+  makeQuads({star(0), star(1), star(4), star(9), star(10), star(11), sprite::kNebula - 1,
+             sprite::kNebula});
   headless::clearLog();
   drawStars(g);
   return headless::entries(headless::Kind::Quad);
@@ -141,10 +151,10 @@ TEST(StarDrawing, StarsAreDepthOverTenWideAtHalfOpacity) {
   const Case cases[] = {{25, 2, 99}, {35, 4, 98}, {20, 2, 99}, {60, 6, 97}};
   for (const Case& c : cases) {
     GameState g = worldState();
-    AddStar(g, 1004, 100, 200, c.depth);
+    AddStar(g, star(4), 100, 200, c.depth);
     std::vector<headless::LogEntry> quads = drawn(g);
     ASSERT_EQ(quads.size(), 1u);
-    EXPECT_EQ(quads[0].number, 1004);
+    EXPECT_EQ(quads[0].number, star(4));
     EXPECT_EQ(quads[0].w, c.edge) << c.depth;
     EXPECT_EQ(quads[0].h, c.edge) << c.depth;
     EXPECT_EQ(quads[0].x, c.corner) << c.depth;
@@ -156,7 +166,7 @@ TEST(StarDrawing, StarsAreDepthOverTenWideAtHalfOpacity) {
 
 TEST(StarDrawing, NebulaFlickersWithAFreshOpacityEveryFrame) {
   GameState g = worldState();
-  AddStar(g, 1101, 500, 400, 30);
+  AddStar(g, sprite::kNebula, 500, 400, 30);
   platform::seedRandom(6);
   const std::uint64_t game = platform::randomState();
   std::set<int> opacities;
@@ -176,7 +186,7 @@ TEST(StarDrawing, NebulaFlickersWithAFreshOpacityEveryFrame) {
 
 TEST(StarDrawing, NumbersWithoutAStarPictureDrawNothing) {
   GameState g = worldState();
-  for (int sprite : {1000, 1010, 1011, 1100}) AddStar(g, sprite, 100, 100, 30);
+  for (int sprite : kNoStars) AddStar(g, sprite, 100, 100, 30);
   EXPECT_TRUE(drawn(g).empty());
 }
 
