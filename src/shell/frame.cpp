@@ -63,9 +63,11 @@ bool notOver(const GameState& g) { return g.mode == Mode::Menu || g.mode == Mode
 bool inPlay(const GameState& g) { return g.mode == Mode::Playing; }
 bool inMenu(const GameState& g) { return g.mode == Mode::Menu; }
 
-// The high-score table, a title card or the menu page. The commit frame has
+// The high-score table, a title card or the menu page. Not a draw step of
+// its own: the end card can end the journey and the menu picks its rows and
+// sparkles here, each right before what it draws. The commit frame has
 // already returned to the menu by now.
-void drawFrontEnd(GameState& g) {
+void runFrontEnd(GameState& g) {
   switch (g.mode) {
     case Mode::NameEntry:
       // Read afresh each frame: the game state has no place to keep the
@@ -153,7 +155,7 @@ void runFrame(GameState& g) {
   // The commit resets to the menu, so the front end below already shows it.
   if (g.mode == Mode::Commit) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.
-  drawFrontEnd(g);
+  runFrontEnd(g);
 }
 
 void runFrameLoop(GameState& g) {
