@@ -3,6 +3,7 @@
 // runs a few hundred frames without its lists running away.
 #include <string>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "files/autosave.h"
 #include "fuzz_support.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const char* const kSave = "autosave.txt";
+const char* const kSave = file::kAutosave;
 constexpr int kFrames = 300;
 // Far more than a real game ever holds, far less than would hurt.
 constexpr std::size_t kMostRecords = 200000;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "files/config.h"
 #include "fuzz_support.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const char* const kConfig = "TXT\\konfig.txt";
+const char* const kConfig = file::kConfig;
 
 // Up to the first nine lines as the game's reader sees them, and how many of
 // them the file really has.

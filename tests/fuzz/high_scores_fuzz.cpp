@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "files/high_scores.h"
 #include "fuzz_support.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char* const kTable = "TXT\\HS.txt";
+const char* const kTable = file::kHighScores;
 // What the name keys can type.
 constexpr std::string_view kNameCharacters =
     "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ \xDF\xDC\xC4\xD6.-+,#";
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(kTable, old);
   else
     fuzz::removeFile(kTable);
-  fuzz::writeFile("autosave.txt", "[autosave]\r\n");
+  fuzz::writeFile(file::kAutosave, "[autosave]\r\n");
 
   commitHighScore(g);
 
@@ -102,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long long s = plainScore(before[at]);
     FUZZ_CHECK(s < 0 || s < g.points);
   }
-  FUZZ_CHECK(fuzz::readFile("autosave.txt").empty());
+  FUZZ_CHECK(fuzz::readFile(file::kAutosave).empty());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/game_state.h"
 #include "files/level_script.h"
 #include "fuzz_support.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // fourteen kinds of object in every frame; most runs pad the lanes with
   // blanks so the frames mostly show what the columns say.
   const bool padded = choice < 200;
-  fuzz::writeFile("TXT\\LEVEL.txt", in.rest);
+  fuzz::writeFile(file::kLevelScript, in.rest);
 
   GameState g;
   g.framesPerKm = framesPerKm;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "core/file_names.h"
 #include "platform/files.h"
 #include "support/program_dir.h"
 
@@ -44,17 +45,20 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
 class LayeredFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    data.write("TXT\\konfig.txt", "shipped config\r\n");
-    data.write("TXT\\LEVEL.txt", "shipped level\r\n");
-    data.write("TXT\\HS.txt", "shipped table\r\n");
+    data.write(file::kConfig, "shipped config\r\n");
+    data.write(file::kLevelScript, "shipped level\r\n");
+    data.write(file::kHighScores, "shipped table\r\n");
     player = root.path() + "/home/keldorax";
-    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
     shipped = snapshot(data.path());
   }
   void TearDown() override {
     EXPECT_EQ(snapshot(data.path()), shipped) << "the data folder is never written";
   }
-  std::string own(const std::string& rel) const { return player + "/" + rel; }
+  // A game name's file in the player's folder.
+  std::string own(const std::string& gameName) const {
+    return player + "/" + nativeGameName(gameName);
+  }
 
   TempProgramDir root;
   TempProgramDir data;
@@ -63,14 +67,14 @@ class LayeredFiles : public ::testing::Test {
 };
 
 TEST_F(LayeredFiles, ThePlayersCopyIsReadFirstThenTheShippedOne) {
-  writeNative(own("TXT/LEVEL.txt"), "my level\r\n");
+  writeNative(own(file::kLevelScript), "my level\r\n");
   struct Case {
     const char* name;
     std::optional<std::string> content;  // nullopt: in neither folder
   };
   const Case cases[] = {
-      {"TXT\\LEVEL.txt", "my level\r\n"},  // the player's replaces the shipped one
-      {"TXT\\HS.txt", "shipped table\r\n"},
+      {file::kLevelScript, "my level\r\n"},  // the player's replaces the shipped one
+      {file::kHighScores, "shipped table\r\n"},
       {"TXT\\none.txt", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -81,56 +85,56 @@ TEST_F(LayeredFiles, ThePlayersCopyIsReadFirstThenTheShippedOne) {
     EXPECT_EQ(platform::isOpen(f), c.content.has_value());
     platform::closeFile(f);
   }
-  EXPECT_EQ(platform::nativePath("TXT\\LEVEL.txt"), own("TXT/LEVEL.txt"));
-  EXPECT_EQ(platform::nativePath("TXT\\HS.txt"), data.native("TXT\\HS.txt"));
+  EXPECT_EQ(platform::nativePath(file::kLevelScript), own(file::kLevelScript));
+  EXPECT_EQ(platform::nativePath(file::kHighScores), data.native(file::kHighScores));
   // A file nobody has yet is made in the player's folder (the screenshot).
-  EXPECT_EQ(platform::nativePath("BILD.jpg"), own("BILD.jpg"));
+  EXPECT_EQ(platform::nativePath(file::kScreenshot), own(file::kScreenshot));
 }
 
 TEST_F(LayeredFiles, EveryWriteLandsInThePlayersFolder) {
-  EXPECT_TRUE(platform::replaceFile("autosave.txt", "[autosave]\r\n"));
-  EXPECT_TRUE(platform::replaceFile("TXT\\LEVEL.txt", "rewritten\r\n"));
+  EXPECT_TRUE(platform::replaceFile(file::kAutosave, "[autosave]\r\n"));
+  EXPECT_TRUE(platform::replaceFile(file::kLevelScript, "rewritten\r\n"));
 
-  EXPECT_EQ(readNative(own("autosave.txt")), "[autosave]\r\n");
-  EXPECT_EQ(readNative(own("TXT/LEVEL.txt")), "rewritten\r\n");
-  EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "rewritten\r\n");
+  EXPECT_EQ(readNative(own(file::kAutosave)), "[autosave]\r\n");
+  EXPECT_EQ(readNative(own(file::kLevelScript)), "rewritten\r\n");
+  EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "rewritten\r\n");
 
   // Deleting reaches the player's copy only; the shipped one shows again.
-  EXPECT_TRUE(platform::deleteFile("TXT\\LEVEL.txt"));
-  EXPECT_FALSE(platform::deleteFile("TXT\\LEVEL.txt"));
-  EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
+  EXPECT_TRUE(platform::deleteFile(file::kLevelScript));
+  EXPECT_FALSE(platform::deleteFile(file::kLevelScript));
+  EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "shipped level\r\n");
 }
 
 TEST_F(LayeredFiles, AnUpdatedFileStartsAsTheShippedOne) {
-  platform::File table = platform::openUpdate("TXT\\HS.txt");
+  platform::File table = platform::openUpdate(file::kHighScores);
   EXPECT_EQ(platform::readLine(table), "shipped table");
   platform::closeFile(table);
-  EXPECT_EQ(readNative(own("TXT/HS.txt")), "shipped table\r\n");
+  EXPECT_EQ(readNative(own(file::kHighScores)), "shipped table\r\n");
 
   platform::File fresh = platform::openUpdate("TXT\\fresh.txt");
   EXPECT_TRUE(platform::isOpen(fresh));
   EXPECT_EQ(platform::readLine(fresh), "");
   EXPECT_TRUE(platform::hasFailed(fresh));
   platform::closeFile(fresh);
-  EXPECT_TRUE(fs::is_regular_file(own("TXT/fresh.txt")));
+  EXPECT_TRUE(fs::is_regular_file(own("TXT\\fresh.txt")));
 }
 
 TEST_F(LayeredFiles, ThePlayersFolderIsMadeAndSeededWithTheConfigurationOnce) {
-  EXPECT_EQ(readNative(own("TXT/konfig.txt")), "shipped config\r\n");
-  EXPECT_FALSE(fs::exists(own("TXT/HS.txt"))) << "only the named files are seeded";
-  writeNative(own("TXT/konfig.txt"), "my config\r\n");
-  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
-  EXPECT_EQ(readNative(own("TXT/konfig.txt")), "my config\r\n");
+  EXPECT_EQ(readNative(own(file::kConfig)), "shipped config\r\n");
+  EXPECT_FALSE(fs::exists(own(file::kHighScores))) << "only the named files are seeded";
+  writeNative(own(file::kConfig), "my config\r\n");
+  platform::setFileFolders({data.path(), player}, {file::kConfig});
+  EXPECT_EQ(readNative(own(file::kConfig)), "my config\r\n");
 
   EXPECT_EQ(platform::writtenFolders(), (std::vector<std::string>{player, own("TXT")}));
 }
 
 TEST_F(LayeredFiles, OneProgramFolderAgainMeansThatFolderAlone) {
   TempProgramDir alone;  // setProgramDir, as playback of a replay does
-  EXPECT_FALSE(platform::fileExists("TXT\\HS.txt"));
-  EXPECT_TRUE(platform::replaceFile("autosave.txt", "x"));
-  EXPECT_TRUE(alone.exists("autosave.txt"));
-  EXPECT_FALSE(fs::exists(own("autosave.txt")));
+  EXPECT_FALSE(platform::fileExists(file::kHighScores));
+  EXPECT_TRUE(platform::replaceFile(file::kAutosave, "x"));
+  EXPECT_TRUE(alone.exists(file::kAutosave));
+  EXPECT_FALSE(fs::exists(own(file::kAutosave)));
   EXPECT_EQ(platform::writtenFolders(),
             (std::vector<std::string>{alone.path(), alone.path() + "/TXT"}));
 }
@@ -142,7 +146,7 @@ TEST_F(LayeredFiles, TheSeedReplacesAnythingButThePlayersOwnFile) {
   const std::string victim = root.path() + "/victim";
   struct Case {
     const char* what;
-    void (*plant)(const std::string& konfig, const std::string& victim);
+    void (*plant)(const std::string& config, const std::string& victim);
     std::string after;
     bool saysLink;
   };
@@ -163,22 +167,22 @@ TEST_F(LayeredFiles, TheSeedReplacesAnythingButThePlayersOwnFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string konfig = own("TXT/konfig.txt");
-    c.plant(konfig, victim);
+    const std::string config = own(file::kConfig);
+    c.plant(config, victim);
     ::testing::internal::CaptureStderr();
-    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(fs::is_symlink(konfig));
-    EXPECT_EQ(readNative(konfig), c.after);
+    EXPECT_FALSE(fs::is_symlink(config));
+    EXPECT_EQ(readNative(config), c.after);
     EXPECT_FALSE(fs::exists(victim)) << "written through the link";
     EXPECT_EQ(said.find("not followed") != std::string::npos, c.saysLink) << said;
   }
 }
 
 TEST_F(LayeredFiles, ASeedCutShortLeavesNoFileSaysSoAndIsDoneNextStart) {
-  fs::remove(own("TXT/konfig.txt"));
+  fs::remove(own(file::kConfig));
   const std::string config = "shipped config\r\n" + std::string(4096, '#') + "\r\n";
-  writeNative(data.native("TXT\\konfig.txt"), config);
+  writeNative(data.native(file::kConfig), config);
   shipped = snapshot(data.path());
   // A disk too full for the copy (but not for the line on stderr).
   std::signal(SIGXFSZ, SIG_IGN);
@@ -188,16 +192,16 @@ TEST_F(LayeredFiles, ASeedCutShortLeavesNoFileSaysSoAndIsDoneNextStart) {
   small.rlim_cur = 1024;
   setrlimit(RLIMIT_FSIZE, &small);
   ::testing::internal::CaptureStderr();
-  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+  platform::setFileFolders({data.path(), player}, {file::kConfig});
   setrlimit(RLIMIT_FSIZE, &saved);
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(fs::exists(own("TXT/konfig.txt")));
-  EXPECT_EQ(said, "keldorax: " + own("TXT/konfig.txt") + " not written: File too large\n");
+  EXPECT_FALSE(fs::exists(own(file::kConfig)));
+  EXPECT_EQ(said, "keldorax: " + own(file::kConfig) + " not written: File too large\n");
   // Meanwhile the game reads the shipped copy, as on any first start.
-  EXPECT_EQ(platform::readWholeFile("TXT\\konfig.txt"), config);
+  EXPECT_EQ(platform::readWholeFile(file::kConfig), config);
 
-  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
-  EXPECT_EQ(readNative(own("TXT/konfig.txt")), config);
+  platform::setFileFolders({data.path(), player}, {file::kConfig});
+  EXPECT_EQ(readNative(own(file::kConfig)), config);
 }
 
 // Links in the player's folder may have been planted by someone else: the
@@ -205,38 +209,38 @@ TEST_F(LayeredFiles, ASeedCutShortLeavesNoFileSaysSoAndIsDoneNextStart) {
 TEST_F(LayeredFiles, LinksInThePlayersFolderAreNeitherReadNorWrittenThrough) {
   const std::string secret = root.path() + "/secret";
   writeNative(secret, "secret\r\n");
-  fs::create_symlink(secret, own("TXT/LEVEL.txt"));
+  fs::create_symlink(secret, own(file::kLevelScript));
   const std::string victim = root.path() + "/victim";
-  fs::create_symlink(victim, own("TXT/HS.txt"));
+  fs::create_symlink(victim, own(file::kHighScores));
 
-  EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
-  platform::File read = platform::openRead("TXT\\LEVEL.txt");
+  EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "shipped level\r\n");
+  platform::File read = platform::openRead(file::kLevelScript);
   EXPECT_EQ(platform::readLine(read), "shipped level");
   platform::closeFile(read);
-  EXPECT_EQ(platform::nativePath("TXT\\LEVEL.txt"), data.native("TXT\\LEVEL.txt"));
+  EXPECT_EQ(platform::nativePath(file::kLevelScript), data.native(file::kLevelScript));
 
   // Without a shipped copy to put in its place, a link is not opened at all.
-  fs::create_symlink(victim, own("TXT/own.txt"));
+  fs::create_symlink(victim, own("TXT\\own.txt"));
   platform::File update = platform::openUpdate("TXT\\own.txt");
   EXPECT_FALSE(platform::isOpen(update));
   EXPECT_FALSE(fs::exists(victim));
 
   // Written files take the link's place, and the player hears of it.
-  fs::create_symlink(victim, own("TXT/konfig.txt.new"));
-  fs::rename(own("TXT/konfig.txt.new"), own("TXT/konfig.txt"));
+  fs::create_symlink(victim, own(std::string(file::kConfig) + ".new"));
+  fs::rename(own(std::string(file::kConfig) + ".new"), own(file::kConfig));
   ::testing::internal::CaptureStderr();
-  platform::File table = platform::openUpdate("TXT\\HS.txt");
+  platform::File table = platform::openUpdate(file::kHighScores);
   EXPECT_EQ(platform::readLine(table), "shipped table");
   platform::closeFile(table);
-  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "config\r\n"));
+  EXPECT_TRUE(platform::replaceFile(file::kConfig, "config\r\n"));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(fs::exists(victim));
-  EXPECT_FALSE(fs::is_symlink(own("TXT/HS.txt")));
-  EXPECT_FALSE(fs::is_symlink(own("TXT/konfig.txt")));
-  EXPECT_EQ(readNative(own("TXT/konfig.txt")), "config\r\n");
+  EXPECT_FALSE(fs::is_symlink(own(file::kHighScores)));
+  EXPECT_FALSE(fs::is_symlink(own(file::kConfig)));
+  EXPECT_EQ(readNative(own(file::kConfig)), "config\r\n");
   const std::string link = " not followed: it was a link; the file now stands in its place\n";
-  EXPECT_EQ(said,
-            "keldorax: " + own("TXT/HS.txt") + link + "keldorax: " + own("TXT/konfig.txt") + link);
+  EXPECT_EQ(said, "keldorax: " + own(file::kHighScores) + link + "keldorax: " + own(file::kConfig) +
+                      link);
   EXPECT_EQ(readNative(secret), "secret\r\n");
 }
 
@@ -268,11 +272,11 @@ TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
     SCOPED_TRACE(c.what);
     TempProgramDir data;
     TempProgramDir root;
-    data.write("TXT\\konfig.txt", "shipped config\r\n");
-    data.write("TXT\\LEVEL.txt", "shipped level\r\n");
+    data.write(file::kConfig, "shipped config\r\n");
+    data.write(file::kLevelScript, "shipped level\r\n");
     const std::string player = root.path() + "/keldorax";
-    writeNative(player + "/TXT/LEVEL.txt", "planted level\r\n");
-    writeNative(player + "/BMP/Maus.bmp", "planted picture");
+    writeNative(player + "/" + nativeGameName(file::kLevelScript), "planted level\r\n");
+    writeNative(player + "/" + nativeGameName(file::kPointerPicture), "planted picture");
     const std::string spoilt = player + c.folder;
     c.spoil(spoilt);
     struct stat st {};
@@ -281,12 +285,12 @@ TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
     const auto before = snapshot(player);
 
     ::testing::internal::CaptureStderr();
-    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
-    EXPECT_FALSE(platform::replaceFile("autosave.txt", "x"));
-    platform::reportNotWritten("TXT\\konfig.txt", "whatever");
-    EXPECT_EQ(platform::readWholeFile("TXT\\LEVEL.txt"), "shipped level\r\n");
-    EXPECT_FALSE(platform::fileExists("BMP\\Maus.bmp"));
-    EXPECT_EQ(platform::nativePath("BMP\\Maus.bmp"), data.native("BMP\\Maus.bmp"));
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
+    EXPECT_FALSE(platform::replaceFile(file::kAutosave, "x"));
+    platform::reportNotWritten(file::kConfig, "whatever");
+    EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "shipped level\r\n");
+    EXPECT_FALSE(platform::fileExists(file::kPointerPicture));
+    EXPECT_EQ(platform::nativePath(file::kPointerPicture), data.native(file::kPointerPicture));
     EXPECT_TRUE(platform::writtenFolders().empty()) << "nothing to clean up there either";
     const std::string said = ::testing::internal::GetCapturedStderr();
 
@@ -301,16 +305,16 @@ TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
 TEST(UnmadeFolder, IsSaidOnceWithItsReason) {
   TempProgramDir data;
   TempProgramDir root;
-  data.write("TXT\\konfig.txt", "shipped config\r\n");
+  data.write(file::kConfig, "shipped config\r\n");
   writeNative(root.path() + "/file", "a file, not a folder");
   const std::string player = root.path() + "/file/keldorax";
   ::testing::internal::CaptureStderr();
-  platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
-  EXPECT_FALSE(platform::replaceFile("autosave.txt", "x"));
-  EXPECT_FALSE(platform::replaceFile("TXT\\konfig.txt", "x"));
-  platform::File table = platform::openUpdate("TXT\\HS.txt");
+  platform::setFileFolders({data.path(), player}, {file::kConfig});
+  EXPECT_FALSE(platform::replaceFile(file::kAutosave, "x"));
+  EXPECT_FALSE(platform::replaceFile(file::kConfig, "x"));
+  platform::File table = platform::openUpdate(file::kHighScores);
   EXPECT_FALSE(platform::isOpen(table));
-  EXPECT_EQ(platform::readWholeFile("TXT\\konfig.txt"), "shipped config\r\n");
+  EXPECT_EQ(platform::readWholeFile(file::kConfig), "shipped config\r\n");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "keldorax: " + player + " not made: Not a directory\n");
 }
@@ -327,17 +331,17 @@ TEST(NewFiles, HonourTheUmask) {
     SCOPED_TRACE(c.umask);
     TempProgramDir data;
     TempProgramDir root;
-    data.write("TXT\\konfig.txt", "shipped config\r\n");
+    data.write(file::kConfig, "shipped config\r\n");
     const std::string player = root.path() + "/keldorax";
     const mode_t old = ::umask(c.umask);
-    platform::setFileFolders({data.path(), player}, {"TXT\\konfig.txt"});
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
     ::umask(old);
-    EXPECT_TRUE(platform::replaceFile("autosave.txt", "x"));
-    EXPECT_TRUE(platform::replaceFile("BILD.jpg", "x"));
-    for (const char* rel : {"autosave.txt", "BILD.jpg", "TXT/konfig.txt"}) {
-      SCOPED_TRACE(rel);
+    EXPECT_TRUE(platform::replaceFile(file::kAutosave, "x"));
+    EXPECT_TRUE(platform::replaceFile(file::kScreenshot, "x"));
+    for (const char* name : {file::kAutosave, file::kScreenshot, file::kConfig}) {
+      SCOPED_TRACE(name);
       struct stat st {};
-      ASSERT_EQ(::stat((player + "/" + rel).c_str(), &st), 0);
+      ASSERT_EQ(::stat((player + "/" + nativeGameName(name)).c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, c.mode);
     }
     // The folder the game made is the player's alone, whatever the umask.
@@ -350,8 +354,9 @@ TEST(NewFiles, HonourTheUmask) {
 TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
   TempProgramDir root;
   const std::string r = root.path();
-  writeNative(r + "/portable/TXT/LEVEL.txt", "l");
-  writeNative(r + "/usr/share/games/keldorax/TXT/LEVEL.txt", "l");
+  const std::string level = nativeGameName(file::kLevelScript);
+  writeNative(r + "/portable/" + level, "l");
+  writeNative(r + "/usr/share/games/keldorax/" + level, "l");
   fs::create_directories(r + "/usr/games");
   fs::create_directories(r + "/empty");
   const std::string user = r + "/home/.local/share/keldorax";
@@ -373,7 +378,7 @@ TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exeDir + " / " + c.userDir);
-    platform::FileFolders f = platform::chooseFileFolders(c.exeDir, c.userDir, "TXT\\LEVEL.txt");
+    platform::FileFolders f = platform::chooseFileFolders(c.exeDir, c.userDir, file::kLevelScript);
     EXPECT_EQ(f.data, c.data);
     EXPECT_EQ(f.write, c.write);
   }
@@ -382,12 +387,12 @@ TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
 TEST(ChooseFileFolders, APortableFolderOthersMayWriteIntoWritesToThePlayersFolder) {
   TempProgramDir root;
   const std::string portable = root.path() + "/portable";
-  writeNative(portable + "/TXT/LEVEL.txt", "l");
+  writeNative(portable + "/" + nativeGameName(file::kLevelScript), "l");
   for (const char* sub : {"", "/TXT"}) {
     SCOPED_TRACE(std::string("group-writable ") + sub);
     ::chmod((portable + sub).c_str(), 0775);
     platform::FileFolders f =
-        platform::chooseFileFolders(portable, "/home/x/keldorax", "TXT\\LEVEL.txt");
+        platform::chooseFileFolders(portable, "/home/x/keldorax", file::kLevelScript);
     ::chmod((portable + sub).c_str(), 0755);
     EXPECT_EQ(f.data, portable);
     EXPECT_EQ(f.write, "/home/x/keldorax");
@@ -398,10 +403,10 @@ TEST(ChooseFileFolders, AReadOnlyPortableFolderWritesToThePlayersFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   TempProgramDir root;
   const std::string portable = root.path() + "/portable";
-  writeNative(portable + "/TXT/LEVEL.txt", "l");
+  writeNative(portable + "/" + nativeGameName(file::kLevelScript), "l");
   ::chmod((portable + "/TXT").c_str(), 0555);
   platform::FileFolders f =
-      platform::chooseFileFolders(portable, "/home/x/keldorax", "TXT\\LEVEL.txt");
+      platform::chooseFileFolders(portable, "/home/x/keldorax", file::kLevelScript);
   ::chmod((portable + "/TXT").c_str(), 0755);
   EXPECT_EQ(f.data, portable);
   EXPECT_EQ(f.write, "/home/x/keldorax");

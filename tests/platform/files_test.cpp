@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "support/program_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
+
+// Not a game file: the folder NOPE does not exist.
+const char* const kInMissingFolder = "NOPE\\konfig.txt";
 
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -77,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateMode, CreatesAMissingFileEmpty) {
   TempProgramDir dir;
-  platform::File f = platform::openUpdate("autosave.txt");
+  platform::File f = platform::openUpdate(file::kAutosave);
   ASSERT_TRUE(platform::isOpen(f));
-  EXPECT_TRUE(dir.exists("autosave.txt"));
+  EXPECT_TRUE(dir.exists(file::kAutosave));
   EXPECT_EQ(platform::readLine(f), "");
   platform::closeFile(f);
-  EXPECT_EQ(dir.read("autosave.txt"), "");
+  EXPECT_EQ(dir.read(file::kAutosave), "");
 }
 
 TEST(Int32, ReadsLittleEndian) {
@@ -125,21 +129,21 @@ TEST(Int32, ShortReadFailsAndLeavesTheValue) {
 
 TEST(GameNames, BackslashesResolveUnderTheProgramDir) {
   TempProgramDir dir;
-  EXPECT_EQ(platform::nativePath("TXT\\konfig.txt"), dir.path() + "/TXT/konfig.txt");
+  EXPECT_EQ(platform::nativePath(file::kConfig), dir.path() + "/TXT/konfig.txt");
   platform::setProgramDir(dir.path() + "/");
-  EXPECT_EQ(platform::nativePath("BILD.jpg"), dir.path() + "/BILD.jpg");
-  dir.write("TXT\\konfig.txt", "1\r\n");
-  EXPECT_TRUE(platform::fileExists("TXT\\konfig.txt"));
+  EXPECT_EQ(platform::nativePath(file::kScreenshot), dir.path() + "/BILD.jpg");
+  dir.write(file::kConfig, "1\r\n");
+  EXPECT_TRUE(platform::fileExists(file::kConfig));
   EXPECT_FALSE(platform::fileExists("TXT"));  // a folder is not a file
   EXPECT_FALSE(platform::fileExists("TXT\\missing.txt"));
 }
 
 TEST(DeleteFile, RemovesOnlyWhatIsThere) {
   TempProgramDir dir;
-  dir.write("TXT\\_HS.txt", "an older table\r\n");
-  EXPECT_TRUE(platform::deleteFile("TXT\\_HS.txt"));
-  EXPECT_FALSE(dir.exists("TXT\\_HS.txt"));
-  EXPECT_FALSE(platform::deleteFile("TXT\\_HS.txt"));
+  dir.write(file::kOldHighScoreCopy, "an older table\r\n");
+  EXPECT_TRUE(platform::deleteFile(file::kOldHighScoreCopy));
+  EXPECT_FALSE(dir.exists(file::kOldHighScoreCopy));
+  EXPECT_FALSE(platform::deleteFile(file::kOldHighScoreCopy));
 }
 
 TEST(ReadWholeFile, StopsAtTheBound) {
@@ -153,12 +157,12 @@ TEST(ReadWholeFile, StopsAtTheBound) {
 
 TEST(ReplaceFile, SwapsInTheNewContentKeepingThePermissions) {
   TempProgramDir dir;
-  dir.write("TXT\\konfig.txt", "old\r\n");
-  ::chmod(dir.native("TXT\\konfig.txt").c_str(), 0640);
-  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "new\r\n"));
-  EXPECT_EQ(dir.read("TXT\\konfig.txt"), "new\r\n");
+  dir.write(file::kConfig, "old\r\n");
+  ::chmod(dir.native(file::kConfig).c_str(), 0640);
+  EXPECT_TRUE(platform::replaceFile(file::kConfig, "new\r\n"));
+  EXPECT_EQ(dir.read(file::kConfig), "new\r\n");
   struct stat st {};
-  ASSERT_EQ(::stat(dir.native("TXT\\konfig.txt").c_str(), &st), 0);
+  ASSERT_EQ(::stat(dir.native(file::kConfig).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(namesIn(dir.path() + "/TXT"), std::set<std::string>{"konfig.txt"});
 
@@ -169,27 +173,27 @@ TEST(ReplaceFile, SwapsInTheNewContentKeepingThePermissions) {
 TEST(ReplaceFile, FailureLeavesEverythingAsItWas) {
   TempProgramDir dir;
   // The target is a folder holding a file: the rename cannot land.
-  dir.write("TXT\\HS.txt\\inner.txt", "keep me\r\n");
-  EXPECT_FALSE(platform::replaceFile("TXT\\HS.txt", "new table\r\n"));
-  EXPECT_EQ(dir.read("TXT\\HS.txt\\inner.txt"), "keep me\r\n");
+  dir.write(std::string(file::kHighScores) + "\\inner.txt", "keep me\r\n");
+  EXPECT_FALSE(platform::replaceFile(file::kHighScores, "new table\r\n"));
+  EXPECT_EQ(dir.read(std::string(file::kHighScores) + "\\inner.txt"), "keep me\r\n");
   EXPECT_EQ(namesIn(dir.path() + "/TXT"), std::set<std::string>{"HS.txt"});
-  EXPECT_EQ(namesIn(dir.path() + "/TXT/HS.txt"), std::set<std::string>{"inner.txt"});
+  EXPECT_EQ(namesIn(dir.native(file::kHighScores)), std::set<std::string>{"inner.txt"});
 
   // No folder to write the temporary file into.
-  EXPECT_FALSE(platform::replaceFile("NOPE\\konfig.txt", "x"));
+  EXPECT_FALSE(platform::replaceFile(kInMissingFolder, "x"));
   EXPECT_FALSE(fs::exists(dir.path() + "/NOPE"));
 }
 
 TEST(ReplaceFile, AFailureSaysWhichFileAndWhy) {
   TempProgramDir dir;
-  dir.write("TXT\\HS.txt\\inner.txt", "keep me\r\n");
+  dir.write(std::string(file::kHighScores) + "\\inner.txt", "keep me\r\n");
   ::testing::internal::CaptureStderr();
-  platform::replaceFile("TXT\\HS.txt", "new table\r\n");
-  platform::replaceFile("NOPE\\konfig.txt", "x");
-  EXPECT_TRUE(platform::replaceFile("TXT\\konfig.txt", "fine"));
+  platform::replaceFile(file::kHighScores, "new table\r\n");
+  platform::replaceFile(kInMissingFolder, "x");
+  EXPECT_TRUE(platform::replaceFile(file::kConfig, "fine"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "keldorax: " + dir.native("TXT\\HS.txt") + " not written: Is a directory\n" +
-                "keldorax: " + dir.native("NOPE\\konfig.txt") +
+            "keldorax: " + dir.native(file::kHighScores) + " not written: Is a directory\n" +
+                "keldorax: " + dir.native(kInMissingFolder) +
                 " not written: No such file or directory\n");
 }
 
@@ -202,19 +206,19 @@ TEST(WriterLeftovers, OnlyItsOwnTemporaryFilesGoAndOnlyWhereTheGameWrites) {
   const Case cases[] = {
       {".keldorax-a1B2c3", true},   {"TXT\\.keldorax-ZZZZZZ", true},  {".keldorax-a1B2c", false},
       {".keldorax-a1B2c3d", false}, {"keldorax-a1B2c3", false},       {".keldorax-a1B2c!", false},
-      {".Keldorax-a1B2c3", false},  {"BMP\\.keldorax-a1B2c3", false}, {"autosave.txt", false},
-      {"TXT\\HS.txt", false},
+      {".Keldorax-a1B2c3", false},  {"BMP\\.keldorax-a1B2c3", false}, {file::kAutosave, false},
+      {file::kHighScores, false},
   };
   for (const Case& c : cases) dir.write(c.name, "x");
   // A folder and a link of that name are not the writer's.
   fs::create_directories(dir.native("TXT\\.keldorax-Folder"));
-  fs::create_symlink(dir.native("autosave.txt"), dir.native(".keldorax-Linked"));
+  fs::create_symlink(dir.native(file::kAutosave), dir.native(".keldorax-Linked"));
 
   platform::removeWriterLeftovers();
   for (const Case& c : cases) EXPECT_EQ(dir.exists(c.name), !c.removed) << c.name;
   EXPECT_TRUE(fs::is_directory(dir.native("TXT\\.keldorax-Folder")));
   EXPECT_TRUE(fs::is_symlink(dir.native(".keldorax-Linked")));
-  EXPECT_EQ(dir.read("autosave.txt"), "x");
+  EXPECT_EQ(dir.read(file::kAutosave), "x");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "assets/asset_files.h"
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "platform/platform.h"
 #include "support/program_dir.h"
 
@@ -124,19 +127,22 @@ TEST_F(Headless, NoQuadMeansNothingIsDrawn) {
 // only the last one may carry a quad.
 TEST_F(Headless, GrabbedSpriteGetsItsQuadOnlyThroughAFile) {
   TempProgramDir dir;
-  headless::makeSprite(3010, 32, 160, Blue);
-  platform::makeQuad(3010);
-  platform::copySprite(3010, 0, 0);
-  platform::grabScreen(3010, 0, 0, 32, 32);
-  platform::makeQuad(3010);
-  platform::drawQuad(3010, 0, 0, 255);
+  const int strip = assets::fireStrip(1);
+  // The test's own file, not the game's strip picture.
+  const char* const stripFile = "Feuer.bmp";
+  headless::makeSprite(strip, 32, 160, Blue);
+  platform::makeQuad(strip);
+  platform::copySprite(strip, 0, 0);
+  platform::grabScreen(strip, 0, 0, 32, 32);
+  platform::makeQuad(strip);
+  platform::drawQuad(strip, 0, 0, 255);
   EXPECT_TRUE(headless::entries(Kind::Quad).empty())
       << "the grab replaced the strip, and its quad with it";
 
-  ASSERT_TRUE(platform::saveSprite(3010, "Feuer.bmp"));
-  ASSERT_TRUE(platform::loadSprite(3010, "Feuer.bmp"));
-  platform::makeQuad(3010);
-  platform::drawQuad(3010, 0, 0, 255);
+  ASSERT_TRUE(platform::saveSprite(strip, stripFile));
+  ASSERT_TRUE(platform::loadSprite(strip, stripFile));
+  platform::makeQuad(strip);
+  platform::drawQuad(strip, 0, 0, 255);
   headless::LogEntry e = onlyQuad();
   EXPECT_EQ(e.w, 32);
   EXPECT_EQ(e.h, 32);
@@ -146,12 +152,12 @@ TEST_F(Headless, SavedBmpIsUncompressed24BitBottomUpAndLoadsBackExactly) {
   TempProgramDir dir;
   // Three pixels wide, so every row carries three bytes of padding.
   const std::uint32_t pixels[2][3] = {{Red, 0x123456, Black}, {Green, Blue, 0xFEDCBA}};
-  headless::makeSprite(6543, 3, 2, Black);
+  headless::makeSprite(sprite::kScreenshot, 3, 2, Black);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) headless::setSpritePixel(6543, x, y, pixels[y][x]);
-  ASSERT_TRUE(platform::saveSprite(6543, "BILD.jpg"));
+    for (int x = 0; x < 3; ++x) headless::setSpritePixel(sprite::kScreenshot, x, y, pixels[y][x]);
+  ASSERT_TRUE(platform::saveSprite(sprite::kScreenshot, file::kScreenshot));
 
-  std::string b = dir.read("BILD.jpg");
+  std::string b = dir.read(file::kScreenshot);
   ASSERT_EQ(b.size(), 54u + 2 * 12);
   EXPECT_EQ(b.substr(0, 2), "BM");
   EXPECT_EQ(le32(b, 2), b.size());
@@ -165,11 +171,11 @@ TEST_F(Headless, SavedBmpIsUncompressed24BitBottomUpAndLoadsBackExactly) {
   // The first stored row is the bottom one, in blue-green-red order.
   EXPECT_EQ(b.substr(54, 12), std::string("\x00\xFF\x00\xFF\x00\x00\xBA\xDC\xFE\x00\x00\x00", 12));
 
-  ASSERT_TRUE(platform::loadSprite(7, "BILD.jpg"));
+  ASSERT_TRUE(platform::loadSprite(7, file::kScreenshot));
   // A second screenshot overwrites the first.
   headless::makeSprite(8, 1, 1, Red);
-  ASSERT_TRUE(platform::saveSprite(8, "BILD.jpg"));
-  EXPECT_EQ(dir.read("BILD.jpg").size(), 54u + 4);
+  ASSERT_TRUE(platform::saveSprite(8, file::kScreenshot));
+  EXPECT_EQ(dir.read(file::kScreenshot).size(), 54u + 4);
 
   ASSERT_EQ(platform::spriteWidth(7), 3);
   ASSERT_EQ(platform::spriteHeight(7), 2);
@@ -239,20 +245,21 @@ TEST_F(Headless, CopiesAreClippedToScreenAndSourceRect) {
 }
 
 TEST_F(Headless, CutSpriteMakesAQuadCapableCutOut) {
-  headless::makeSprite(543, 40, 32, Blue);
-  headless::setSpritePixel(543, 20, 16, Red);
-  platform::cutSprite(543, 5101, 20, 16, 20, 16);
-  EXPECT_EQ(platform::spriteWidth(5101), 20);
-  EXPECT_EQ(headless::spritePixel(5101, 0, 0), Red);
-  platform::makeQuad(5101);
-  platform::drawQuad(5101, 0, 0, 255);
+  const int sheet = sprite::kDigitStrip;
+  headless::makeSprite(sheet, 40, 32, Blue);
+  headless::setSpritePixel(sheet, 20, 16, Red);
+  platform::cutSprite(sheet, sprite::kDigits + 1, 20, 16, 20, 16);
+  EXPECT_EQ(platform::spriteWidth(sprite::kDigits + 1), 20);
+  EXPECT_EQ(headless::spritePixel(sprite::kDigits + 1, 0, 0), Red);
+  platform::makeQuad(sprite::kDigits + 1);
+  platform::drawQuad(sprite::kDigits + 1, 0, 0, 255);
   EXPECT_EQ(onlyQuad().w, 20);
 
-  platform::cutSprite(543, 5102, 30, 30, 50, 50);  // cut to the sheet's bounds
-  EXPECT_EQ(platform::spriteWidth(5102), 10);
-  EXPECT_EQ(platform::spriteHeight(5102), 2);
-  platform::cutSprite(999, 5103, 0, 0, 4, 4);
-  EXPECT_FALSE(platform::hasSprite(5103));
+  platform::cutSprite(sheet, sprite::kDigits + 2, 30, 30, 50, 50);  // cut to the sheet's bounds
+  EXPECT_EQ(platform::spriteWidth(sprite::kDigits + 2), 10);
+  EXPECT_EQ(platform::spriteHeight(sprite::kDigits + 2), 2);
+  platform::cutSprite(999, sprite::kDigits + 3, 0, 0, 4, 4);  // no sprite 999
+  EXPECT_FALSE(platform::hasSprite(sprite::kDigits + 3));
 }
 
 TEST_F(Headless, FlipKeepsThePictureAndClearBlanksIt) {
@@ -276,11 +283,11 @@ TEST_F(Headless, FlipKeepsThePictureAndClearBlanksIt) {
 
 TEST_F(Headless, ClipsPlayOnlyWhenTheirFileWasThere) {
   TempProgramDir dir;
-  dir.write("WAV\\1.wav", "RIFF");
-  EXPECT_TRUE(platform::loadClip(1, "WAV\\1.wav"));
-  EXPECT_FALSE(platform::loadClip(201, "WAV\\Explo.wav"));
+  dir.write(file::fireSound(1), "RIFF");
+  EXPECT_TRUE(platform::loadClip(1, file::fireSound(1)));
+  EXPECT_FALSE(platform::loadClip(clip::kExplosion, file::kExplosionSound));
   EXPECT_FALSE(platform::loadClip(202, "WAV"));
-  platform::playClip(201);
+  platform::playClip(clip::kExplosion);
   platform::playClip(1);
   platform::playClip(1);
   auto clips = headless::entries(Kind::Clip);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace {
@@ -37,7 +38,8 @@ TEST_P(KeyLatch, ReportsEachReleaseOnceAtTheFirstQueryAfterIt) {
   }
 }
 
-constexpr int Enter = 28, Esc = 1, A = 30, B = 48;
+// A and B: the name keys at those set-1 positions.
+constexpr int Enter = platform::key::kEnter, Esc = platform::key::kEscape, A = 30, B = 48;
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, KeyLatch,

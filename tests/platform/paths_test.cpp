@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "platform/files.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST(Paths, JoiningNeverDoublesTheSeparator) {
   EXPECT_EQ(path::join("/a/", "TXT/x"), "/a/TXT/x");
   EXPECT_EQ(path::join("/", "x"), "/x");
   EXPECT_EQ(path::join(path::folderOf("/a/b"), path::nameOf("/a/b")), "/a/b");
-  EXPECT_EQ(path::fromGameName("TXT\\konfig.txt"), "TXT/konfig.txt");
+  EXPECT_EQ(path::fromGameName(file::kConfig), "TXT/konfig.txt");
 }
 
 TEST(Paths, TheProgramFolderEndsInOneSeparator) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/file_names.h"
+#include "platform/keys.h"
 #include "platform/replay/read.h"
 #include "platform/replay/write.h"
 #include "support/program_dir.h"
@@ -22,7 +24,8 @@ TEST(ReplayFormat, Crc32IsTheUsualOne) {
 
 Frame busyFrame() {
   Frame f;
-  f.input.keys[1] = f.input.keys[28] = f.input.keys[255] = true;
+  f.input.keys[platform::key::kEscape] = f.input.keys[platform::key::kEnter] = true;
+  f.input.keys[255] = true;  // the last key there is
   f.input.dx = -70000;
   f.input.dy = 3;
   f.input.left = true;
@@ -35,7 +38,7 @@ Recording sampleRecording() {
   Recording r;
   r.header.gameVersion = "1.1.0";
   r.header.seed = 0xDEADBEEF;
-  r.header.files = {{"TXT\\konfig.txt", std::string("a\0b\r\n", 5)}, {"autosave.txt", ""}};
+  r.header.files = {{file::kConfig, std::string("a\0b\r\n", 5)}, {file::kAutosave, ""}};
   r.header.prelude.ticks = {17};
   for (int i = 0; i < 700; ++i) r.frames.push_back(i % 97 == 5 ? busyFrame() : Frame{});
   r.frames[699].input.right = true;
@@ -74,7 +77,8 @@ TEST(ReplayFormat, ARecordingComesBackAsItWent) {
 TEST(ReplayFormat, AnIdleFrameCostsOneByte) {
   std::vector<Frame> idle(kFramesPerBlock);
   std::vector<Frame> held(kFramesPerBlock);
-  for (Frame& f : held) f.input.keys[57] = f.input.left = true;  // held, not changing
+  for (Frame& f : held)
+    f.input.keys[platform::key::kSpace] = f.input.left = true;  // held, not changing
   const std::size_t overhead = 1 + 4 + 4 + 1 + 4;  // type, length, first, count, checksum
   EXPECT_EQ(encodeFrames(0, idle).size(), overhead + kFramesPerBlock);
   EXPECT_EQ(encodeFrames(0, held).size(), overhead + kFramesPerBlock + 2);  // one key toggled once
@@ -109,7 +113,7 @@ TEST(ReplayFormat, AKilledRecordingKeepsItsWholeBlocks) {
 TEST(ReplayFormat, AFinishedRecordingEndsInTheFileItAppendedTo) {
   TempProgramDir dir;
   const std::string path = dir.path() + "/done.kxr";
-  const std::string oldPlace = platform::nativePath("autosave.txt");
+  const std::string oldPlace = platform::nativePath(file::kAutosave);
   Writer w;
   std::string reason;
   ASSERT_TRUE(w.open(path, reason));
@@ -121,7 +125,7 @@ TEST(ReplayFormat, AFinishedRecordingEndsInTheFileItAppendedTo) {
   struct stat after {};
   ASSERT_EQ(::stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not ended";
-  EXPECT_EQ(platform::nativePath("autosave.txt"), oldPlace) << "the program folder moved";
+  EXPECT_EQ(platform::nativePath(file::kAutosave), oldPlace) << "the program folder moved";
   std::string bytes;
   ASSERT_TRUE(readNative(path, bytes, reason));
   ReadResult r = decode(bytes);
@@ -242,18 +246,18 @@ TEST(ReplayFormat, StartFilesCarryOnlyPlainGameNames) {
     bool plain;
   };
   const Case cases[] = {
-      {"TXT\\konfig.txt", true},
-      {"autosave.txt", true},
-      {"TXT\\_HS.txt", true},
+      {file::kConfig, true},
+      {file::kAutosave, true},
+      {file::kOldHighScoreCopy, true},
       {"..\\..\\evil.txt", false},
       {"TXT\\..", false},
       {"..", false},
       {"\\etc\\passwd", false},
-      {"TXT/konfig.txt", false},
+      {nativeGameName(file::kConfig), false},  // a native path, not a game name
       {"TXT\\a\\b.txt", false},
       {"TXT\\", false},
       {"", false},
-      {"TXT\\ko nfig.txt", false},
+      {"TXT\\ko nfig.txt", false},  // no blanks in a game name
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plainGameName(c.name), c.plain) << c.name;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
 #include "support/program_dir.h"
@@ -369,27 +371,27 @@ TEST_F(SdlDrawing, GrabbedPictureSavesAsA24BitBmpAndLoadsBackPixelForPixel) {
   // An odd width so every row of the file carries padding.
   loadPicture(dir_, 90, 7, 3, [](int x, int y) { return 0x123456u * (x + 7 * y + 1) & 0xFFFFFF; });
   platform::copySprite(90, 0, 0);
-  platform::grabScreen(6543, 0, 0, 7, 3);
-  ASSERT_EQ(platform::spriteWidth(6543), 7);
-  ASSERT_TRUE(platform::saveSprite(6543, "BILD.jpg"));
+  platform::grabScreen(sprite::kScreenshot, 0, 0, 7, 3);
+  ASSERT_EQ(platform::spriteWidth(sprite::kScreenshot), 7);
+  ASSERT_TRUE(platform::saveSprite(sprite::kScreenshot, file::kScreenshot));
 
-  std::ifstream in(dir_.native("BILD.jpg"), std::ios::binary);
-  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_GE(file.size(), 54u);
+  std::ifstream in(dir_.native(file::kScreenshot), std::ios::binary);
+  std::vector<unsigned char> saved((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GE(saved.size(), 54u);
   auto u32 = [&](std::size_t at) {
-    return file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
-           static_cast<std::uint32_t>(file[at + 3]) << 24;
+    return saved[at] | saved[at + 1] << 8 | saved[at + 2] << 16 |
+           static_cast<std::uint32_t>(saved[at + 3]) << 24;
   };
-  EXPECT_EQ(file[0], 'B');
-  EXPECT_EQ(file[1], 'M');
+  EXPECT_EQ(saved[0], 'B');
+  EXPECT_EQ(saved[1], 'M');
   EXPECT_EQ(u32(14), 40u) << "header size";
   EXPECT_EQ(u32(18), 7u);
   EXPECT_EQ(static_cast<std::int32_t>(u32(22)), 3) << "positive height: bottom-up";
-  EXPECT_EQ(file[28] | file[29] << 8, 24) << "bits per pixel";
+  EXPECT_EQ(saved[28] | saved[29] << 8, 24) << "bits per pixel";
   EXPECT_EQ(u32(30), 0u) << "uncompressed";
-  EXPECT_EQ(file.size(), 54u + 3u * 24u) << "rows of 21 bytes padded to 24";
+  EXPECT_EQ(saved.size(), 54u + 3u * 24u) << "rows of 21 bytes padded to 24";
 
-  ASSERT_TRUE(platform::loadSprite(91, "BILD.jpg"));
+  ASSERT_TRUE(platform::loadSprite(91, file::kScreenshot));
   platform::clearScreen();
   platform::copySprite(91, 0, 0);
   auto back = platform::sdl::readPicture(0, 0, 7, 3);
@@ -408,10 +410,11 @@ TEST_F(SdlDrawing, ScreenshotsDoNotFillTheAtlas) {
   loadFilled(dir_, 95, 4, 4, kGreen);
   const auto& pages = platform::sdl::backend().pages;
   const std::size_t before = pages.size();
-  for (int i = 0; i < 40; ++i) platform::grabScreen(6543, 0, 0, 1024, 768);
+  for (int i = 0; i < 40; ++i)
+    platform::grabScreen(sprite::kScreenshot, 0, 0, picture::kWidth, picture::kHeight);
   EXPECT_EQ(pages.size(), before);
-  EXPECT_EQ(platform::spriteWidth(6543), 1024);
-  EXPECT_EQ(platform::spriteHeight(6543), 768);
+  EXPECT_EQ(platform::spriteWidth(sprite::kScreenshot), picture::kWidth);
+  EXPECT_EQ(platform::spriteHeight(sprite::kScreenshot), picture::kHeight);
 }
 
 TEST_F(SdlDrawing, CutSpriteIsCutToTheSourceAndDrawsAsAQuad) {
@@ -433,11 +436,11 @@ TEST_F(SdlDrawing, CutSpriteIsCutToTheSourceAndDrawsAsAQuad) {
 TEST_F(SdlDrawing, ASecondScreenshotReplacesTheFirstWhole) {
   loadFilled(dir_, 120, 9, 9, kRed);
   loadFilled(dir_, 121, 2, 2, kBlue);
-  ASSERT_TRUE(platform::saveSprite(120, "BILD.jpg"));
-  ASSERT_TRUE(platform::saveSprite(121, "BILD.jpg"));
-  std::string file = dir_.read("BILD.jpg");
-  EXPECT_EQ(file.size(), 54u + 2u * 8u) << "nothing of the larger first file is left";
-  ASSERT_TRUE(platform::loadSprite(122, "BILD.jpg"));
+  ASSERT_TRUE(platform::saveSprite(120, file::kScreenshot));
+  ASSERT_TRUE(platform::saveSprite(121, file::kScreenshot));
+  std::string saved = dir_.read(file::kScreenshot);
+  EXPECT_EQ(saved.size(), 54u + 2u * 8u) << "nothing of the larger first file is left";
+  ASSERT_TRUE(platform::loadSprite(122, file::kScreenshot));
   EXPECT_EQ(platform::spriteWidth(122), 2);
 }
 

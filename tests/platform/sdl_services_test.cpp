@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/common/cp1252.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
@@ -59,18 +60,33 @@ TEST(SdlMessage, Cp1252BytesBecomeTheirUtf8Characters) {
 }
 
 TEST(SdlKeyboard, ScancodesMapToSet1CodesByKeyPosition) {
+  namespace key = platform::key;
   struct Case {
     SDL_Scancode scancode;
     int set1;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_ESCAPE, 1},       {SDL_SCANCODE_1, 2},           {SDL_SCANCODE_0, 11},
-      {SDL_SCANCODE_MINUS, 12},       {SDL_SCANCODE_BACKSPACE, 14},  {SDL_SCANCODE_Y, 21},
-      {SDL_SCANCODE_LEFTBRACKET, 26}, {SDL_SCANCODE_RETURN, 28},     {SDL_SCANCODE_KP_ENTER, 28},
-      {SDL_SCANCODE_A, 30},           {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_NONUSHASH, 43},
-      {SDL_SCANCODE_Z, 44},           {SDL_SCANCODE_SLASH, 53},      {SDL_SCANCODE_SPACE, 57},
-      {SDL_SCANCODE_F2, 60},          {SDL_SCANCODE_F12, 88},        {SDL_SCANCODE_UP, 200},
-      {SDL_SCANCODE_RIGHT, 205},      {SDL_SCANCODE_DOWN, 208},      {SDL_SCANCODE_DELETE, 211},
+      {SDL_SCANCODE_ESCAPE, key::kEscape},
+      {SDL_SCANCODE_1, 2},
+      {SDL_SCANCODE_0, 11},
+      {SDL_SCANCODE_MINUS, 12},
+      {SDL_SCANCODE_BACKSPACE, key::kBack},
+      {SDL_SCANCODE_Y, 21},
+      {SDL_SCANCODE_LEFTBRACKET, 26},
+      {SDL_SCANCODE_RETURN, key::kEnter},
+      {SDL_SCANCODE_KP_ENTER, key::kEnter},
+      {SDL_SCANCODE_A, 30},
+      {SDL_SCANCODE_APOSTROPHE, 40},
+      {SDL_SCANCODE_NONUSHASH, 43},
+      {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_SLASH, 53},
+      {SDL_SCANCODE_SPACE, key::kSpace},
+      {SDL_SCANCODE_F2, key::kF2},
+      {SDL_SCANCODE_F12, 88},
+      {SDL_SCANCODE_UP, key::kUp},
+      {SDL_SCANCODE_RIGHT, key::kRight},
+      {SDL_SCANCODE_DOWN, key::kDown},
+      {SDL_SCANCODE_DELETE, 211},
       {SDL_SCANCODE_KP_5, 0},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/file_names.h"
+#include "core/ids.h"
 #include "platform/platform.h"
 #include "platform/sdl/backend.h"
 #include "support/program_dir.h"
@@ -42,8 +44,8 @@ class SdlSound : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    dir_.write("WAV\\1.wav", wavBytes());
-    dir_.write("WAV\\Explo.wav", wavBytes());
+    dir_.write(file::fireSound(1), wavBytes());
+    dir_.write(file::kExplosionSound, wavBytes());
   }
   void TearDown() override { platform::releaseServices(); }
   TempProgramDir dir_;
@@ -51,10 +53,10 @@ class SdlSound : public ::testing::Test {
 
 TEST_F(SdlSound, AClipPlayedAgainRestartsOnItsOwnChannel) {
   ASSERT_TRUE(platform::checkSound()) << Mix_GetError();
-  ASSERT_TRUE(platform::loadClip(1, "WAV\\1.wav"));
-  ASSERT_TRUE(platform::loadClip(201, "WAV\\Explo.wav"));
+  ASSERT_TRUE(platform::loadClip(1, file::fireSound(1)));
+  ASSERT_TRUE(platform::loadClip(clip::kExplosion, file::kExplosionSound));
   int shot = platform::sdl::channelOfClip(1);
-  int boom = platform::sdl::channelOfClip(201);
+  int boom = platform::sdl::channelOfClip(clip::kExplosion);
   ASSERT_GE(shot, 0);
   ASSERT_GE(boom, 0);
   EXPECT_NE(shot, boom);
@@ -65,7 +67,7 @@ TEST_F(SdlSound, AClipPlayedAgainRestartsOnItsOwnChannel) {
   EXPECT_TRUE(Mix_Playing(shot));
   EXPECT_EQ(Mix_Playing(-1), 1) << "the second start took over the first, not another channel";
 
-  platform::playClip(201);
+  platform::playClip(clip::kExplosion);
   platform::playClip(1);
   EXPECT_TRUE(Mix_Playing(boom)) << "restarting one clip leaves the others playing";
   EXPECT_EQ(Mix_Playing(-1), 2);
@@ -73,17 +75,17 @@ TEST_F(SdlSound, AClipPlayedAgainRestartsOnItsOwnChannel) {
 
 TEST_F(SdlSound, ReloadingAClipKeepsItsChannel) {
   ASSERT_TRUE(platform::checkSound());
-  ASSERT_TRUE(platform::loadClip(500, "WAV\\1.wav"));
-  int channel = platform::sdl::channelOfClip(500);
-  platform::playClip(500);
-  ASSERT_TRUE(platform::loadClip(500, "WAV\\Explo.wav"));
-  EXPECT_EQ(platform::sdl::channelOfClip(500), channel);
+  ASSERT_TRUE(platform::loadClip(clip::kClick, file::fireSound(1)));
+  int channel = platform::sdl::channelOfClip(clip::kClick);
+  platform::playClip(clip::kClick);
+  ASSERT_TRUE(platform::loadClip(clip::kClick, file::kExplosionSound));
+  EXPECT_EQ(platform::sdl::channelOfClip(clip::kClick), channel);
   EXPECT_EQ(Mix_AllocateChannels(-1), 1);
   EXPECT_FALSE(Mix_Playing(channel)) << "the freed sound must not go on playing";
 }
 
 TEST_F(SdlSound, MissingFilesAndUnknownClipsAreSilent) {
-  EXPECT_FALSE(platform::loadClip(1, "WAV\\1.wav")) << "no clip before the device is open";
+  EXPECT_FALSE(platform::loadClip(1, file::fireSound(1))) << "no clip before the device is open";
   ASSERT_TRUE(platform::checkSound());
   EXPECT_FALSE(platform::loadClip(2, "WAV\\missing.wav"));
   dir_.write("WAV\\broken.wav", "RIFF\x10garbage");
@@ -101,14 +103,14 @@ TEST_F(SdlSound, AnImplausibleHeaderNeverReachesTheMixer) {
   std::string oneHertz = wavBytes();
   oneHertz.replace(24, 4, std::string("\x01\0\0\0", 4));  // the rate
   oneHertz.replace(28, 4, std::string("\x02\0\0\0", 4));  // bytes per second to match
-  dir_.write("WAV\\1.wav", oneHertz);
-  EXPECT_FALSE(platform::loadClip(1, "WAV\\1.wav"));
+  dir_.write(file::fireSound(1), oneHertz);
+  EXPECT_FALSE(platform::loadClip(1, file::fireSound(1)));
   EXPECT_EQ(platform::sdl::channelOfClip(1), -1);
   ::testing::internal::CaptureStderr();
-  platform::reportNotLoaded("WAV\\1.wav");
-  EXPECT_EQ(
-      ::testing::internal::GetCapturedStderr(),
-      "keldorax: " + dir_.native("WAV\\1.wav") + " not loaded: not a file the game can use\n");
+  platform::reportNotLoaded(file::fireSound(1));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "keldorax: " + dir_.native(file::fireSound(1)) +
+                " not loaded: not a file the game can use\n");
 }
 
 }  // namespace
