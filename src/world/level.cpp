@@ -88,8 +88,8 @@ void lanePass(GameState& g) {
   // bonus per kilometre however long the kilometre is.
   bool firstFrame = g.kmFrame == 0;
   for (const BonusLane& b : kBonusLanes) {
-    const char& letter = kindRow(b.kind).laneLetter;
-    if (laneAt(g, b.lane, 1) == std::string_view(&letter, 1) && firstFrame) spawnBonus(g, b.kind);
+    std::string_view c = laneAt(g, b.lane, 1);
+    if (c.size() == 1 && c[0] == kindRow(b.kind).laneLetter && firstFrame) spawnBonus(g, b.kind);
   }
 
   for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {

@@ -30,14 +30,21 @@ void addBurstShot(GameState& g, const WorldObject& o, int sprite, int angle, int
           kHostileShotVelocity, angle, 0, kShotFadeEnd, power, 1);
 }
 
+// A piece of shrapnel carries this power and takes as much energy off any
+// object it flies into: a mine's burst can set off its neighbours.
+constexpr int kShrapnelPower = 2;
+// A sphere bursts into a full ring, one shot every 10 degrees.
+constexpr int kRingBurstShots = 36, kRingBurstPower = 6;
+
 void burstMine(GameState& g, const WorldObject& mine) {
   float pieces = std::ceil(mine.size / 4.0f);
   int n = pieces > static_cast<float>(kMaxShrapnel) ? kMaxShrapnel : static_cast<int>(pieces);
-  for (int i = 0; i < n; ++i) addBurstShot(g, mine, sprite::kShrapnel, R(359), 2);
+  for (int i = 0; i < n; ++i) addBurstShot(g, mine, sprite::kShrapnel, R(359), kShrapnelPower);
 }
 
 void burstSphere(GameState& g, const WorldObject& sphere) {
-  for (int i = 1; i <= 36; ++i) addBurstShot(g, sphere, sprite::kRingShot, 10 * i, 6);
+  for (int i = 1; i <= kRingBurstShots; ++i)
+    addBurstShot(g, sphere, sprite::kRingShot, 360 / kRingBurstShots * i, kRingBurstPower);
 }
 
 // Two pieces of two thirds the size; energy and score shrink with them.
@@ -77,7 +84,7 @@ void destroy(GameState& g, WorldObject& o, float oy) {
 // One shot damages every intact object it lies in, not just the first.
 bool hitObjects(GameState& g, const Shot& shot) {
   bool shrapnel = shot.sprite == sprite::kShrapnel;
-  int damage = shrapnel ? 2 : weaponLevel(g.weapon);
+  int damage = shrapnel ? kShrapnelPower : weaponLevel(g.weapon);
   bool hit = false;
   for (Walk<WorldObject> w(g.objectList); WorldObject* o = w.next();) {
     if (o->alpha != kIntact) continue;
