@@ -59,8 +59,8 @@ std::string nativePath(const std::string& gameName);
 
 // An open game file. The handle stays inside the file services, so every
 // read goes through the rules below; whole files are written with
-// replaceFile. Nothing in a separate write
-// folder is opened through a link, nor anything that may be written.
+// replaceFile. Nothing in a separate write folder is opened through a link,
+// nor anything that may be written.
 class File {
  private:
   std::FILE* fp_ = nullptr;
