@@ -212,14 +212,17 @@ TEST(GeneratedFiles, PicturesTurnedToAHeadingPointUp) {
 // one file a frame.
 struct ShotStrip {
   int sprite;
-  bool hostile;
+  bool warm;
   std::vector<Bmp> frames;
 };
 
 std::vector<ShotStrip> shotStrips() {
   std::vector<ShotStrip> strips;
-  auto hostile = [](int n) {
-    return std::any_of(kEnemyShots.begin(), kEnemyShots.end(),
+  // Grade 1's strip stays the player's though the homing ship fires it too:
+  // it is his fire when he is weakest.
+  auto warm = [](int n) {
+    return n != assets::fireStrip(1) &&
+           std::any_of(kEnemyShots.begin(), kEnemyShots.end(),
                        [n](const EnemyShotRow& s) { return s.sprite == n; });
   };
   auto nameOf = [](int n) {
@@ -230,7 +233,7 @@ std::vector<ShotStrip> shotStrips() {
   for (int level = 1; level <= assets::kWeaponLevels; ++level) {
     const int n = assets::fireStrip(level);
     const Bmp strip = readBmp(nameOf(n));
-    ShotStrip s{n, hostile(n), {}};
+    ShotStrip s{n, warm(n), {}};
     for (int f = 0; f < assets::kShotFrames && strip.ok; ++f) {
       Bmp frame;
       frame.ok = true;
@@ -261,8 +264,9 @@ std::pair<float, float> redAndBlue(const Bmp& b) {
   return {r, bl};
 }
 
-// What hurts must never look like the player's own fire: every strip an
-// enemy fires is warm, every other grade cool, head and fading pieces alike.
+// The player's own fire and what hurts him are told apart by warmth: every
+// strip an enemy fires is warm but grade 1's, which the player flies when he
+// is weakest, and every grade of his cool, head and fading pieces alike.
 TEST(GeneratedFiles, EnemyFireIsWarmAndThePlayersOwnGradesCool) {
   const auto strips = shotStrips();
   ASSERT_EQ(strips.size(), 19u);
@@ -270,7 +274,7 @@ TEST(GeneratedFiles, EnemyFireIsWarmAndThePlayersOwnGradesCool) {
     for (size_t f = 0; f < s.frames.size(); ++f) {
       ASSERT_TRUE(s.frames[f].ok) << s.sprite << " frame " << f << ": " << s.frames[f].why;
       const auto [r, b] = redAndBlue(s.frames[f]);
-      if (s.hostile)
+      if (s.warm)
         EXPECT_GT(r, 1.25f * b) << s.sprite << " frame " << f << " is hostile but not warm";
       else
         EXPECT_GT(b, 1.05f * r) << s.sprite << " frame " << f << " is the player's but not cool";

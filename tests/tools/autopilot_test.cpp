@@ -176,6 +176,34 @@ TEST(Autopilot, TheNewcomerFetchesOnlyACloseLetterWithNothingNear) {
   }
 }
 
+TEST(Autopilot, TheParkedShipNeverMovesFiresOrBombs) {
+  struct Case {
+    const char* name;
+    WorldObject object;
+  };
+  // What makes every other pilot move, fire or bomb: a rock coming at it,
+  // a letter close by.
+  const Case cases[] = {
+      {"rock coming", asteroid(500, 384, 40)},
+      {"letter close", bonus(400, 300)},
+  };
+  for (const Case& c : cases) {
+    GameState g = emptyGame();
+    g.objectList.add(c.object);
+    const int x = g.cursorX, y = g.cursorY, bombs = g.ringBomb;
+    Autopilot pilot(Skill::Parked, 4);
+    for (int i = 0; i < 120 && g.mode == Mode::Playing; ++i) {
+      headless::FrameInput in = pilot.decide(g);
+      EXPECT_TRUE(in.dx == 0 && in.dy == 0 && !in.left && !in.right) << c.name << ", frame " << i;
+      headless::queueInput(in);
+      runFrame(g);
+    }
+    EXPECT_EQ(g.cursorX, x) << c.name;
+    EXPECT_EQ(g.cursorY, y) << c.name;
+    EXPECT_EQ(g.ringBomb, bombs) << c.name;
+  }
+}
+
 TEST(FlightCause, TheLastHitIsReadFromWhatItLeftBehind) {
   struct Case {
     const char* name;

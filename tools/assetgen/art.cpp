@@ -734,23 +734,24 @@ Image schwarz() {
 // grades glow cool, from mint green through cyan to blue-white, and whatever
 // can hurt him burns warm (red, orange, hot pink) around a white-hot core with
 // a dark rim, which keeps it readable over the bright nebulae. Strips 1 and 6
-// belong to both: the homing ship and the eight-way gun fire them, so those
-// two grades are drawn in the hostile family and the player flies warm bolts
-// with them.
-bool hostileStrip(int grade) {
+// belong to both: the homing ship and the eight-way gun fire them. Grade 1 is
+// what the player flies when he is weakest and most needs to read the screen,
+// so its strip stays in his family and the homing ship fires cool bolts; the
+// eight-way gun's strip is drawn warm, and so is the player's grade 6.
+bool warmStrip(int grade) {
+  if (grade == 1) return false;
   for (const EnemyShotRow& s : kEnemyShots)
     if (s.sprite == assets::fireStrip(grade)) return true;
   return false;
 }
 
 Color gradeColour(int grade) {
-  static const Color kCool[15] = {rgb(90, 255, 150),  rgb(90, 255, 150),  rgb(60, 255, 210),
+  static const Color kCool[15] = {rgb(100, 215, 255), rgb(90, 255, 150),  rgb(60, 255, 210),
                                   rgb(50, 235, 255),  rgb(70, 190, 255),  rgb(80, 150, 255),
                                   rgb(80, 150, 255),  rgb(100, 125, 255), rgb(110, 205, 255),
                                   rgb(110, 255, 225), rgb(100, 165, 255), rgb(130, 220, 255),
                                   rgb(140, 255, 240), rgb(150, 200, 255), rgb(170, 225, 255)};
-  if (grade == 1) return rgb(255, 105, 25);           // the homing ship's orange
-  if (hostileStrip(grade)) return rgb(255, 40, 120);  // the eight-way gun's hot pink
+  if (warmStrip(grade)) return rgb(255, 40, 120);  // the eight-way gun's hot pink
   return kCool[grade - 1];
 }
 
@@ -781,7 +782,7 @@ void trailPiece(Canvas& c, Color col, int frame, bool hostile) {
 // Frame 0 is the bolt in flight, pointing up; frames 1..4 its fading pieces.
 Image shotFrame(int grade, int frame) {
   Canvas c(32, 32);
-  const bool hostile = hostileStrip(grade);
+  const bool hostile = warmStrip(grade);
   const Color col = gradeColour(grade);
   if (frame > 0) {
     trailPiece(c, col, frame, hostile);

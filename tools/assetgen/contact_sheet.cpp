@@ -251,36 +251,48 @@ void flight(Image& sheet, const std::vector<Image>& frames, int x, int y, int ve
 
 Image drawShotSheet(const std::vector<Picture>& all) {
   const Image& font = find(all, sprite::kFont)->img;
-  std::vector<int> bases;
+  // The player's grades on the left, what is fired at him on the right,
+  // each at the top of its column: grade 1, the bolt he flies when he is
+  // weakest, sits beside the enemy fire it must not be taken for. The
+  // strips both fire stand in both columns.
+  std::vector<int> columns[2];
   for (int level = 1; level <= assets::kWeaponLevels; ++level)
-    bases.push_back(assets::fireStrip(level));
-  for (const EnemyShotRow& s : kEnemyShots)
-    if (s.object != 0) bases.push_back(s.sprite);
-  const int rowH = 72, top = 44, labelW = 112, frameW = 68, flightW = 200;
-  const int nebulaX = labelW + 5 * frameW + flightW;
-  Image sheet(nebulaX + flightW + 20, top + rowH * static_cast<int>(bases.size()) + 8);
-  // The clouds at the strength the star field draws them (opacity 100..156).
+    columns[0].push_back(assets::fireStrip(level));
+  for (bool own : {true, false})
+    for (const EnemyShotRow& s : kEnemyShots)
+      if ((s.object != 0) == own) columns[1].push_back(s.sprite);
+  const int rowH = 72, top = 80, labelW = 112, frameW = 68, flightW = 200;
+  const int blackX = labelW + 5 * frameW, nebulaX = blackX + flightW;
+  const int columnW = nebulaX + flightW + 40;
+  const std::size_t rows = std::max(columns[0].size(), columns[1].size());
+  Image sheet(2 * columnW, top + rowH * static_cast<int>(rows) + 8);
   const Image& nebula = find(all, sprite::kNebula)->img;
-  for (int y = 0; y < sheet.h; y += 180)
-    blit(sheet, nebula, nebulaX - 30, y - 30, 260, 260, (y / 180) & 3, 0.55f);
-  text(sheet, font, "SCHUSS", 0, 6);
-  text(sheet, font, "SCHWARZ", labelW + 5 * frameW + 10, 6);
-  text(sheet, font, "NEBEL", nebulaX + 40, 6);
-  for (size_t r = 0; r < bases.size(); ++r) {
-    const int base = bases[r], y = top + rowH * static_cast<int>(r);
-    text(sheet, font, std::to_string(base), 0, y + 20);
-    std::vector<Image> frames;
-    for (int f = 0; f < assets::kShotFrames; ++f) frames.push_back(shotFrameOf(all, base, f));
-    for (int f = 0; f < assets::kShotFrames; ++f)
-      for (int j = 0; j < 64; ++j)
-        for (int i = 0; i < 64; ++i) {
-          const std::uint32_t px = frames[static_cast<size_t>(f)].pixel(i / 2, j / 2);
-          if (px) sheet.set(labelW + frameW * f + i, y + j, px);
-        }
-    // Player shots fly 12 pixels a frame, enemy shots 8.
-    const int velocity = base < sprite::kGunShot ? 12 : 8;
-    flight(sheet, frames, labelW + 5 * frameW + flightW - 40, y + 32, velocity);
-    flight(sheet, frames, nebulaX + flightW - 60, y + 32, velocity);
+  const char* const heading[2] = {"SPIELER", "GEGNER"};
+  for (int c = 0; c < 2; ++c) {
+    const int left = c * columnW;
+    // The clouds at the strength the star field draws them (opacity 100..156).
+    for (int y = 0; y < sheet.h; y += 180)
+      blit(sheet, nebula, left + nebulaX - 30, y - 30, 260, 260, (y / 180) & 3, 0.55f);
+    text(sheet, font, heading[c], left, 6);
+    text(sheet, font, "SCHUSS", left, 40);
+    text(sheet, font, "SCHWARZ", left + blackX + 10, 40);
+    text(sheet, font, "NEBEL", left + nebulaX + 40, 40);
+    for (std::size_t r = 0; r < columns[c].size(); ++r) {
+      const int base = columns[c][r], y = top + rowH * static_cast<int>(r);
+      text(sheet, font, std::to_string(base), left, y + 20);
+      std::vector<Image> frames;
+      for (int f = 0; f < assets::kShotFrames; ++f) frames.push_back(shotFrameOf(all, base, f));
+      for (int f = 0; f < assets::kShotFrames; ++f)
+        for (int j = 0; j < 64; ++j)
+          for (int i = 0; i < 64; ++i) {
+            const std::uint32_t px = frames[static_cast<size_t>(f)].pixel(i / 2, j / 2);
+            if (px) sheet.set(left + labelW + frameW * f + i, y + j, px);
+          }
+      // Player shots fly 12 pixels a frame, enemy shots 8.
+      const int velocity = c == 0 ? 12 : 8;
+      flight(sheet, frames, left + nebulaX - 40, y + 32, velocity);
+      flight(sheet, frames, left + nebulaX + flightW - 60, y + 32, velocity);
+    }
   }
   return sheet;
 }

@@ -10,9 +10,10 @@ namespace gen {
 
 Image drawContactSheet(const std::vector<Picture>& pictures);
 
-// Every shot strip, one a row: its five frames enlarged, then a shot in
-// flight with its fading pieces at the size the game draws them, over black
-// and over a nebula.
+// Every shot strip, one a row, the player's grades in one column and the
+// enemy fire in the other: its five frames enlarged, then a shot in flight
+// with its fading pieces at the size the game draws them, over black and
+// over a nebula.
 Image drawShotSheet(const std::vector<Picture>& pictures);
 
 }  // namespace gen

@@ -2,6 +2,7 @@
 //   kx_assetgen <programdir>                  BMP\ and WAV\ files under it
 //   kx_assetgen --contact-sheet <out.bmp> [<programdir>]
 //   kx_assetgen --shot-sheet <out.bmp> [<programdir>]  every shot strip
+//                                             (a sheet named .png is a PNG)
 //   kx_assetgen --icons <dir>                 <dir>/<n>x<n>/apps/keldorax.png
 //   kx_assetgen --list                        the files the first form writes,
 //                                             one a line, "BMP/Maus.bmp"
@@ -71,6 +72,17 @@ bool writeAll(const std::string& dir, const std::vector<gen::Picture>& pictures,
   return ok;
 }
 
+// A review sheet as BMP, or as PNG when its name says so.
+bool writeSheet(const std::string& path, const gen::Image& img) {
+  if (!path.ends_with(".png")) return gen::writeFile(path, gen::encodeBmp(img));
+  gen::RgbaImage rgba{img.w, img.h, {}};
+  rgba.rgba.reserve(img.rgb.size() / 3 * 4);
+  for (std::size_t i = 0; i < img.rgb.size(); i += 3)
+    rgba.rgba.insert(rgba.rgba.end(), {img.rgb[i], img.rgb[i + 1], img.rgb[i + 2], 255});
+  const std::string png = gen::encodePng(rgba);
+  return !png.empty() && gen::writeFile(path, png);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,8 +126,8 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   if (!dir.empty()) ok &= writeAll(dir, pictures, sounds);
-  if (!sheet.empty()) ok &= gen::writeFile(sheet, gen::encodeBmp(gen::drawContactSheet(pictures)));
-  if (!shots.empty()) ok &= gen::writeFile(shots, gen::encodeBmp(gen::drawShotSheet(pictures)));
+  if (!sheet.empty()) ok &= writeSheet(sheet, gen::drawContactSheet(pictures));
+  if (!shots.empty()) ok &= writeSheet(shots, gen::drawShotSheet(pictures));
   gen::closeFonts();
   if (!ok) std::fprintf(stderr, "kx_assetgen: a file could not be written\n");
   return ok ? 0 : 1;

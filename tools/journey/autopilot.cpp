@@ -56,6 +56,8 @@ const char* skillName(Skill s) {
       return "novice";
     case Skill::Newcomer:
       return "newcomer";
+    case Skill::Parked:
+      return "parked";
     case Skill::Expert:
       break;
   }
@@ -90,6 +92,7 @@ SkillTraits traitsOf(Skill s) {
     t.sweepBottom = kScreenH - 120.0f;
     return t;
   }
+  if (s == Skill::Parked) return {0.0f, 0.0f, 0, 0.0f, 0, false, false, 0.0f};
   return {16.0f, 6.0f, 20, 0.0f, 0, true, true, 170.0f};
 }
 
@@ -314,6 +317,7 @@ headless::FrameInput Autopilot::handFor(const GameState& g, const Choice& chosen
 }
 
 headless::FrameInput Autopilot::decide(const GameState& g) {
+  if (skill_ == Skill::Parked) return {};
   float cx = static_cast<float>(g.cursorX), cy = static_cast<float>(g.cursorY);
   int age = 0;
   const Seen& seen = perceive(g, age);

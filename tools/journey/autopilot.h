@@ -14,6 +14,9 @@
 // nothing near it sweeps up and down with the fire button held, and its hand
 // is a little off. That unsteadiness comes from its own generator, seeded
 // per flight, so the game's random stream sees the same draws as in play.
+//
+// The parked ship is the floor every pilot must beat: it stays where the
+// game starts it and never presses a button.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +30,12 @@ struct GameState;
 
 namespace journey {
 
-enum class Skill { Novice, Expert, Newcomer };
-inline constexpr Skill kAllSkills[] = {Skill::Newcomer, Skill::Novice, Skill::Expert};
+enum class Skill { Novice, Expert, Newcomer, Parked };
+inline constexpr Skill kAllSkills[] = {Skill::Newcomer, Skill::Novice, Skill::Expert,
+                                       Skill::Parked};
+// The pilots a table flies unless told otherwise: the parked ship only
+// flies where a target compares with it.
+inline constexpr Skill kDefaultSkills[] = {Skill::Newcomer, Skill::Novice, Skill::Expert};
 const char* skillName(Skill s);
 // False for a name no skill has.
 bool skillFromName(const std::string& name, Skill& out);

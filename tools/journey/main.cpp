@@ -23,7 +23,7 @@ void usage() {
   std::cerr << "usage: kx_journey [--level FILE] [--check [FILE]] [--check-seeds N]\n"
                "                  [--seeds N] [--seed-base B] [--jobs J] [--csv FILE]\n"
                "                  [--start 1,2,..] [--difficulty 30,20,14] [--skill "
-               "newcomer,novice,expert]\n"
+               "newcomer,novice,expert,parked]\n"
                "                  [--stop-after-level L] [--from-csv FILE] [--map FILE.png]\n"
                "                  [--targets]\n";
 }
@@ -47,7 +47,7 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
 struct Options {
   std::string levelPath = std::string(KX_SOURCE_DIR) + "/data/TXT/LEVEL.txt";
   std::string csvPath, fromCsv, mapPath;
-  bool check = false, targets = false, run = false;
+  bool check = false, targets = false, run = false, skillsGiven = false;
   journey::CalmEndPlan calm;
   journey::TablePlan plan;
 };
@@ -131,11 +131,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--start" || a == "--difficulty" || a == "--skill") {
       if (!parseList(a, value(), o.plan)) return false;
       o.run = true;
+      o.skillsGiven = o.skillsGiven || a == "--skill";
     } else {
       usage();
       return false;
     }
   }
+  // Pilots chosen by name fly alone; else the targets get the flights they judge.
+  if (o.targets && !o.skillsGiven) journey::addTargetGroups(o.plan);
   return true;
 }
 
@@ -196,7 +199,7 @@ int run(const Options& o) {
   bool allMet = true;
   if (o.targets && !results.empty()) {
     std::cout << "\ntargets:\n";
-    for (const Target& t : checkTargets(results)) {
+    for (const Target& t : checkTargets(results, endCardColumn(lanes))) {
       std::cout << (t.met ? "  PASS  " : "  FAIL  ") << t.text << ": " << t.figure << "\n";
       allMet = allMet && t.met;
     }

@@ -101,6 +101,8 @@ void drawDeaths(Picture& pic, const std::vector<FlightResult>& runs, int columns
       novice(static_cast<std::size_t>(columns + 2));
   for (const FlightResult& r : runs) {
     if (r.finishedJourney || r.kmReached < 1 || r.kmReached > columns) continue;
+    // The parked ship is a yardstick for the pilots, not a way to play.
+    if (r.plan.skill == Skill::Parked) continue;
     (r.plan.skill == Skill::Expert ? expert : novice)[static_cast<std::size_t>(r.kmReached)]++;
   }
   pic.fill(kLeft, kHistTop, columns * kColumnPx, kHistH, 0x181820);

@@ -101,12 +101,14 @@ std::pair<int, double> worstStretch(const std::vector<int>& deathKms) {
 }
 
 // The targets the retune aims at, one row each. A row's text names its
-// flights through {who} (skill and grade), {level} and {skill}, and its
-// bounds through {a} and {b}, so that every figure is written once.
+// flights through {who} (skill and grade), {level}, {skill} and {versus},
+// and its bounds through {a} and {b}, so that every figure is written once.
 enum class Statistic : std::uint8_t {
   LevelsFinished,    // share of flights finishing `levels` levels
   Journey,           // share of flights finishing the journey
   MedianSeconds,     // median flight time
+  MedianSecondsOf,   // median flight time as a share of the `versus` pilot's
+  LevelFlown,        // median share of the start level's length flown
   GradeOrder,        // grade steps at which the harder grade lets more flights through
   DeathStretch,      // share of the deaths in the worst 5-km stretch
   RestlessAtEnd,     // flights that met something homing or firing at the end card
@@ -114,8 +116,9 @@ enum class Statistic : std::uint8_t {
 };
 enum class Bound : std::uint8_t { AtLeast, AtMost, Below, Between };
 // Which flights a row judges: one start level, grade and skill; that from
-// every start level, or with every skill too (the grade order takes all
-// three grades); or every flight, of the row's skill or of any.
+// each start level from the row's on, or with every skill too (the grade
+// order takes all three grades); or every flight, of the row's skill or of
+// any.
 enum class Over : std::uint8_t { Group, EachStart, EachStartAndSkill, PooledSkill, Pooled };
 
 struct TargetRow {
@@ -128,20 +131,23 @@ struct TargetRow {
   int levels;  // of LevelsFinished
   Bound bound;
   double a, b;
+  Skill versus = Skill::Newcomer;  // of MedianSecondsOf
 };
 
-constexpr Skill kEx = Skill::Expert, kNew = Skill::Newcomer, kNov = Skill::Novice;
+constexpr Skill kEx = Skill::Expert, kNew = Skill::Newcomer, kNov = Skill::Novice,
+                kPark = Skill::Parked;
 constexpr int kEasy = kEasyOdds, kMid = kMediumOdds;
 using enum Statistic;
 using enum Bound;
 
 constexpr const char* kFinishesLevel1 = "{who} from {level} finishes level 1 >= {a}%";
+constexpr const char* kReachesLevel3 = "{who} from {level} reaches level 3 >= {a}%";
+constexpr const char* kFinishesFirstLevel = "{who} from {level} finishes its first level >= {a}%";
 constexpr const char* kMedianFlight = "{who} from {level}: median flight >= {a} s";
 
 constexpr TargetRow kTargets[] = {
     {kFinishesLevel1, Over::Group, kEx, kMid, 1, LevelsFinished, 1, AtLeast, 90, 0},
-    {"{who} from {level} reaches level 3 >= {a}%", Over::Group, kEx, kMid, 1, LevelsFinished, 2,
-     AtLeast, 60, 0},
+    {kReachesLevel3, Over::Group, kEx, kMid, 1, LevelsFinished, 2, AtLeast, 60, 0},
     {"{who} from {level} finishes the journey {a}-{b}%", Over::Group, kEx, kMid, 1, Journey, 0,
      Between, 20, 40},
     // How long a flight from level 1 lasts and how often it gets through.
@@ -151,13 +157,27 @@ constexpr TargetRow kTargets[] = {
     {kFinishesLevel1, Over::Group, kNew, kMid, 1, LevelsFinished, 1, AtLeast, 30, 0},
     {kMedianFlight, Over::Group, kNov, kEasy, 1, MedianSeconds, 0, AtLeast, 120, 0},
     {kFinishesLevel1, Over::Group, kNov, kEasy, 1, LevelsFinished, 1, AtLeast, 50, 0},
-    {"{who} from {level} finishes its first level >= {a}%", Over::EachStart, kEx, kMid, 0,
-     LevelsFinished, 1, AtLeast, 70, 0},
+    {kFinishesFirstLevel, Over::EachStart, kEx, kMid, 1, LevelsFinished, 1, AtLeast, 70, 0},
     // A harder grade never lets more flights through to the end.
-    {"harder by grade from {level} for {skill}", Over::EachStartAndSkill, kEx, kMid, 0, GradeOrder,
+    {"harder by grade from {level} for {skill}", Over::EachStartAndSkill, kEx, kMid, 1, GradeOrder,
      0, AtMost, 0, 0},
     {"no 5-km stretch holds more than {a}% of expert deaths", Over::PooledSkill, kEx, kMid, 0,
      DeathStretch, 0, AtMost, 15, 0},
+    // A newcomer gets past level 1 and has no wall to die at: from level 1
+    // its deaths spread over the journey, and each later level starts as
+    // gently as the first.
+    {kMedianFlight, Over::Group, kNew, kEasy, 1, MedianSeconds, 0, AtLeast, 240, 0},
+    {kReachesLevel3, Over::Group, kNew, kEasy, 1, LevelsFinished, 2, AtLeast, 35, 0},
+    {kReachesLevel3, Over::Group, kNew, kMid, 1, LevelsFinished, 2, AtLeast, 15, 0},
+    {"no 5-km stretch holds more than {a}% of {who} deaths from {level}", Over::Group, kNew, kEasy,
+     1, DeathStretch, 0, AtMost, 15, 0},
+    {"{who} from {level}: median flight >= {a}% of the level", Over::EachStart, kNew, kEasy, 2,
+     LevelFlown, 0, AtLeast, 40, 0},
+    {kFinishesFirstLevel, Over::EachStart, kNew, kEasy, 2, LevelsFinished, 1, AtLeast, 25, 0},
+    // Flying well must count: a ship that sits still must not last nearly
+    // as long as one that dodges and shoots.
+    {"{who} from {level}: median flight <= {a}% of the {versus}'s", Over::Group, kPark, kEasy, 1,
+     MedianSecondsOf, 0, AtMost, 60, 0, kNew},
     {"nothing that homes or fires is alive when the end card starts", Over::Pooled, kEx, kMid, 0,
      RestlessAtEnd, 0, AtMost, 0, 0},
     {"{who} from {level} picks up a weapon bonus in level 1 (median first km < {a})", Over::Group,
@@ -171,31 +191,42 @@ struct Subject {
   int level;
   Skill skill;
   int odds;
-  std::vector<const Flights*> sets;  // one, or one per grade (easiest first)
-  Flights pooled;                    // or every flight of the row's kind
+  // One; or one per grade (easiest first); or the row's and its `versus`.
+  std::vector<const Flights*> sets;
+  Flights pooled;  // or every flight of the row's kind
   const Flights& flights() const { return sets.empty() ? pooled : *sets.front(); }
 };
 
-std::vector<Subject> subjectsOf(const TargetRow& row, const std::map<Key, Flights>& groups,
-                                const Flights& results) {
-  auto group = [&](int level, int odds, Skill skill) -> const Flights* {
-    auto it = groups.find({level, -odds, static_cast<int>(skill)});
-    return it == groups.end() ? nullptr : &it->second;
-  };
-  std::vector<Subject> out;
-  auto add = [&](int level, Skill skill, std::vector<const Flights*> sets) {
-    if (std::find(sets.begin(), sets.end(), nullptr) == sets.end())
-      out.push_back({level, skill, row.odds, std::move(sets), {}});
-  };
-  if (row.over == Over::Group)
-    add(row.startLevel, row.skill, {group(row.startLevel, row.odds, row.skill)});
-  for (int level = 1; level <= kLevelCount; ++level) {
-    if (row.over == Over::EachStart) add(level, row.skill, {group(level, row.odds, row.skill)});
+// The groups each line of a row judges, for the rows that judge groups
+// rather than pools: the row's own group first.
+std::vector<std::vector<FlightGroup>> linesOf(const TargetRow& row) {
+  std::vector<std::vector<FlightGroup>> lines;
+  if (row.over == Over::Group) {
+    std::vector<FlightGroup> line{{row.startLevel, row.odds, row.skill}};
+    if (row.statistic == MedianSecondsOf) line.push_back({row.startLevel, row.odds, row.versus});
+    lines.push_back(std::move(line));
+  }
+  for (int level = row.startLevel; level <= kLevelCount; ++level) {
+    if (row.over == Over::EachStart) lines.push_back({{level, row.odds, row.skill}});
     if (row.over == Over::EachStartAndSkill)
       for (Skill skill : kAllSkills)
-        add(level, skill,
-            {group(level, kEasyOdds, skill), group(level, kMediumOdds, skill),
-             group(level, kHardOdds, skill)});
+        lines.push_back(
+            {{level, kEasyOdds, skill}, {level, kMediumOdds, skill}, {level, kHardOdds, skill}});
+  }
+  return lines;
+}
+
+// A line is judged only when all its groups were flown.
+std::vector<Subject> subjectsOf(const TargetRow& row, const std::map<Key, Flights>& groups,
+                                const Flights& results) {
+  std::vector<Subject> out;
+  for (const std::vector<FlightGroup>& line : linesOf(row)) {
+    Subject s{line.front().startLevel, line.front().skill, row.odds, {}, {}};
+    for (const FlightGroup& g : line) {
+      auto it = groups.find({g.startLevel, -g.odds, static_cast<int>(g.skill)});
+      if (it != groups.end()) s.sets.push_back(&it->second);
+    }
+    if (s.sets.size() == line.size()) out.push_back(std::move(s));
   }
   if (row.over == Over::PooledSkill || row.over == Over::Pooled) {
     Subject all{0, row.skill, row.odds, {}, {}};
@@ -212,6 +243,7 @@ std::string fill(const TargetRow& row, const Subject& s) {
       {"{who}", std::string(skillName(s.skill)) + " " + difficultyName(s.odds)},
       {"{level}", std::to_string(s.level)},
       {"{skill}", skillName(s.skill)},
+      {"{versus}", skillName(row.versus)},
       {"{a}", std::to_string(static_cast<int>(row.a))},
       {"{b}", std::to_string(static_cast<int>(row.b))}};
   std::string text = row.text;
@@ -262,8 +294,36 @@ std::optional<Measure> restlessAtEnd(const Flights& rs) {
                  std::to_string(restlessEnds) + " of " + std::to_string(arrived) + " flights"};
 }
 
+double medianSeconds(const Flights& rs) {
+  std::vector<double> v;
+  for (const FlightResult& r : rs) v.push_back(r.seconds());
+  return median(v);
+}
+
+std::string seconds(double s) {
+  std::ostringstream fig;
+  fig << std::fixed << std::setprecision(0) << s << " s";
+  return fig.str();
+}
+
+// From a level's first column to the next level's, or to the end card.
+int levelLength(int level, int endCardColumn) {
+  int end = level < kLevelCount ? levelFirstColumn(level + 1) : endCardColumn;
+  return end - levelFirstColumn(level);
+}
+
+std::optional<Measure> levelFlown(const Flights& rs, int level, int endCardColumn) {
+  int length = levelLength(level, endCardColumn);
+  if (length <= 0) return std::nullopt;
+  std::vector<double> v;
+  for (const FlightResult& r : rs)
+    v.push_back(100.0 * std::clamp(r.kmReached - levelFirstColumn(level), 0, length) / length);
+  double p = median(v);
+  return Measure{p, percent(p) + " of " + std::to_string(length) + " km"};
+}
+
 // The row's figure for these flights; none when there is nothing to judge.
-std::optional<Measure> measure(const TargetRow& row, const Subject& subject) {
+std::optional<Measure> measure(const TargetRow& row, const Subject& subject, int endCardColumn) {
   const Flights& rs = subject.flights();
   std::vector<double> v;
   switch (row.statistic) {
@@ -275,12 +335,16 @@ std::optional<Measure> measure(const TargetRow& row, const Subject& subject) {
       double p = share(rs, finishedJourney, 0);
       return Measure{p, percent(p)};
     }
-    case MedianSeconds: {
-      for (const FlightResult& r : rs) v.push_back(r.seconds());
-      std::ostringstream fig;
-      fig << std::fixed << std::setprecision(0) << median(v) << " s";
-      return Measure{median(v), fig.str()};
+    case MedianSeconds:
+      return Measure{medianSeconds(rs), seconds(medianSeconds(rs))};
+    case MedianSecondsOf: {
+      double own = medianSeconds(rs), theirs = medianSeconds(*subject.sets[1]);
+      if (theirs <= 0) return std::nullopt;
+      double p = 100.0 * own / theirs;
+      return Measure{p, seconds(own) + ", " + percent(p) + " of " + seconds(theirs)};
     }
+    case LevelFlown:
+      return levelFlown(rs, subject.level, endCardColumn);
     case GradeOrder:
       return gradeOrder(subject.sets);
     case DeathStretch: {
@@ -303,20 +367,40 @@ std::optional<Measure> measure(const TargetRow& row, const Subject& subject) {
 }  // namespace
 
 std::vector<FlightPlan> flightsOf(const TablePlan& plan) {
-  std::vector<FlightPlan> out;
+  std::vector<FlightGroup> groups;
   for (int level : plan.startLevels)
     for (int odds : plan.difficulties)
-      for (Skill skill : plan.skills)
-        for (int i = 0; i < plan.seeds; ++i) {
-          FlightPlan f;
-          f.startLevel = level;
-          f.actionOdds = odds;
-          f.skill = skill;
-          f.seed = plan.seedBase + static_cast<std::uint32_t>(i);
-          f.stopAfterLevel = plan.stopAfterLevel;
-          out.push_back(f);
-        }
+      for (Skill skill : plan.skills) groups.push_back({level, odds, skill});
+  for (const FlightGroup& extra : plan.extraGroups)
+    if (std::find(groups.begin(), groups.end(), extra) == groups.end()) groups.push_back(extra);
+  std::vector<FlightPlan> out;
+  for (const FlightGroup& group : groups)
+    for (int i = 0; i < plan.seeds; ++i) {
+      FlightPlan f;
+      f.startLevel = group.startLevel;
+      f.actionOdds = group.odds;
+      f.skill = group.skill;
+      f.seed = plan.seedBase + static_cast<std::uint32_t>(i);
+      f.stopAfterLevel = plan.stopAfterLevel;
+      out.push_back(f);
+    }
   return out;
+}
+
+void addTargetGroups(TablePlan& plan) {
+  auto has = [](const auto& list, auto item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
+  auto need = [&](const FlightGroup& g) {
+    if (!has(plan.skills, g.skill) && has(plan.startLevels, g.startLevel) &&
+        has(plan.difficulties, g.odds) && !has(plan.extraGroups, g))
+      plan.extraGroups.push_back(g);
+  };
+  // The grade order compares whichever pilots flew, and asks for none.
+  for (const TargetRow& row : kTargets)
+    if (row.over != Over::EachStartAndSkill)
+      for (const std::vector<FlightGroup>& line : linesOf(row))
+        for (const FlightGroup& g : line) need(g);
 }
 
 std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
@@ -497,12 +581,12 @@ void printSummary(std::ostream& out, const std::vector<FlightResult>& results) {
   }
 }
 
-std::vector<Target> checkTargets(const std::vector<FlightResult>& results) {
+std::vector<Target> checkTargets(const std::vector<FlightResult>& results, int endCardColumn) {
   const std::map<Key, Flights> groups = grouped(results);
   std::vector<Target> out;
   for (const TargetRow& row : kTargets)
     for (const Subject& subject : subjectsOf(row, groups, results))
-      if (std::optional<Measure> m = measure(row, subject))
+      if (std::optional<Measure> m = measure(row, subject, endCardColumn))
         out.push_back({fill(row, subject), meets(row, m->value), m->figure});
   return out;
 }

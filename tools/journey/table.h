@@ -15,10 +15,21 @@
 
 namespace journey {
 
+// The flights of one start level, difficulty and pilot.
+struct FlightGroup {
+  int startLevel;
+  int odds;
+  Skill skill;
+  bool operator==(const FlightGroup&) const = default;
+};
+
+// Every start level, difficulty and skill of the lists, and the extra
+// groups besides.
 struct TablePlan {
   std::vector<int> startLevels{1, 2, 3, 4, 5};
   std::vector<int> difficulties{kEasyOdds, kMediumOdds, kHardOdds};
-  std::vector<Skill> skills{std::begin(kAllSkills), std::end(kAllSkills)};
+  std::vector<Skill> skills{std::begin(kDefaultSkills), std::end(kDefaultSkills)};
+  std::vector<FlightGroup> extraGroups;
   std::uint32_t seedBase = 1;
   int seeds = 30;
   int jobs = 0;  // 0: every core
@@ -26,6 +37,9 @@ struct TablePlan {
 };
 
 std::vector<FlightPlan> flightsOf(const TablePlan& plan);
+// Adds the groups a target judges with a pilot the plan leaves out, within
+// its start levels and difficulties: what a run of the targets must fly.
+void addTargetGroups(TablePlan& plan);
 // Flies them all; results in the order of `flights`.
 std::vector<FlightResult> flyAll(const Lanes& lanes, const std::vector<FlightPlan>& flights,
                                  int jobs);
@@ -43,7 +57,8 @@ struct Target {
   bool met;
   std::string figure;
 };
-std::vector<Target> checkTargets(const std::vector<FlightResult>& results);
+// The last level runs to the end card at `endCardColumn`.
+std::vector<Target> checkTargets(const std::vector<FlightResult>& results, int endCardColumn);
 
 // Flies the last level to its end card on every difficulty, with the
 // pilots that get there, and reports each flight that still met something
