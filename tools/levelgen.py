@@ -16,6 +16,7 @@ levels.
 """
 import os
 import random
+import sys
 
 LANES = 22
 LENGTH = 540  # the end card is latched at 505 and runs for five more columns
@@ -46,79 +47,99 @@ SKIES = [
 # value) is what runs out over the levels.
 STAGES = [
     # Level 1: the first line of defence, one kind at a time with room to
-    # learn it, in the order its cards name them: drifting rocks and one
-    # big one alone, then the single guns among them, then the twin guns,
-    # and only in the last stage the mines.
-    ("11", 21, 23, 44, {9: ("9---", 23, 44), 10: ("9----", 34, 44)}),
-    ("12", 45, 47, 68, {9: "9----", 10: "9----", 11: ("9----", 49, 68)}),
-    ("13", 69, 71, 92, {9: "9------", 10: "9-----", 11: "9-----------",
-                        12: ("9----------", 77, 92)}),
-    ("14", 93, 95, 112, {9: "9------", 10: "9-----", 11: "9------------", 12: "9------------",
-                         15: ("9-----", 99, 112)}),
-    # Level 2: the second line.
-    ("21", 120, 123, 143, {9: "456-", 11: "5678-", 14: "789--"}),
-    ("22", 144, 147, 166, {10: "567-", 12: "678-", 13: "89--", 21: "9----"}),
-    ("23", 167, 170, 188, {15: "678-", 12: "678-", 16: "789--", 22: "89---"}),
-    # Level 3: the gas cloud.
-    ("31", 195, 198, 228, {9: "456-", 12: "678-", 14: "678-", 11: "789-"}),
-    ("32", 229, 232, 262, {16: "789-", 15: "678-", 10: "567-", 18: "89--"}),
-    ("33", 263, 266, 307, {17: "789-", 16: "789-", 12: "678-", 14: "89--",
-                           9: "6789-"}),
-    # Level 4: at the Andromeda nebula.
-    ("41", 315, 318, 345, {20: ("789-", 326, 345), 17: ("789-", 322, 345), 13: "89--", 9: "567-"}),
-    ("42", 346, 349, 376, {18: "678-", 12: "789-", 20: "89--", 22: "89--"}),
-    ("43", 377, 380, 406, {19: "9---", 14: "789-", 18: "789-", 16: "89---"}),
-    # Level 5: the darkness.
-    ("51", 414, 417, 440, {16: "678-", 17: "789-", 20: "89--", 14: "89--"}),
-    ("52", 441, 444, 461, {15: "567-", 21: "89--", 22: "89--", 13: "89--",
-                           12: ("789-", 450, 461)}),
+    # learn it, in the order its cards name them.
+    ("11", 21, 22, 44, {9: ("789-", 22, 44), 10: ("9---", 28, 44)}),
+    ("12", 45, 47, 68, {9: "89---", 10: "9------", 11: ("9-----", 49, 68)}),
+    ("13", 69, 71, 92, {9: "9----", 10: "9-------", 11: "9---------",
+                        12: ("9--------", 77, 92)}),
+    ("14", 93, 95, 108, {9: "9-------", 10: "9--------", 12: "9---------------",
+                         15: ("9-------", 99, 108)}),
+    # Level 2: the sharpshooters alone first, then the round fighters, then
+    # a wall of mines. A ship that comes through level 1 has one or two hits
+    # left, so this level stays as sparse as the first.
+    ("21", 120, 122, 143, {9: "89---", 11: ("9---------", 133, 143), 14: ("9----------", 128, 143)}),
+    ("22", 144, 146, 166, {9: "89---", 11: "9-----------", 14: "9-----------",
+                           13: ("9----------", 148, 166), 21: ("9---------", 157, 166)}),
+    ("23", 167, 169, 185, {9: "89--", 12: "9--------", 13: "9-----------", 15: "9---",
+                           22: "9---------"}),
+    # Level 3: the gas cloud: guns hidden among rocks, then the mines that
+    # home, then the ships that do.
+    ("31", 195, 197, 228, {9: "789-", 10: "9---", 11: "9----", 12: "9-----"}),
+    ("32", 229, 231, 262, {9: "789-", 16: ("9-------", 233, 262), 11: "9------", 12: "9------"}),
+    ("33", 263, 265, 304, {9: "789-", 17: ("9--------", 267, 304), 16: "9---------", 12: "9------",
+                           14: "9------"}),
+    # Level 4: at the Andromeda nebula: the fan shooters, the dodgers, and
+    # the carriers with the ships they launch.
+    ("41", 315, 317, 345, {9: "789-", 20: ("9------", 324, 345), 13: "9-----", 17: "9--------"}),
+    ("42", 346, 348, 376, {9: "789-", 18: ("9----", 351, 376), 20: "9--------", 12: "9------",
+                           22: "9-------"}),
+    ("43", 377, 379, 403, {9: "89--", 19: ("9----", 383, 403), 18: "9----", 14: "9------",
+                           16: "9-------"}),
+    # Level 5: the darkness. Nothing here homes: what circles the ship can
+    # live for tens of kilometres, and the warp before the level throws off
+    # whatever still hunts from level 4. The ship comes in with the most
+    # armour it ever starts with, so this is the fullest level.
+    ("51", 414, 416, 440, {9: "789-", 18: ("89--", 418, 440), 14: "89---", 13: "9----",
+                           11: "9----"}),
+    ("52", 441, 443, 461, {9: "789-", 15: "6789-", 22: "89---", 12: "89---", 18: "89--",
+                           21: "9------"}),
     # The finale brings the gunners once more, in waves of a few kinds at a
     # time (lane: digits, first and last column), through a field of
-    # drifting rocks and mines that only hurt what flies into them. Nothing
-    # that homes comes after the level's first stage: what circles the ship
-    # can live for tens of kilometres, and even a carrier brought at the
-    # finale's first column left one in twenty-five flights with a ship
-    # chasing it through "E N D E". The gunners fly straight and are gone
-    # before the card.
-    ("53", 462, 465, 497, {13: ("89--", 471, 478), 14: ("789-", 471, 480),
-                           18: ("789-", 473, 482), 11: ("789-", 476, 486),
-                           12: ("789-", 476, 486), 21: ("89--", 478, 497),
-                           22: ("89--", 480, 497), 10: "5678-", 15: "6789-"}),
+    # drifting rocks and mines that only hurt what flies into them.
+    ("53", 462, 464, 500, {13: ("89--", 466, 474), 14: ("789-", 468, 476),
+                           18: ("789-", 466, 484), 11: ("789-", 474, 482),
+                           12: ("789-", 474, 484), 22: ("89--", 476, 484),
+                           10: "6789-", 15: "6789-", 9: "789-"}),
 ]
 END_CARD_COLUMN = 505
 
-# Each new kind of level 1 makes its entrance in a column of its own, the
-# first the card that names it promises, before its sparse lane takes over.
-DEBUTS = {(22, 38): "9", (11, 49): "9", (12, 76): "6", (15, 98): "6"}
+# Each new kind makes its entrance in a column of its own, the first the
+# card that names it promises, before its sparse lane takes over.
+DEBUTS = {(22, 38): "9", (11, 48): "9", (12, 76): "6", (15, 98): "6", (14, 126): "9",
+          (13, 147): "9", (21, 156): "9", (16, 232): "9", (17, 266): "9", (20, 319): "9",
+          (18, 349): "9", (19, 380): "9"}
+
+# What fires, homes or launches, by lane; none of it may come in the last
+# kilometres before the end card, so the journey ends in calm whatever the
+# seed: the slowest gunner (velocity 10 at the cruising speed 0.9) needs
+# about 15 km to cross the screen. What homes may not come in the last level
+# at all.
+RESTLESS_LANES = (11, 12, 13, 14, 16, 17, 18, 19, 20, 22)
+HOMING_LANES = (16, 17, 19, 20)
+CALM_KMS = 18
 
 # Bonus letters by column: lane 5 F (weapon) or O (turning card), 6 G
 # (points), 7 S (shield), 8 C (ring bomb), the letters of the bonus rows in
 # src/core/kinds.h (kBonusLanes says which lane holds which). One letter
 # gives one bonus.
-# Weapon letters come early in level 1, where a new ship has one hit left,
-# and then about once a level: a ship that flies on from level 1 gets
-# through on what it has saved, and its armour runs out over the levels
-# rather than piling up to the top. The turning card is rare, so such a
-# ship does not outgun everything either. Points letters fill every
-# stretch that would otherwise go without a letter.
+# Every level opens with a weapon and a shield letter, while nothing fights
+# yet; the first level gives two weapons, for a new ship has one hit left.
+# The turning card is rare, so a ship that flies on does not outgun
+# everything. Points letters fill every stretch that would otherwise go
+# without a letter.
 BONUSES = {
-    5: {23: "F", 29: "F", 58: "O", 100: "F", 176: "O", 240: "F", 360: "F"},
+    5: {23: "F", 29: "F", 58: "O", 122: "F", 176: "O", 197: "F", 317: "F", 416: "F"},
     6: {},
-    7: {25: "S", 52: "S", 80: "S", 96: "S", 160: "S", 270: "S", 372: "S", 466: "S"},
+    7: {25: "S", 35: "S", 45: "S", 52: "S", 64: "S", 72: "S", 80: "S", 88: "S", 96: "S", 104: "S",
+        110: "S", 124: "S", 130: "S", 136: "S", 142: "S", 150: "S", 160: "S", 170: "S", 180: "S",
+        199: "S", 270: "S", 319: "S", 372: "S", 418: "S", 426: "S", 434: "S", 448: "S", 458: "S",
+        466: "S", 474: "S", 484: "S"},
     8: {86: "C", 164: "C", 248: "C", 342: "C", 398: "C", 456: "C", 478: "C"},
 }
 MAX_GAP = 12  # the longest stretch without a letter, in km
+# In the first two levels, where little else comes, points letters come
+# more often, so there is always something to fly for.
+EARLY_GAP = 5
+EARLY_GAP_END = 194
 
 # How much denser each stage is than its table says: every digit is lowered
 # by this much (to no less than 1); a fraction lowers that share of the
-# digits by one more. The first level stays as drawn, for players who are
-# still learning the mouse; from level 2 on the ship's armour is what runs
-# out, stage by stage.
+# digits by one more.
 PRESSURE = {"11": 0, "12": 0, "13": 0, "14": 0,
-            "21": 3, "22": 3, "23": 3,
-            "31": 2, "32": 3, "33": 2,
-            "41": 4, "42": 5, "43": 5.5,
-            "51": 5, "52": 6, "53": 6}
+            "21": 0, "22": 0, "23": 0,
+            "31": 0, "32": 0.5, "33": 1,
+            "41": 0, "42": 0.5, "43": 1,
+            "51": 1, "52": 3, "53": 4}
 # The first stage of a level eases in over this many columns: its digits
 # start three sparser and reach the table's values at the end of it, so a
 # ship that starts there finds its feet first.
@@ -185,7 +206,7 @@ def build():
     for col in range(LEVEL_FIRST[0], END_CARD_COLUMN + 1):
         if any(lanes[lane][col - 1] != " " for lane in (5, 6, 7, 8)):
             last = col
-        elif col - last >= MAX_GAP:
+        elif col - last >= (EARLY_GAP if col <= EARLY_GAP_END else MAX_GAP):
             put(6, col, "G")
             last = col
 
@@ -202,13 +223,21 @@ def check(lines):
         assert lines[0][level_first - 1] != "0", level_first
     cards = [i for i, c in enumerate(lines[3]) if c != " "][::2]
     assert all(b - a >= 6 for a, b in zip(cards, cards[1:])), cards
+    for lane in RESTLESS_LANES:
+        late = lines[lane - 1][END_CARD_COLUMN - CALM_KMS:].strip()
+        assert not late, ("lane %d brings something restless near the end" % lane)
+    for lane in HOMING_LANES:
+        last_level = lines[lane - 1][LEVEL_FIRST[-1] - 1:].strip()
+        assert not last_level, ("lane %d brings something that homes into the last level" % lane)
 
 
 def main():
     lines = build()
     check(lines)
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "TXT", "LEVEL.txt")
+    # A path on the command line writes a trial script elsewhere, to fly it
+    # with kx_journey --level before it replaces the shipped one.
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "TXT", "LEVEL.txt")
     with open(out, "wb") as f:
         f.write(b"".join(line.encode("ascii") + b"\r\n" for line in lines))
 
