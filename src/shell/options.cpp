@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #ifndef KX_VERSION
 #error "the build passes the project version as KX_VERSION"
@@ -59,6 +60,16 @@ std::string chooseLanguage(Options& o, const std::string& where, const std::stri
   o.language = *language;
   return "";
 }
+
+// The variable is often set the way LANG is ("de_DE.UTF-8"), so only its
+// language part counts: what stands before a "_", "." or "@".
+std::optional<Language> languageOfVariable(std::string_view value) {
+  return languageNamed(value.substr(0, value.find_first_of("_.@")));
+}
+
+// Only a run that shows texts has a language to speak; the verifier shows
+// none, and the game hands it the same environment.
+bool showsTexts(RunKind kind) { return kind != RunKind::Verify; }
 
 // The same choice twice is no mistake; the other one is.
 std::string chooseWindow(Options& o, const std::string& arg) {
@@ -121,10 +132,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const char* lan
     r.options.file = value;
   }
   // The variable counts only where the command line is silent; set but empty
-  // is the same as unset.
+  // is the same as unset. A value the game does not know is no reason to
+  // refuse a start the player never typed: German, and one line saying so.
   if (!langGiven && langVariable != nullptr && *langVariable != '\0') {
-    if (std::string why = chooseLanguage(r.options, kLangVariable, langVariable); !why.empty())
-      return failure(why);
+    if (const std::optional<Language> language = languageOfVariable(langVariable))
+      r.options.language = *language;
+    else if (showsTexts(r.options.kind))
+      r.warning = unknownLanguage(kLangVariable, langVariable) + ", playing in German";
   }
   r.ok = true;
   return r;
