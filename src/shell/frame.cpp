@@ -120,10 +120,10 @@ void runFrame(GameState& g) {
   platform::pollInput();
   endMenuClick(g);
   if (inMenu(g)) hoverMenu(g);
-  // Esc leaves a game in play with a save; the menu below already acts this
-  // frame. A game that has ended is not saved: its save would let a ship
-  // with no armour left fly on.
-  if (platform::keyHeld(key::kEscape) && inPlay(g)) saveGame(g);
+  // Esc leaves a game with a save, also from its name entry: the name is not
+  // entered, and continuing brings the ended game back as a running one,
+  // armour and all. The menu below already acts this frame.
+  if (platform::keyHeld(key::kEscape) && gameOn(g)) saveGame(g);
   if (inMenu(g)) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
@@ -160,7 +160,7 @@ void runFrame(GameState& g) {
 
 void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
-  // A window closed in the middle of a game keeps that game, as Esc would;
-  // one closed over the name entry of a finished game keeps nothing.
-  if (inPlay(g)) saveGame(g);
+  // A window closed in the middle of a game or over its name entry keeps
+  // that game, as Esc would.
+  if (gameOn(g)) saveGame(g);
 }

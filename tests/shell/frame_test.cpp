@@ -309,28 +309,19 @@ TEST_F(FrameLoop, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
   }
 }
 
-// Esc saves a game in play; over the name entry of a game that has ended it
-// saves nothing and the name entry goes on.
-TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
-  constexpr int kEscape = key::kEscape;
-  struct Case {
-    Mode mode;
-    bool saved;
-    Mode after;
-  };
-  const Case cases[] = {{Mode::Playing, true, Mode::Menu},
-                        {Mode::NameEntry, false, Mode::NameEntry}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
+// Esc leaves a game with a save, from play and from the name entry of a
+// game that has ended alike, and the menu shows in the same frame.
+TEST_F(FrameLoop, EscLeavesAGameOrItsNameEntryWithASave) {
+  for (Mode mode : {Mode::Playing, Mode::NameEntry}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     SetUp();
     std::remove(dir.native(file::kAutosave).c_str());
     blankLanes(g, 100);
-    enterMode(g, c.mode);
-    headless::queueInput({FrameInput{{kEscape}}, FrameInput{{kEscape}}});
+    enterMode(g, mode);
+    headless::queueInput(FrameInput{{key::kEscape}});
     runFrame(g);
-    runFrame(g);
-    EXPECT_EQ(dir.exists(file::kAutosave), c.saved);
-    EXPECT_EQ(g.mode, c.after);
+    EXPECT_TRUE(dir.exists(file::kAutosave));
+    EXPECT_EQ(g.mode, Mode::Menu);
   }
 }
 
@@ -560,14 +551,14 @@ TEST_F(FrameLoop, AQuitRequestEndsTheLoopBeforeTheNextFrame) {
   EXPECT_EQ(g.blinkCounter, blink);
 }
 
-// Closing the window keeps a game in play as Esc would, and nothing else:
-// not the attract mode behind the menu, not a game waiting for its name.
-TEST_F(FrameLoop, AClosedWindowSavesOnlyAGameInPlay) {
+// Closing the window keeps a game as Esc would, in play or waiting for its
+// name, but not the attract mode behind the menu.
+TEST_F(FrameLoop, AClosedWindowSavesAGameAsEscWould) {
   struct Case {
     Mode mode;
     bool saved;
   };
-  const Case cases[] = {{Mode::Menu, false}, {Mode::Playing, true}, {Mode::NameEntry, false}};
+  const Case cases[] = {{Mode::Menu, false}, {Mode::Playing, true}, {Mode::NameEntry, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SetUp();
@@ -603,9 +594,11 @@ void pickFromMainPage(Session& s, bool continueSaved) {
   s.press(kEnter);
 }
 
-// A game shot down far into the journey, Esc held over its name entry, the
-// name committed, then "WEITERSPIELEN": the dead ship must not fly again.
-TEST(FinishedGame, CannotBeContinued) {
+// A game shot down far into the journey, Esc over its name entry, then
+// "WEITERSPIELEN": the ended game runs again where it stood, with the armour
+// it had left, and the next shot anywhere ends it again. Its name was never
+// entered.
+TEST(FinishedGame, EscOverItsNameEntryKeepsItToContinue) {
   Session s{play_session::quietLevelScript()};
   s.frame();
   pickFromMainPage(s, false);
@@ -617,19 +610,26 @@ TEST(FinishedGame, CannotBeContinued) {
   AddShot(s.g, sprite::kGunShot, s.g.cursorX, s.g.cursorY, 0, 180, 0, 4, 10, 1);
   s.frame();
   ASSERT_EQ(s.g.mode, Mode::NameEntry) << "the hit took the last armour";
+  const int armourLeft = s.g.weapon;
+  const int kmReached = s.g.km;
+  ASSERT_LT(armourLeft, 1);
+  // A shot still in flight would end the continued game in its first frame.
+  s.g.shotList.clear();
 
-  s.frames(5, keys({kEsc}));
-  EXPECT_EQ(s.g.mode, Mode::NameEntry);
-  EXPECT_FALSE(s.dir().exists(file::kAutosave));
-  s.frame();
-  s.press(kEnter);
-  ASSERT_EQ(s.g.mode, Mode::Menu);
-
+  s.frame(keys({kEsc}));
+  EXPECT_EQ(s.g.mode, Mode::Menu);
+  EXPECT_TRUE(s.dir().exists(file::kAutosave));
+  EXPECT_EQ(s.dir().read(file::kHighScores), "") << "no name entered";
   s.frame();
   pickFromMainPage(s, true);
-  EXPECT_NE(s.g.km, 150);
-  EXPECT_NE(s.g.points, 1234);
-  EXPECT_GE(s.g.weapon, 10) << "a continued game never starts without armour";
+  EXPECT_EQ(s.g.mode, Mode::Playing);
+  EXPECT_EQ(s.g.km, kmReached);
+  EXPECT_EQ(s.g.points, 1234);
+  EXPECT_EQ(s.g.weapon, armourLeft);
+
+  AddShot(s.g, sprite::kGunShot, 10, 10, 0, 180, 0, 4, 10, 1);
+  s.frame();
+  EXPECT_EQ(s.g.mode, Mode::NameEntry) << "no armour: any shot ends it again";
 }
 
 }  // namespace
