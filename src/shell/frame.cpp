@@ -56,6 +56,15 @@ void draw(Step step, const GameState& g, Args&&... args) {
   step(g, std::forward<Args>(args)...);
 }
 
+// The particle and popup passes move what they draw, so they are no draw
+// steps, but they take nothing from the game stream either: what a spark
+// draws from it was drawn when it was made.
+template <class Pass, class... Args>
+void moveAndDraw(Pass pass, GameState& g, Args&&... args) {
+  DrawingOnly drawing;
+  pass(g, std::forward<Args>(args)...);
+}
+
 // From the start of a game to its commit; name entry is still part of it.
 bool gameOn(const GameState& g) { return g.mode != Mode::Menu; }
 // No finished game waits for its name: the menu, or a game in play.
@@ -150,8 +159,8 @@ void runFrame(GameState& g) {
   if (notOver(g)) draw(drawHud, g);
   if (inMenu(g)) draw(drawMenuDimmer, g);
   // Behind the menu the sparks hang where they are and burn down slowly.
-  runParticlePass(g, inMenu(g) ? Sparks::Hanging : Sparks::Flying);
-  runPopupPass(g);
+  moveAndDraw(runParticlePass, g, inMenu(g) ? Sparks::Hanging : Sparks::Flying);
+  moveAndDraw(runPopupPass, g);
   // The commit resets to the menu, so the front end below already shows it.
   if (g.mode == Mode::Commit) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.

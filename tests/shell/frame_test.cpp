@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/kinds.h"
+#include "core/rules.h"
 #include "core/spawn.h"
+#include "effects/intro.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/name_entry.h"
@@ -349,11 +352,17 @@ void fillEverything(GameState& g) {
   g.titleTimer = 100;
 }
 
+// A plain picture behind every number a draw can name, so that nothing is
+// left undrawn for want of it.
+void makeEveryQuad() {
+  for (int n = 0; n < 6000; ++n)
+    if (!platform::hasSprite(n)) makeQuads({n});
+}
+
 // A change of looks must never change the game: no draw step takes from the
 // game stream, whatever it has to draw.
 TEST_F(FrameOrder, DrawStepsLeaveTheGameStreamAlone) {
-  for (int n = 0; n < 6000; ++n)
-    if (!platform::hasSprite(n)) makeQuads({n});
+  makeEveryQuad();
   fillEverything(g);
   const std::vector<std::string> table(kShownRanks, "ACE                 100       5    ");
   struct Step {
@@ -380,6 +389,81 @@ TEST_F(FrameOrder, DrawStepsLeaveTheGameStreamAlone) {
     step.draw(g);
     EXPECT_FALSE(headless::log().empty()) << "drew nothing, proved nothing";
     EXPECT_EQ(platform::randomState(), before);
+  }
+}
+
+// The frames of every mode and the intro, each with something of everything
+// to draw.
+struct DrawingRun {
+  const char* name;
+  std::function<void(GameState&)> run;
+};
+std::vector<DrawingRun> drawingRuns() {
+  auto frameIn = [](Mode mode) {
+    return [mode](GameState& g) {
+      fillEverything(g);
+      enterMode(g, mode);
+      g.playerName = "ACE_";
+      runFrame(g);
+    };
+  };
+  return {
+      {"menu", frameIn(Mode::Menu)},
+      {"playing", frameIn(Mode::Playing)},
+      {"name entry", frameIn(Mode::NameEntry)},
+      {"commit", frameIn(Mode::Commit)},
+      // Esc released in its second frame: the cloud has been drawn once.
+      {"intro",
+       [](GameState& g) {
+         headless::queueInput({FrameInput{{key::kEscape}}, FrameInput{}});
+         playIntro(g);
+       }},
+  };
+}
+
+// Whatever a frame draws, it draws inside the guard, the moving passes of
+// sparks and popups too: a draw left outside could take from the game stream
+// unseen.
+TEST_F(FrameOrder, EveryPictureIsDrawnWithTheGameStreamGuarded) {
+  for (const DrawingRun& c : drawingRuns()) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    makeEveryQuad();
+    int guarded = 0;
+    std::vector<LogEntry> unguarded;
+    headless::onDraw([&](const LogEntry& e) {
+      if (DrawingOnly::active())
+        ++guarded;
+      else
+        unguarded.push_back(e);
+    });
+    c.run(g);
+    headless::onDraw(nullptr);
+    EXPECT_GT(guarded, 0) << "drew nothing, proved nothing";
+    EXPECT_TRUE(unguarded.empty())
+        << unguarded.size()
+        << " unguarded, the first: " << (unguarded.empty() ? 0 : unguarded[0].number);
+  }
+}
+
+// The guard at work in the game's own frames: a game draw made in the middle
+// of the drawing is reported on standard error and counted, and the game
+// goes on. Each run in a child, so that its stray draws stay out of this
+// program's count.
+using FrameOrderDeathTest = FrameOrder;
+TEST_F(FrameOrderDeathTest, AGameDrawMadeWhileDrawingIsCaught) {
+  for (const DrawingRun& c : drawingRuns()) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    makeEveryQuad();
+    EXPECT_EXIT(
+        {
+          const int before = DrawingOnly::strayDraws();
+          headless::onDraw([](const LogEntry&) { R(9); });
+          c.run(g);
+          std::exit(DrawingOnly::strayDraws() > before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "a draw step took from the game stream: use visualR");
   }
 }
 
