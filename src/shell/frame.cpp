@@ -96,6 +96,39 @@ void runFrontEnd(GameState& g) {
   }
 }
 
+// P and the pad's Back stop a game in play and start it again; the player's
+// return to the window only stops it; a click starts it again, and so does
+// Esc, for the save that follows. Both toggles are asked every frame of
+// play, so neither keeps an old release. Not in the menu, and not in name
+// entry, where P is a letter.
+void followPauseKeys(GameState& g) {
+  if (!inPlay(g)) return;
+  const bool toggled = platform::keyReleased(key::kPause) | platform::keyReleased(key::kPadBack);
+  const bool button = platform::mouseButton(1) || platform::mouseButton(2);
+  if (!paused(g)) {
+    if (toggled || platform::keyHeld(key::kReturned)) pausePlay(g, button);
+  } else if (toggled || platform::keyHeld(key::kEscape)) {
+    resumePlay(g);
+  } else {
+    followPauseClick(g, button);
+  }
+}
+
+// The world as it stands, with the notice over it. Nothing moves: the sparks
+// and popups would have to, so they wait unseen.
+void showStill(const GameState& g) {
+  takeScreenshot();
+  showAndStartPicture();
+  draw(drawStars, g);
+  draw(drawObjects, g);
+  draw(drawShots, g);
+  draw(drawPlayer, g);
+  draw(drawHud, g);
+  platform::endBatch();
+  draw(drawTitleCards, g);
+  draw(drawPauseNotice, g);
+}
+
 }  // namespace
 
 // One pass of the loop is one displayed frame. The order of the steps is the
@@ -118,15 +151,27 @@ void runFrame(GameState& g) {
     g.quitRequested = true;
     return;
   }
-  advanceFrameCounters(g);
-  // The journey stands still behind the menu and during name entry, but a
-  // finished game's script goes on until the commit.
-  advanceKm(g, inPlay(g));
-  spawnStep(g, gameOn(g));
-  spawnStars(g, gameOn(g));
-  rampSpeed(g, gameOn(g));
+  // A paused game stands still from the input of the frame that stopped it
+  // to the input of the frame that starts it again; that frame then goes on
+  // from its input as any other.
+  if (!paused(g)) {
+    advanceFrameCounters(g);
+    // The journey stands still behind the menu and during name entry, but a
+    // finished game's script goes on until the commit.
+    advanceKm(g, inPlay(g));
+    spawnStep(g, gameOn(g));
+    spawnStars(g, gameOn(g));
+    rampSpeed(g, gameOn(g));
+  } else {
+    platform::pause(2);
+  }
   // Every key and button test below reads this one snapshot.
   platform::pollInput();
+  followPauseKeys(g);
+  if (paused(g)) {
+    showStill(g);
+    return;
+  }
   endMenuClick(g);
   if (inMenu(g)) hoverMenu(g);
   // Esc leaves a game with a save, also from its name entry: the name is not

@@ -308,7 +308,16 @@ TEST_F(SdlAway, TheFlipWaitsUntilThePlayerIsBack) {
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_FALSE(b.pace.started) << "no frames owed for the time away";
     EXPECT_FALSE(platform::quitRequested());
+    // The game learns of the return in its next snapshot, and only there, so
+    // that it can stop and a recording keeps it.
+    platform::pollInput();
+    EXPECT_TRUE(platform::keyHeld(platform::key::kReturned));
+    platform::pollInput();
+    EXPECT_FALSE(platform::keyHeld(platform::key::kReturned));
     EXPECT_EQ(flipCountingWakes([](int) {}), 0) << "back: the next flip does not wait";
+    platform::pollInput();
+    EXPECT_FALSE(platform::keyHeld(platform::key::kReturned))
+        << "a flip without a wait says nothing";
   }
 }
 

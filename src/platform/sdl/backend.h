@@ -148,6 +148,7 @@ struct Backend {
   // No window system to show anything on: messages go to standard error.
   bool unseen = false;
   Presence presence;
+  bool returned = false;  // back from away: told to the game in the next snapshot
   // Called each time the flip wakes while the player is away; for tests,
   // which send the events that end the wait from here.
   std::function<void()> whileAway;
