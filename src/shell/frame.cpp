@@ -114,8 +114,7 @@ void followPauseKeys(GameState& g) {
   }
 }
 
-// The world as it stands, with the notice over it. Nothing moves: the sparks
-// and popups would have to, so they wait unseen.
+// The world as it stands, with the notice over it.
 void showStill(const GameState& g) {
   takeScreenshot();
   showAndStartPicture();
@@ -124,7 +123,7 @@ void showStill(const GameState& g) {
   draw(drawShots, g);
   draw(drawPlayer, g);
   draw(drawHud, g);
-  platform::endBatch();
+  draw(drawStillSparks, g);
   draw(drawTitleCards, g);
   draw(drawPauseNotice, g);
 }

@@ -9,6 +9,8 @@
 
 #include "core/file_names.h"
 #include "core/ids.h"
+#include "core/rules.h"
+#include "core/spawn.h"
 #include "frontend/in_english.h"
 #include "shell/digest.h"
 #include "support/enter_mode.h"
@@ -97,6 +99,50 @@ TEST(PlayPause, AGameStandsStillUntilItIsStartedAgain) {
     s.frame(pointer(7, -3));
     EXPECT_NE(digestParts(s.g), still) << "flying on";
     EXPECT_EQ(s.g.cursorX, x + 7) << "only motion after the pause steers";
+  }
+}
+
+// What a frame showed, draw by draw.
+std::vector<std::string> picture() {
+  std::vector<std::string> draws;
+  for (const headless::LogEntry& e : headless::log()) {
+    if (e.kind != headless::Kind::Quad && e.kind != headless::Kind::Copy) continue;
+    draws.push_back(std::to_string(e.number) + " at " + std::to_string(e.x) + "," +
+                    std::to_string(e.y) + " " + std::to_string(e.w) + "x" + std::to_string(e.h) +
+                    " turned " + std::to_string(e.angle) + " opacity " + std::to_string(e.opacity) +
+                    (e.blend == platform::Blend::Additive ? " additive" : ""));
+  }
+  return draws;
+}
+
+// The picture under the notice is the world as the game left it, sparks and
+// score popups too, drawn the same in every paused frame.
+TEST(PlayPause, TheStillPictureKeepsEverythingInPlace) {
+  Session s;
+  startFlying(s);
+  constexpr int kSpark = sprite::kOrangeSparks;
+  makeTestQuads({kSpark, sprite::kDigits + 7, sprite::kBrightDigits + 7});
+  AddParticle(s.g, kSpark, 10, 500, 500, 30, 45, 200);
+  AddPopup(s.g, 7, 400, 400, 250);
+  play(s, kPressP);
+  const std::vector<std::string> still = picture();
+  const Particle& spark = s.g.particleList.back();
+  const ScorePopup& popup = s.g.popupList.back();
+  auto shows = [&still](int number, const std::string& place, const std::string& how) {
+    const std::string prefix = std::to_string(number) + " at " + place;
+    for (const std::string& d : still)
+      if (d.starts_with(prefix) && d.find(how) != std::string::npos) return true;
+    return false;
+  };
+  auto at = [](float x, float y) {
+    return std::to_string(roundi(x)) + "," + std::to_string(roundi(y)) + " ";
+  };
+  EXPECT_TRUE(shows(kSpark, at(spark.x - spark.size, spark.y - spark.size), " additive"));
+  EXPECT_TRUE(shows(sprite::kDigits + 7, "", "opacity " + std::to_string(popup.alpha)));
+  EXPECT_TRUE(shows(sprite::kShip, at(s.g.cursorX - 32, s.g.cursorY - 32), "opacity"));
+  for (int i = 0; i < 5; ++i) {
+    s.frame(pointer(3, 3));
+    EXPECT_EQ(picture(), still) << "frame " << i;
   }
 }
 
