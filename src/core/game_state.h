@@ -26,7 +26,8 @@ struct GameState {
   int startLevel = 0;
 
   // Modes and frame counters.
-  Mode mode = Mode::Menu;  // changed only by the transitions in core/mode.h
+  Mode mode = Mode::Menu;    // changed only by the transitions in core/mode.h
+  Pause pause = Pause::Off;  // likewise; only a game in play is ever paused
   int blinkCounter = 0;
   int spinAngle = 0;
 

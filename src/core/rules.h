@@ -10,11 +10,13 @@
 #include "platform/platform.h"
 
 // Drawing never takes from the game stream: a change of looks would shift
-// every later game draw and break every recorded replay. The frame runs its
-// draw steps inside a DrawingOnly scope, and a game draw made inside one is
-// counted in every build. The game goes on (its own picture is not hurt,
-// only its replays would follow the looks); every test fails on it, in the
-// release build as in a debug one. The check is one compare per draw.
+// every later game draw and break every recorded replay. Everything that
+// puts a picture on the screen (the draw steps, the passes that move and
+// draw sparks and popups, the intro's cloud) runs inside a DrawingOnly
+// scope, and a game draw made inside one is counted in every build. The game
+// goes on (its own picture is not hurt, only its replays would follow the
+// looks); every test fails on it, in the release build as in a debug one.
+// The check is one compare per draw.
 class DrawingOnly {
  public:
   DrawingOnly() { ++depth(); }

@@ -77,6 +77,8 @@ enum class Text {
   NoSubtitle,
   // Name entry; as wide as the table's rank field.
   NameLabel,
+  // Over a game that stands still.
+  Paused,
   // The start-up box when a service is missing.
   ErrorTitle,
   NoDisplay,
@@ -162,6 +164,7 @@ inline std::span<const TextRow> textTable() {
       {Aliens, Font, "     DIE ALIENS     ", "     THE ALIENS     "},
       {NoSubtitle, Font, std::string(20, ' '), std::string(20, ' ')},
       {NameLabel, Font, "NAME: ", "NAME: "},
+      {Paused, Font, "PAUSE", "PAUSED"},
       {ErrorTitle, Box, "! FEHLER !", "! ERROR !"},
       {NoDisplay, Box, "Kein DirectX 7 oder höher."_cp, "No DirectX 7 or later."},
       {NoQuads, Box, "Keine 3D-Grafikkarte.", "No 3D graphics card."},

@@ -108,7 +108,12 @@ void playIntro(GameState& g) {
     platform::clearScreen();
     platform::beginBatch();
     platform::setBlend(platform::Blend::Additive);
-    runParticles(g, Sparks::Logo);
+    {
+      // The cloud was drawn from the game stream as it was emitted; moving
+      // and drawing it takes nothing more.
+      DrawingOnly drawing;
+      runParticles(g, Sparks::Logo);
+    }
     platform::endBatch();
 
     platform::pollInput();

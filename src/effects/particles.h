@@ -12,3 +12,6 @@ void runParticles(GameState& g, Sparks sparks);
 // The frame's pass: additive sparks in a batch of their own.
 void runParticlePass(GameState& g, Sparks sparks);
 void runPopupPass(GameState& g);
+// Sparks and popups of a game that stands still, as the passes last drew
+// them: nothing moves, burns down or goes.
+void drawStillSparks(const GameState& g);

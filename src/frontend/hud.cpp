@@ -24,3 +24,7 @@ void drawHud(const GameState& g) {
   drawText(g, text(Text::FireRate) + std::to_string(g.fireRate), 330, 740, TextStyle::Left);
   drawText(g, text(Text::Spread) + std::to_string(g.spread), 730, 740, TextStyle::Left);
 }
+
+void drawPauseNotice(const GameState& g) {
+  drawText(g, text(Text::Paused), 512, 330, TextStyle::Centred);
+}

@@ -13,7 +13,7 @@ namespace {
 // drift unnoticed; on the usual 64-bit build the record's size gives that
 // away. The list records are covered by their field lists (core/records.h).
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-static_assert(sizeof(GameState) == 1232, "GameState changed: cover the new field in digestOf");
+static_assert(sizeof(GameState) == 1240, "GameState changed: cover the new field in digestOf");
 #endif
 
 // FNV-1a over the little-endian bytes of each value: the same state gives
@@ -75,8 +75,13 @@ platform::Digest digestOf(const GameState& g) {
        Hash() << g.degToRad << g.screenW << g.screenH << g.timeStep << g.textScale << g.maxWeapon);
   part("config",
        Hash() << g.framesPerKm << g.actionOdds << g.particleDensity << g.soundOn << g.startLevel);
-  part("modes", Hash() << inGameNumber(g.mode) << gameOverNumber(g.mode) << g.blinkCounter
-                       << g.spinAngle << g.quitRequested);
+  Hash modes;
+  modes << inGameNumber(g.mode) << gameOverNumber(g.mode) << g.blinkCounter << g.spinAngle
+        << g.quitRequested;
+  // Only a game that stands still hashes its pause, so recordings made
+  // before there was one still verify.
+  if (paused(g)) modes << static_cast<int>(g.pause);
+  part("modes", modes);
   Hash lanes;
   for (const std::string& lane : g.levelLanes) lanes << lane;
   part("lanes", lanes);

@@ -56,6 +56,15 @@ void draw(Step step, const GameState& g, Args&&... args) {
   step(g, std::forward<Args>(args)...);
 }
 
+// The particle and popup passes move what they draw, so they are no draw
+// steps, but they take nothing from the game stream either: what a spark
+// draws from it was drawn when it was made.
+template <class Pass, class... Args>
+void moveAndDraw(Pass pass, GameState& g, Args&&... args) {
+  DrawingOnly drawing;
+  pass(g, std::forward<Args>(args)...);
+}
+
 // From the start of a game to its commit; name entry is still part of it.
 bool gameOn(const GameState& g) { return g.mode != Mode::Menu; }
 // No finished game waits for its name: the menu, or a game in play.
@@ -87,6 +96,38 @@ void runFrontEnd(GameState& g) {
   }
 }
 
+// P and the pad's Back stop a game in play and start it again; the player's
+// return to the window only stops it; a click starts it again, and so does
+// Esc, for the save that follows. Both toggles are asked every frame of
+// play, so neither keeps an old release. Not in the menu, and not in name
+// entry, where P is a letter.
+void followPauseKeys(GameState& g) {
+  if (!inPlay(g)) return;
+  const bool toggled = platform::keyReleased(key::kPause) | platform::keyReleased(key::kPadBack);
+  const bool button = platform::mouseButton(1) || platform::mouseButton(2);
+  if (!paused(g)) {
+    if (toggled || platform::keyHeld(key::kReturned)) pausePlay(g, button);
+  } else if (toggled || platform::keyHeld(key::kEscape)) {
+    resumePlay(g);
+  } else {
+    followPauseClick(g, button);
+  }
+}
+
+// The world as it stands, with the notice over it.
+void showStill(const GameState& g) {
+  takeScreenshot();
+  showAndStartPicture();
+  draw(drawStars, g);
+  draw(drawObjects, g);
+  draw(drawShots, g);
+  draw(drawPlayer, g);
+  draw(drawHud, g);
+  draw(drawStillSparks, g);
+  draw(drawTitleCards, g);
+  draw(drawPauseNotice, g);
+}
+
 }  // namespace
 
 // One pass of the loop is one displayed frame. The order of the steps is the
@@ -109,21 +150,33 @@ void runFrame(GameState& g) {
     g.quitRequested = true;
     return;
   }
-  advanceFrameCounters(g);
-  // The journey stands still behind the menu and during name entry, but a
-  // finished game's script goes on until the commit.
-  advanceKm(g, inPlay(g));
-  spawnStep(g, gameOn(g));
-  spawnStars(g, gameOn(g));
-  rampSpeed(g, gameOn(g));
+  // A paused game stands still from the input of the frame that stopped it
+  // to the input of the frame that starts it again; that frame then goes on
+  // from its input as any other.
+  if (!paused(g)) {
+    advanceFrameCounters(g);
+    // The journey stands still behind the menu and during name entry, but a
+    // finished game's script goes on until the commit.
+    advanceKm(g, inPlay(g));
+    spawnStep(g, gameOn(g));
+    spawnStars(g, gameOn(g));
+    rampSpeed(g, gameOn(g));
+  } else {
+    platform::pause(2);
+  }
   // Every key and button test below reads this one snapshot.
   platform::pollInput();
+  followPauseKeys(g);
+  if (paused(g)) {
+    showStill(g);
+    return;
+  }
   endMenuClick(g);
   if (inMenu(g)) hoverMenu(g);
-  // Esc leaves a game in play with a save; the menu below already acts this
-  // frame. A game that has ended is not saved: its save would let a ship
-  // with no armour left fly on.
-  if (platform::keyHeld(key::kEscape) && inPlay(g)) saveGame(g);
+  // Esc leaves a game with a save, also from its name entry: the name is not
+  // entered, and continuing brings the ended game back as a running one,
+  // armour and all. The menu below already acts this frame.
+  if (platform::keyHeld(key::kEscape) && gameOn(g)) saveGame(g);
   if (inMenu(g)) {
     handleMenuKeys(g);
     if (g.quitRequested) return;
@@ -150,8 +203,8 @@ void runFrame(GameState& g) {
   if (notOver(g)) draw(drawHud, g);
   if (inMenu(g)) draw(drawMenuDimmer, g);
   // Behind the menu the sparks hang where they are and burn down slowly.
-  runParticlePass(g, inMenu(g) ? Sparks::Hanging : Sparks::Flying);
-  runPopupPass(g);
+  moveAndDraw(runParticlePass, g, inMenu(g) ? Sparks::Hanging : Sparks::Flying);
+  moveAndDraw(runPopupPass, g);
   // The commit resets to the menu, so the front end below already shows it.
   if (g.mode == Mode::Commit) finishGame(g);
   // Texts come last, as 2D copies over everything the batches drew.
@@ -160,7 +213,7 @@ void runFrame(GameState& g) {
 
 void runFrameLoop(GameState& g) {
   while (!g.quitRequested) runFrame(g);
-  // A window closed in the middle of a game keeps that game, as Esc would;
-  // one closed over the name entry of a finished game keeps nothing.
-  if (inPlay(g)) saveGame(g);
+  // A window closed in the middle of a game or over its name entry keeps
+  // that game, as Esc would.
+  if (gameOn(g)) saveGame(g);
 }

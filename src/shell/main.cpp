@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     platform::printText(usageText(), platform::Stream::Error);
     return 2;
   }
+  if (!parsed.warning.empty()) platform::reportError(parsed.warning);
   if (parsed.options.kind == RunKind::Help) {
     platform::printText(usageText());
     return 0;

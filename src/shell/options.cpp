@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #ifndef KX_VERSION
 #error "the build passes the project version as KX_VERSION"
@@ -59,6 +60,16 @@ std::string chooseLanguage(Options& o, const std::string& where, const std::stri
   o.language = *language;
   return "";
 }
+
+// The variable is often set the way LANG is ("de_DE.UTF-8"), so only its
+// language part counts: what stands before a "_", "." or "@".
+std::optional<Language> languageOfVariable(std::string_view value) {
+  return languageNamed(value.substr(0, value.find_first_of("_.@")));
+}
+
+// Only a run that shows texts has a language to speak; the verifier shows
+// none, and the game hands it the same environment.
+bool showsTexts(RunKind kind) { return kind != RunKind::Verify; }
 
 // The same choice twice is no mistake; the other one is.
 std::string chooseWindow(Options& o, const std::string& arg) {
@@ -121,10 +132,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const char* lan
     r.options.file = value;
   }
   // The variable counts only where the command line is silent; set but empty
-  // is the same as unset.
+  // is the same as unset. A value the game does not know is no reason to
+  // refuse a start the player never typed: German, and one line saying so.
   if (!langGiven && langVariable != nullptr && *langVariable != '\0') {
-    if (std::string why = chooseLanguage(r.options, kLangVariable, langVariable); !why.empty())
-      return failure(why);
+    if (const std::optional<Language> language = languageOfVariable(langVariable))
+      r.options.language = *language;
+    else if (showsTexts(r.options.kind))
+      r.warning = unknownLanguage(kLangVariable, langVariable) + ", playing in German";
   }
   r.ok = true;
   return r;
@@ -165,9 +179,10 @@ std::string usageText() {
          "\n"
          "controls: the mouse flies the ship, the left button fires, the right button\n"
          "  fires the ring of shots; Up, Down and Enter or the mouse pick a menu row;\n"
-         "  Esc saves the game and returns to the menu; F2 saves a screenshot\n"
-         "  (BILD.jpg); Alt+Enter toggles full screen. A game controller: left stick\n"
-         "  or d-pad fly, A fires and picks a row, B fires the ring, Start is Esc.\n"
+         "  Esc saves the game and returns to the menu; P pauses (P or a click goes\n"
+         "  on); F2 saves a screenshot (BILD.jpg); Alt+Enter toggles full screen.\n"
+         "  A game controller: left stick or d-pad fly, A fires and picks a row,\n"
+         "  B fires the ring, Start is Esc, Back is P.\n"
          "\n"
          "files: BMP/, WAV/, TXT/LEVEL.txt and TXT/konfig.txt beside the program or\n"
          "  in PREFIX/share/games/keldorax/. The player's TXT/konfig.txt,\n"

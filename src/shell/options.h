@@ -21,11 +21,16 @@ struct ParsedOptions {
   bool ok = false;
   Options options;
   std::string error;  // one line naming the offending argument, for reportError
+  // One line for reportError when the run goes on regardless (an unknown
+  // KELDORAX_LANG); empty otherwise.
+  std::string warning;
 };
 
 // The arguments after the program name and the value of KELDORAX_LANG
 // (nullptr when unset). Only the arguments and that value decide: the
-// locale never does, so German stays the default everywhere.
+// locale never does, so German stays the default everywhere. --lang takes
+// exactly "de" or "en"; the variable also takes them as a locale's language
+// ("en_US.UTF-8", "de_DE@euro"), and anything else leaves German.
 ParsedOptions parseOptions(const std::vector<std::string>& args, const char* langVariable);
 // The program's own command line, with KELDORAX_LANG from the environment;
 // a good one also sets the language of every text for the run.

@@ -69,4 +69,22 @@ if command -v appstreamcli > /dev/null; then
     fail "$(appstreamcli validate --pedantic --no-net --no-color "$metainfo")"
 fi
 
+# A software centre fetches the screenshots: each must be a file of this
+# source tree, under the raw address of the repository the homepage names.
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+homepage="$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")"
+raw="https://raw.githubusercontent.com/${homepage#https://github.com/}/main/"
+while read -r image; do
+  [ -n "$image" ] || continue
+  [[ "$image" == "$raw"* ]] || fail "the screenshot $image is not under $raw"
+  [ -f "$source_dir/${image#"$raw"}" ] || fail "the screenshot $image: no ${image#"$raw"} here"
+done <<< "$(sed -n 's|.*<image>\(.*\)</image>.*|\1|p' "$metainfo")"
+
+# Release notes are read by players in a software centre: no build tools,
+# package checks or file-system variables in them.
+notes="$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo")"
+for jargon in cpack cmake lintian DESTDIR XDG_ keldorax-verify AppStream hardening; do
+  if grep -qiF -- "$jargon" <<< "$notes"; then fail "the release notes speak of $jargon"; fi
+done
+
 echo "$(echo "$actual" | wc -l) files installed as expected"

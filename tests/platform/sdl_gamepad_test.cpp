@@ -122,21 +122,23 @@ TEST_F(Gamepad, TheDpadMovesAtFullSpeedAndIsTheMenusArrowKeys) {
   EXPECT_TRUE(platform::keyReleased(key::kDown));
 }
 
-TEST_F(Gamepad, ButtonsAreTheMouseButtonsEnterAndEsc) {
+TEST_F(Gamepad, ButtonsAreTheMouseButtonsEnterEscAndPause) {
   plugIn();
   struct Snapshot {
-    bool left, right, enter, esc;
+    bool left, right, enter, esc, pause = false;
   };
   auto snapshot = [] {
     platform::pollInput();
     return Snapshot{platform::mouseButton(1), platform::mouseButton(2),
-                    platform::keyHeld(key::kEnter), platform::keyHeld(key::kEscape)};
+                    platform::keyHeld(key::kEnter), platform::keyHeld(key::kEscape),
+                    platform::keyHeld(key::kPadBack)};
   };
   auto expect = [](Snapshot s, Snapshot want) {
     EXPECT_EQ(s.left, want.left);
     EXPECT_EQ(s.right, want.right);
     EXPECT_EQ(s.enter, want.enter);
     EXPECT_EQ(s.esc, want.esc);
+    EXPECT_EQ(s.pause, want.pause);
   };
   expect(snapshot(), {false, false, false, false});
   // A: Enter in the snapshot of the press, the left button from the next on,
@@ -154,6 +156,13 @@ TEST_F(Gamepad, ButtonsAreTheMouseButtonsEnterAndEsc) {
   button(SDL_CONTROLLER_BUTTON_B, false);
   button(SDL_CONTROLLER_BUTTON_START, true);
   expect(snapshot(), {false, false, false, true});
+  button(SDL_CONTROLLER_BUTTON_START, false);
+  // Back is a pause key of its own: P is also a letter of the name.
+  button(SDL_CONTROLLER_BUTTON_BACK, true);
+  expect(snapshot(), {false, false, false, false, true});
+  EXPECT_FALSE(platform::keyHeld(key::kPause));
+  button(SDL_CONTROLLER_BUTTON_BACK, false);
+  expect(snapshot(), {false, false, false, false, false});
 }
 
 TEST_F(Gamepad, AControllerMayComeAndGoDuringPlay) {

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/common/cp1252.h"
@@ -228,6 +230,51 @@ TEST(SdlScreen, ChecksAndScreenOpenOnTheDummyDriver) {
   EXPECT_FALSE(platform::checkQuads()) << "quads need the display check first";
 }
 
+// A dock links a window to its launcher by the window's class (X11) or app
+// id (Wayland): both are the desktop entry's id, which the entry names as
+// its window class too. A class the player set is the player's.
+TEST(SdlScreen, TheWindowIsClassedAsItsDesktopEntry) {
+  const std::string id = platform::sdl::kWindowClass;
+  std::ifstream entry(std::string(KX_SOURCE_DIR) + "/data/" + id + ".desktop");
+  ASSERT_TRUE(entry) << "no desktop entry named " << id;
+  std::string line;
+  bool named = false;
+  while (std::getline(entry, line)) named = named || line == "StartupWMClass=" + id;
+  EXPECT_TRUE(named) << "the desktop entry does not name the window's class";
+
+  struct Case {
+    const char* x11;  // as the player left them; nullptr: unset
+    const char* wayland;
+    std::string x11After, waylandAfter;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, id, id},
+      {"mine", nullptr, "mine", "(unset)"},
+      {nullptr, "mine", "(unset)", "mine"},
+  };
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto value = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "(unset)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x11After + " " + c.waylandAfter);
+    for (auto [name, v] : {std::pair{"SDL_VIDEO_X11_WMCLASS", c.x11},
+                           std::pair{"SDL_VIDEO_WAYLAND_WMCLASS", c.wayland}}) {
+      if (v)
+        setenv(name, v, 1);
+      else
+        unsetenv(name);
+    }
+    ASSERT_TRUE(platform::checkDisplay());
+    EXPECT_EQ(value("SDL_VIDEO_X11_WMCLASS"), c.x11After);
+    EXPECT_EQ(value("SDL_VIDEO_WAYLAND_WMCLASS"), c.waylandAfter);
+    platform::releaseServices();
+  }
+  unsetenv("SDL_VIDEO_X11_WMCLASS");
+  unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+}
+
 void pushWindowEvent(Uint8 event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -308,7 +355,16 @@ TEST_F(SdlAway, TheFlipWaitsUntilThePlayerIsBack) {
     EXPECT_EQ(Mix_Playing(0), 1);
     EXPECT_FALSE(b.pace.started) << "no frames owed for the time away";
     EXPECT_FALSE(platform::quitRequested());
+    // The game learns of the return in its next snapshot, and only there, so
+    // that it can stop and a recording keeps it.
+    platform::pollInput();
+    EXPECT_TRUE(platform::keyHeld(platform::key::kReturned));
+    platform::pollInput();
+    EXPECT_FALSE(platform::keyHeld(platform::key::kReturned));
     EXPECT_EQ(flipCountingWakes([](int) {}), 0) << "back: the next flip does not wait";
+    platform::pollInput();
+    EXPECT_FALSE(platform::keyHeld(platform::key::kReturned))
+        << "a flip without a wait says nothing";
   }
 }
 

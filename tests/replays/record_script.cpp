@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
     }
     if (std::getenv("KX_SCRIPT_TRACE"))
       std::fprintf(stderr,
-                   "%-18s frame %5d  mode %d  menu %2d  km %3d  weapon %3d  points %d  "
+                   "%-18s frame %5d  mode %d  pause %d  menu %2d  km %3d  weapon %3d  points %d  "
                    "name %s\n",
-                   what.c_str(), p.frames, static_cast<int>(g->mode), g->menuCode, g->km, g->weapon,
-                   g->points, g->playerName.c_str());
+                   what.c_str(), p.frames, static_cast<int>(g->mode), static_cast<int>(g->pause),
+                   g->menuCode, g->km, g->weapon, g->points, g->playerName.c_str());
   }
   if (!g->quitRequested) return fail("the script must end the game (BEENDEN or close)");
   runFrameLoop(*g);  // what the game does after its last frame

@@ -112,17 +112,18 @@ TEST_F(Journey, FatalHitDuringTheEndCardLeadsToTheSameNameEntry) {
   EXPECT_EQ(screen_text::at(100, 50, 7), "NAME: _");
 }
 
-// A finished game is not saved: Esc leaves the name entry as it was.
-TEST_F(Journey, EscDuringNameEntryNeitherSavesNorCommits) {
+// Esc over the name entry saves the game instead of entering the name: the
+// menu shows in the same frame and the table stays as it was.
+TEST_F(Journey, EscDuringNameEntrySavesInsteadOfCommitting) {
   constexpr int kEsc = key::kEscape;
   enterMode(g, Mode::NameEntry);
   g.points = 300;
   press(kA);
   frame({kEsc});
-  EXPECT_EQ(g.mode, Mode::NameEntry);
-  EXPECT_FALSE(dir.exists(file::kAutosave));
+  EXPECT_EQ(g.mode, Mode::Menu);
+  EXPECT_TRUE(dir.exists(file::kAutosave));
   EXPECT_EQ(dir.read(file::kHighScores), "") << "nothing entered in the table";
-  EXPECT_EQ(screen_text::at(100, 50, 8), "NAME: A_");
+  EXPECT_NE(screen_text::at(100, 50, 8), "NAME: A_") << "the name line is gone";
 }
 
 }  // namespace

@@ -172,20 +172,21 @@ TEST_F(PlayAutosave, ContinuingTwiceGivesTheSameGameAndKeepsTheSave) {
   EXPECT_EQ(s.dir().read(file::kAutosave), kExpectedSave) << "continuing leaves the save as it was";
 }
 
-TEST_F(PlayAutosave, EscDuringNameEntryLeavesNothingToContinue) {
+// Esc over the name entry abandons it and saves the ended game, which
+// continues as a running one where it ended.
+TEST_F(PlayAutosave, EscDuringNameEntryAbandonsItAndContinuesTheGame) {
   // The end card ran out with the ship still armed.
   s.g.weapon = 10;
   enterMode(s.g, Mode::NameEntry);
   s.frame(keys({kEsc}));
-  EXPECT_EQ(s.g.mode, Mode::NameEntry) << "the name entry goes on";
-  EXPECT_FALSE(s.dir().exists(file::kAutosave));
+  EXPECT_EQ(s.g.mode, Mode::Menu);
+  EXPECT_TRUE(s.dir().exists(file::kAutosave));
 
-  s.frame();
-  s.press(kEnter);
   s.frame();
   startFromMainPage(s, true);
   EXPECT_EQ(s.g.mode, Mode::Playing);
-  EXPECT_NE(s.g.km, 150) << "the finished journey does not go on";
+  EXPECT_EQ(s.g.km, 150);
+  EXPECT_EQ(s.g.weapon, 10);
 }
 
 }  // namespace

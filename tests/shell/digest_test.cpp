@@ -52,6 +52,8 @@ TEST(Digest, EveryChangeShowsInItsOwnPart) {
       {"the blink phase", [](GameState& g) { g.blinkCounter = 7; }, "modes"},
       {"the quit flag", [](GameState& g) { g.quitRequested = true; }, "modes"},
       {"the mode", [](GameState& g) { startPlaying(g); }, "modes"},
+      {"a pause", [](GameState& g) { g.pause = Pause::Waiting; }, "modes"},
+      {"a pause's click", [](GameState& g) { g.pause = Pause::Clicking; }, "modes"},
       {"one byte of a lane", [](GameState& g) { g.levelLanes[3] = "ac"; }, "lanes"},
       {"a text moved between lanes",
        [](GameState& g) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "core/game_state.h"
 #include "core/ids.h"
 #include "core/kinds.h"
+#include "core/rules.h"
 #include "core/spawn.h"
+#include "effects/intro.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/name_entry.h"
@@ -309,28 +312,19 @@ TEST_F(FrameLoop, HoverRestsOutsideTheMenuButTheClickStillLastsOneFrame) {
   }
 }
 
-// Esc saves a game in play; over the name entry of a game that has ended it
-// saves nothing and the name entry goes on.
-TEST_F(FrameLoop, EscSavesAGameInPlayButNotOneThatHasEnded) {
-  constexpr int kEscape = key::kEscape;
-  struct Case {
-    Mode mode;
-    bool saved;
-    Mode after;
-  };
-  const Case cases[] = {{Mode::Playing, true, Mode::Menu},
-                        {Mode::NameEntry, false, Mode::NameEntry}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
+// Esc leaves a game with a save, from play and from the name entry of a
+// game that has ended alike, and the menu shows in the same frame.
+TEST_F(FrameLoop, EscLeavesAGameOrItsNameEntryWithASave) {
+  for (Mode mode : {Mode::Playing, Mode::NameEntry}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     SetUp();
     std::remove(dir.native(file::kAutosave).c_str());
     blankLanes(g, 100);
-    enterMode(g, c.mode);
-    headless::queueInput({FrameInput{{kEscape}}, FrameInput{{kEscape}}});
+    enterMode(g, mode);
+    headless::queueInput(FrameInput{{key::kEscape}});
     runFrame(g);
-    runFrame(g);
-    EXPECT_EQ(dir.exists(file::kAutosave), c.saved);
-    EXPECT_EQ(g.mode, c.after);
+    EXPECT_TRUE(dir.exists(file::kAutosave));
+    EXPECT_EQ(g.mode, Mode::Menu);
   }
 }
 
@@ -358,11 +352,17 @@ void fillEverything(GameState& g) {
   g.titleTimer = 100;
 }
 
+// A plain picture behind every number a draw can name, so that nothing is
+// left undrawn for want of it.
+void makeEveryQuad() {
+  for (int n = 0; n < 6000; ++n)
+    if (!platform::hasSprite(n)) makeQuads({n});
+}
+
 // A change of looks must never change the game: no draw step takes from the
 // game stream, whatever it has to draw.
 TEST_F(FrameOrder, DrawStepsLeaveTheGameStreamAlone) {
-  for (int n = 0; n < 6000; ++n)
-    if (!platform::hasSprite(n)) makeQuads({n});
+  makeEveryQuad();
   fillEverything(g);
   const std::vector<std::string> table(kShownRanks, "ACE                 100       5    ");
   struct Step {
@@ -389,6 +389,81 @@ TEST_F(FrameOrder, DrawStepsLeaveTheGameStreamAlone) {
     step.draw(g);
     EXPECT_FALSE(headless::log().empty()) << "drew nothing, proved nothing";
     EXPECT_EQ(platform::randomState(), before);
+  }
+}
+
+// The frames of every mode and the intro, each with something of everything
+// to draw.
+struct DrawingRun {
+  const char* name;
+  std::function<void(GameState&)> run;
+};
+std::vector<DrawingRun> drawingRuns() {
+  auto frameIn = [](Mode mode) {
+    return [mode](GameState& g) {
+      fillEverything(g);
+      enterMode(g, mode);
+      g.playerName = "ACE_";
+      runFrame(g);
+    };
+  };
+  return {
+      {"menu", frameIn(Mode::Menu)},
+      {"playing", frameIn(Mode::Playing)},
+      {"name entry", frameIn(Mode::NameEntry)},
+      {"commit", frameIn(Mode::Commit)},
+      // Esc released in its second frame: the cloud has been drawn once.
+      {"intro",
+       [](GameState& g) {
+         headless::queueInput({FrameInput{{key::kEscape}}, FrameInput{}});
+         playIntro(g);
+       }},
+  };
+}
+
+// Whatever a frame draws, it draws inside the guard, the moving passes of
+// sparks and popups too: a draw left outside could take from the game stream
+// unseen.
+TEST_F(FrameOrder, EveryPictureIsDrawnWithTheGameStreamGuarded) {
+  for (const DrawingRun& c : drawingRuns()) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    makeEveryQuad();
+    int guarded = 0;
+    std::vector<LogEntry> unguarded;
+    headless::onDraw([&](const LogEntry& e) {
+      if (DrawingOnly::active())
+        ++guarded;
+      else
+        unguarded.push_back(e);
+    });
+    c.run(g);
+    headless::onDraw(nullptr);
+    EXPECT_GT(guarded, 0) << "drew nothing, proved nothing";
+    EXPECT_TRUE(unguarded.empty())
+        << unguarded.size()
+        << " unguarded, the first: " << (unguarded.empty() ? 0 : unguarded[0].number);
+  }
+}
+
+// The guard at work in the game's own frames: a game draw made in the middle
+// of the drawing is reported on standard error and counted, and the game
+// goes on. Each run in a child, so that its stray draws stay out of this
+// program's count.
+using FrameOrderDeathTest = FrameOrder;
+TEST_F(FrameOrderDeathTest, AGameDrawMadeWhileDrawingIsCaught) {
+  for (const DrawingRun& c : drawingRuns()) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    makeEveryQuad();
+    EXPECT_EXIT(
+        {
+          const int before = DrawingOnly::strayDraws();
+          headless::onDraw([](const LogEntry&) { R(9); });
+          c.run(g);
+          std::exit(DrawingOnly::strayDraws() > before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "a draw step took from the game stream: use visualR");
   }
 }
 
@@ -560,14 +635,14 @@ TEST_F(FrameLoop, AQuitRequestEndsTheLoopBeforeTheNextFrame) {
   EXPECT_EQ(g.blinkCounter, blink);
 }
 
-// Closing the window keeps a game in play as Esc would, and nothing else:
-// not the attract mode behind the menu, not a game waiting for its name.
-TEST_F(FrameLoop, AClosedWindowSavesOnlyAGameInPlay) {
+// Closing the window keeps a game as Esc would, in play or waiting for its
+// name, but not the attract mode behind the menu.
+TEST_F(FrameLoop, AClosedWindowSavesAGameAsEscWould) {
   struct Case {
     Mode mode;
     bool saved;
   };
-  const Case cases[] = {{Mode::Menu, false}, {Mode::Playing, true}, {Mode::NameEntry, false}};
+  const Case cases[] = {{Mode::Menu, false}, {Mode::Playing, true}, {Mode::NameEntry, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     SetUp();
@@ -603,9 +678,11 @@ void pickFromMainPage(Session& s, bool continueSaved) {
   s.press(kEnter);
 }
 
-// A game shot down far into the journey, Esc held over its name entry, the
-// name committed, then "WEITERSPIELEN": the dead ship must not fly again.
-TEST(FinishedGame, CannotBeContinued) {
+// A game shot down far into the journey, Esc over its name entry, then
+// "WEITERSPIELEN": the ended game runs again where it stood, with the armour
+// it had left, and the next shot anywhere ends it again. Its name was never
+// entered.
+TEST(FinishedGame, EscOverItsNameEntryKeepsItToContinue) {
   Session s{play_session::quietLevelScript()};
   s.frame();
   pickFromMainPage(s, false);
@@ -617,19 +694,26 @@ TEST(FinishedGame, CannotBeContinued) {
   AddShot(s.g, sprite::kGunShot, s.g.cursorX, s.g.cursorY, 0, 180, 0, 4, 10, 1);
   s.frame();
   ASSERT_EQ(s.g.mode, Mode::NameEntry) << "the hit took the last armour";
+  const int armourLeft = s.g.weapon;
+  const int kmReached = s.g.km;
+  ASSERT_LT(armourLeft, 1);
+  // A shot still in flight would end the continued game in its first frame.
+  s.g.shotList.clear();
 
-  s.frames(5, keys({kEsc}));
-  EXPECT_EQ(s.g.mode, Mode::NameEntry);
-  EXPECT_FALSE(s.dir().exists(file::kAutosave));
-  s.frame();
-  s.press(kEnter);
-  ASSERT_EQ(s.g.mode, Mode::Menu);
-
+  s.frame(keys({kEsc}));
+  EXPECT_EQ(s.g.mode, Mode::Menu);
+  EXPECT_TRUE(s.dir().exists(file::kAutosave));
+  EXPECT_EQ(s.dir().read(file::kHighScores), "") << "no name entered";
   s.frame();
   pickFromMainPage(s, true);
-  EXPECT_NE(s.g.km, 150);
-  EXPECT_NE(s.g.points, 1234);
-  EXPECT_GE(s.g.weapon, 10) << "a continued game never starts without armour";
+  EXPECT_EQ(s.g.mode, Mode::Playing);
+  EXPECT_EQ(s.g.km, kmReached);
+  EXPECT_EQ(s.g.points, 1234);
+  EXPECT_EQ(s.g.weapon, armourLeft);
+
+  AddShot(s.g, sprite::kGunShot, 10, 10, 0, 180, 0, 4, 10, 1);
+  s.frame();
+  EXPECT_EQ(s.g.mode, Mode::NameEntry) << "no armour: any shot ends it again";
 }
 
 }  // namespace

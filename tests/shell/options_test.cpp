@@ -97,13 +97,17 @@ TEST(Options, RejectedCommandLinesNameTheirFault) {
   }
 }
 
+// Only a bad --lang stops the start; a variable the game does not know
+// leaves German with one line, for every run that shows a text.
 TEST(Options, TheLanguageVariableCountsWhereTheCommandLineIsSilent) {
   struct Case {
     std::vector<std::string> args;
     const char* variable;
     Language language;
-    std::string error;  // empty when the line is good
+    std::string warning;  // empty when the variable is good or not looked at
   };
+  const std::string unknown = "unknown language '";
+  const std::string german = "' for KELDORAX_LANG (de or en), playing in German";
   const Case cases[] = {
       {{}, nullptr, Language::German, ""},
       {{}, "en", Language::English, ""},
@@ -113,21 +117,29 @@ TEST(Options, TheLanguageVariableCountsWhereTheCommandLineIsSilent) {
       {{"--lang=en"}, "de", Language::English, ""},
       // Overruled by the option, a bad value is never looked at.
       {{"--lang=en"}, "klingon", Language::English, ""},
-      {{},
-       "en_US.UTF-8",
-       Language::German,
-       "unknown language 'en_US.UTF-8' for KELDORAX_LANG (de or en)"},
+      // Set the way LANG is: the language part decides.
+      {{}, "en_US.UTF-8", Language::English, ""},
+      {{}, "en_GB", Language::English, ""},
+      {{}, "de_DE.UTF-8", Language::German, ""},
+      {{}, "de_AT@euro", Language::German, ""},
+      {{}, "en.UTF-8", Language::English, ""},
+      {{}, "fr", Language::German, unknown + "fr" + german},
+      {{}, "fr_FR.UTF-8", Language::German, unknown + "fr_FR.UTF-8" + german},
+      {{}, "english", Language::German, unknown + "english" + german},
+      {{}, "EN", Language::German, unknown + "EN" + german},
+      {{}, "_en", Language::German, unknown + "_en" + german},
+      {{"--record", "a.kxr"}, "fr", Language::German, unknown + "fr" + german},
+      // The verifier shows no text: nothing to say about its language.
+      {{"--verify", "a.kxr"}, "fr", Language::German, ""},
       // --help answers before anything is judged.
       {{"--help"}, "fr", Language::German, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable == nullptr ? "(unset)" : c.variable);
     ParsedOptions p = parseOptions(c.args, c.variable);
-    EXPECT_EQ(p.error, c.error);
-    EXPECT_EQ(p.ok, c.error.empty());
-    if (p.ok) {
-      EXPECT_EQ(p.options.language, c.language);
-    }
+    EXPECT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.language, c.language);
+    EXPECT_EQ(p.warning, c.warning);
   }
 }
 
@@ -209,6 +221,15 @@ TEST(Options, TheGameAnswersOnTheCommandLine) {
     EXPECT_TRUE(std::regex_match(version.out, std::regex("keldorax [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << version.out;
   }
+
+  // The same language from the environment is one line, and the game plays
+  // (here a recording, played back as fast as the renderer goes).
+  ProgramRun frenchEnvironment = runProgram(
+      "env", {"KELDORAX_LANG=fr", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "timeout", "60",
+              game, "--timedemo", std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr"});
+  EXPECT_EQ(frenchEnvironment.exitCode, 0) << frenchEnvironment.err;
+  EXPECT_EQ(frenchEnvironment.err,
+            "keldorax: unknown language 'fr' for KELDORAX_LANG (de or en), playing in German\n");
 
   ProgramRun french = runProgram(game, {"--lang", "fr"});
   EXPECT_EQ(french.exitCode, 2);

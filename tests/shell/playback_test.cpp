@@ -145,6 +145,22 @@ TEST(Playback, WhatIsNotARegularFileIsRefusedAtOnce) {
   }
 }
 
+// A file whose name looks like an option is still the file, in both programs
+// and whether the game verifies it itself or hands it to the verifier.
+TEST(Playback, AFileNamedLikeAnOptionIsVerified) {
+  TempProgramDir dir;
+  const std::string recording = readFile(kReplays + "/menu.kxr");
+  for (const char* name : {"-x.kxr", "--help", "--verify", "-h"}) {
+    writeFile(dir.path() + "/" + name, recording);
+    for (const std::string& program : {kGame, kVerifier}) {
+      ProgramRun run = runProgram(
+          "timeout", {"20", "env", "-C", dir.path(), program, std::string("--verify=") + name});
+      EXPECT_EQ(run.exitCode, 0) << program << " --verify=" << name << ": " << run.err;
+      EXPECT_EQ(run.out.rfind("verified: ", 0), 0u) << program << " --verify=" << name << run.out;
+    }
+  }
+}
+
 // A full disk is told when the recording starts, not when the game ends.
 TEST(Playback, ARecordingThatCannotBeWrittenSaysSoAtTheStart) {
   ProgramRun run = runProgram("timeout", {"20", kGame, "--record", "/dev/full"});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ const std::vector<LogEntry>& log();
 void clearLog();
 std::vector<LogEntry> entries(Kind kind);
 int flips();
+// Called at every quad drawn and sprite copied, as it is logged, so that a
+// test can look at the game from inside its draw steps; reset() removes it.
+void onDraw(std::function<void(const LogEntry&)> hook);
 // Long runs (verification, the autopilot) switch the log off so that it does
 // not grow with every frame; reset() switches it back on.
 void setLogging(bool on);

@@ -1,6 +1,7 @@
 #include "platform/headless/machine.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/common/cp1252.h"
 #include "platform/replay/play.h"
@@ -53,6 +54,8 @@ std::vector<LogEntry> entries(Kind kind) {
 }
 
 int flips() { return machine().flips; }
+
+void onDraw(std::function<void(const LogEntry&)> hook) { machine().drawHook = std::move(hook); }
 
 void setLogging(bool on) { machine().logging = on; }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,7 @@ struct Machine {
   int shade = 255;  // until the next picture
 
   std::vector<LogEntry> log;
+  std::function<void(const LogEntry&)> drawHook;
   bool logging = true;
   bool painting = true;
   int flips = 0;
@@ -73,6 +75,7 @@ Machine& machine();
 inline void note(Machine& m, LogEntry e) {
   if (!m.logging) return;
   if (e.kind != Kind::Shade) e.shade = m.shade;
+  if (m.drawHook && (e.kind == Kind::Quad || e.kind == Kind::Copy)) m.drawHook(e);
   m.log.push_back(e);
 }
 

@@ -17,6 +17,11 @@
 
 namespace platform::sdl {
 
+// The desktop entry's id (data/<id>.desktop), given to the window as its
+// class on X11 and its app id on Wayland, so that a dock shows the window
+// under the launcher that started it.
+constexpr const char* kWindowClass = "io.github.keldorax.keldorax";
+
 // Transparent border around every sprite in the atlas, and how far the
 // colours of opaque texels are spread into it: linear filtering reads one
 // texel beyond the edge, so two keep neighbours from bleeding into each other.
@@ -148,6 +153,7 @@ struct Backend {
   // No window system to show anything on: messages go to standard error.
   bool unseen = false;
   Presence presence;
+  bool returned = false;  // back from away: told to the game in the next snapshot
   // Called each time the flip wakes while the player is away; for tests,
   // which send the events that end the wait from here.
   std::function<void()> whileAway;

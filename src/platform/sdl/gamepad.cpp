@@ -1,7 +1,8 @@
 // Game controllers fly the ship through the same snapshot the mouse and the
 // keyboard fill: the left stick and the d-pad move the pointer, A and B are
-// the left and right buttons, Start is Esc, and the d-pad's up and down are
-// the arrow keys the menus read. A controller may come and go at any time.
+// the left and right buttons, Start is Esc, Back pauses, and the d-pad's up
+// and down are the arrow keys the menus read. A controller may come and go
+// at any time.
 #include <cmath>
 
 #include "platform/keys.h"
@@ -87,6 +88,7 @@ void takeGamepad(Backend& b) {
   p.aWasDown = a;
   if (down(SDL_CONTROLLER_BUTTON_B)) b.buttons |= SDL_BUTTON_RMASK;
   if (down(SDL_CONTROLLER_BUTTON_START)) b.keys.set(key::kEscape, true);
+  if (down(SDL_CONTROLLER_BUTTON_BACK)) b.keys.set(key::kPadBack, true);
 
   const bool up = down(SDL_CONTROLLER_BUTTON_DPAD_UP);
   const bool dn = down(SDL_CONTROLLER_BUTTON_DPAD_DOWN);

@@ -1,4 +1,6 @@
 // Keyboard by set-1 scan code and the mouse in picture pixels.
+#include <utility>
+
 #include "platform/keys.h"
 #include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
@@ -187,6 +189,8 @@ void pollInput() {
   sdl::swallowEnter(b.keys, b.swallowEnter);
   sdl::takeMouse(b);
   sdl::takeGamepad(b);
+  // The game finds the player's return in its snapshot, so a recording keeps it.
+  b.keys.set(key::kReturned, std::exchange(b.returned, false));
   sdl::seamFrame(b, state[SDL_SCANCODE_ESCAPE] != 0);
 }
 

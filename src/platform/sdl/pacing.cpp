@@ -100,6 +100,7 @@ void waitWhileAway(Backend& b) {
   SDL_GetRelativeMouseState(nullptr, nullptr);
   // The frames that were not shown are not owed: pace afresh from now.
   b.pace.started = false;
+  b.returned = true;
   b.vsyncWatch = VsyncWatch{};
 }
 

@@ -69,6 +69,12 @@ using sdl::backend;
 
 bool checkDisplay() {
   Backend& b = backend();
+  // SDL 2.26 reads the class from these variables only; one the player set
+  // is kept, and so is the other then (Wayland falls back to the X11 one).
+  if (!SDL_getenv("SDL_VIDEO_X11_WMCLASS") && !SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS")) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", sdl::kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", sdl::kWindowClass, 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     b.unseen = true;
     return false;

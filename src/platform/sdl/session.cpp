@@ -39,9 +39,9 @@ void runVerifier(const std::string& file, std::string& reason) {
   const std::string verifier = findVerifier(reason);
   if (verifier.empty()) return;
   std::string arg0 = verifier;
-  std::string option = "--verify";
-  std::string path = file;
-  char* argv[] = {arg0.data(), option.data(), path.data(), nullptr};
+  // One argument, so that a file named "-x.kxr" or "--help" stays a file.
+  std::string option = "--verify=" + file;
+  char* argv[] = {arg0.data(), option.data(), nullptr};
   std::fflush(stdout);
   ::execv(verifier.c_str(), argv);
   reason = "cannot run the verifier " + verifier + ": " + std::strerror(errno);
