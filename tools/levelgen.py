@@ -49,7 +49,7 @@ STAGES = [
     # Level 1: the first line of defence, one kind at a time with room to
     # learn it, in the order its cards name them.
     ("11", 21, 22, 44, {9: ("789-", 22, 44), 10: ("9---", 28, 44)}),
-    ("12", 45, 47, 68, {9: "89---", 10: "9------", 11: ("9-----", 49, 68)}),
+    ("12", 45, 47, 68, {9: "9----", 10: "9------", 11: ("9-----", 49, 68)}),
     ("13", 69, 71, 92, {9: "9----", 10: "9-------", 11: "9---------",
                         12: ("9--------", 77, 92)}),
     ("14", 93, 95, 108, {9: "9-------", 10: "9--------", 12: "9---------------",
@@ -64,16 +64,16 @@ STAGES = [
                            22: "9---------"}),
     # Level 3: the gas cloud: guns hidden among rocks, then the mines that
     # home, then the ships that do.
-    ("31", 195, 197, 228, {9: "789-", 10: "9---", 11: "9----", 12: "9-----"}),
-    ("32", 229, 231, 262, {9: "789-", 16: ("9-------", 233, 262), 11: "9------", 12: "9------"}),
-    ("33", 263, 265, 304, {9: "789-", 17: ("9--------", 267, 304), 16: "9---------", 12: "9------",
+    ("31", 195, 197, 228, {9: "89--", 10: "9---", 11: "9----", 12: "9-----"}),
+    ("32", 229, 231, 262, {9: "89--", 16: ("9-------", 233, 262), 11: "9------", 12: "9------"}),
+    ("33", 263, 265, 304, {9: "89--", 17: ("9--------", 267, 304), 16: "9---------", 12: "9------",
                            14: "9------"}),
     # Level 4: at the Andromeda nebula: the fan shooters, the dodgers, and
     # the carriers with the ships they launch.
-    ("41", 315, 317, 345, {9: "789-", 20: ("9------", 324, 345), 13: "9-----", 17: "9--------"}),
-    ("42", 346, 348, 376, {9: "789-", 18: ("9----", 351, 376), 20: "9--------", 12: "9------",
+    ("41", 315, 317, 345, {9: "6789", 20: ("9------", 324, 345), 13: "9-----", 17: "9--------"}),
+    ("42", 346, 348, 376, {9: "6789", 18: ("9----", 351, 376), 20: "9--------", 12: "9------",
                            22: "9-------"}),
-    ("43", 377, 379, 403, {9: "89--", 19: ("9----", 383, 403), 18: "9----", 14: "9------",
+    ("43", 377, 379, 403, {9: "789-", 19: ("9----", 383, 403), 18: "9----", 14: "9------",
                            16: "9-------"}),
     # Level 5: the darkness. Nothing here homes: what circles the ship can
     # live for tens of kilometres, and the warp before the level throws off
@@ -120,12 +120,15 @@ CALM_KMS = 18
 BONUSES = {
     5: {23: "F", 29: "F", 58: "O", 122: "F", 176: "O", 197: "F", 317: "F", 416: "F"},
     6: {},
-    7: {25: "S", 35: "S", 45: "S", 52: "S", 64: "S", 72: "S", 80: "S", 88: "S", 96: "S", 104: "S",
-        110: "S", 124: "S", 130: "S", 136: "S", 142: "S", 150: "S", 160: "S", 170: "S", 180: "S",
-        199: "S", 270: "S", 319: "S", 372: "S", 418: "S", 426: "S", 434: "S", 448: "S", 458: "S",
+    7: {199: "S", 270: "S", 319: "S", 372: "S", 418: "S", 426: "S", 434: "S", 448: "S", 458: "S",
         466: "S", 474: "S", 484: "S"},
     8: {86: "C", 164: "C", 248: "C", 342: "C", 398: "C", 456: "C", 478: "C"},
 }
+# In the first two levels a ship has one or two hits left, and a shield
+# takes a whole blow; one comes every few kilometres there, beside the
+# other letters rather than on top of them. A ship that keeps its shield
+# gains nothing from the next, so they do not pile up armour.
+EARLY_SHIELDS = range(25, 190, 5)
 MAX_GAP = 12  # the longest stretch without a letter, in km
 # In the first two levels, where little else comes, points letters come
 # more often, so there is always something to fly for.
@@ -200,6 +203,10 @@ def build():
     for lane, letters in BONUSES.items():
         for col, letter in letters.items():
             put(lane, col, letter)
+    taken = set(BONUSES[5]) | set(BONUSES[8])
+    for col in EARLY_SHIELDS:
+        if not taken & {col - 1, col, col + 1}:
+            put(7, col, "S")
 
     # Points letters wherever a stretch would go too long without a letter.
     last = LEVEL_FIRST[0] - 1

@@ -85,6 +85,12 @@ TEST(LevelCheck, EachMistakeIsReported) {
        },
        "lane 1 ends at column 507, before the end card's last column 510"},
       {"no end card", [](Lanes& l) { putCard(l, 505, "  "); }, "no end card 61"},
+      {"a gun close to the end card", [](Lanes& l) { l[11][490] = '9'; },
+       "lane 11 (single_gun) too close to the end card, columns 491"},
+      {"a homing mine in the last level", [](Lanes& l) { l[16][449] = '9'; },
+       "lane 16 (homing_mine) in the last level, columns 450"},
+      {"a carrier in the last level", [](Lanes& l) { l[19][414] = '9'; },
+       "lane 19 (carrier) in the last level, columns 415"},
   };
   for (const Case& c : cases) {
     Lanes l = soundScript();

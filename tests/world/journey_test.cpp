@@ -131,11 +131,10 @@ TEST(ShippedJourney, EachStageBringsTheOpponentsItsCardNames) {
       {41, {kind::kFanShooter}},
       {42, {kind::kDodger}},
       {43, {kind::kCarrier}},
-      {51, {kind::kHomingMine, kind::kHomingShip}},
+      // Nothing homes in the last level: a carrier's homing ships or a fan
+      // shooter could still circle the ship when "E N D E" comes up.
+      {51, {kind::kDodger, kind::kAimer}},
       {52, {kind::kMine}},
-      // The finale's aliens are the ones that fly straight: a carrier's
-      // homing ships or a fan shooter would still circle the ship when
-      // "E N D E" comes up.
       {53, {kind::kSingleGun, kind::kTwinGun, kind::kAimer, kind::kDodger}},
   };
   // A sparse lane spawns by chance, so one flight may miss a kind that the

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/lane_spawns.h"
+#include "journey/flight.h"
 #include "platform/files.h"
 
 namespace journey {
@@ -178,6 +179,26 @@ void checkEnding(const Lanes& lanes, int end, Problems& problems) {
                        ") on, columns " + describeColumns(busy));
 }
 
+// The calm at the end holds by construction, whatever the seed: what
+// fires comes early enough to have left by the end card, and what homes or
+// launches, which can circle the ship for as long as it lives, stays out of
+// the last level, behind the warp that throws it off.
+void checkCalmEnd(const Lanes& lanes, int end, Problems& problems) {
+  int lastLevel = levelFirstColumn(kLevelCount);
+  for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {
+    const KindRow& row = kindRow(laneSpawn(l).kind);
+    if (!restless(row.kind)) continue;
+    bool hunts = row.turnRate != 0 || row.launches;
+    std::vector<int> late;
+    for (int col = hunts ? lastLevel : end - kCalmKms; col < end; ++col)
+      if (laneChar(lanes, l, col) != ' ') late.push_back(col);
+    if (!late.empty())
+      problems.push_back("lane " + std::to_string(l) + " (" + row.name + ") " +
+                         (hunts ? "in the last level" : "too close to the end card") +
+                         ", columns " + describeColumns(late));
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> checkLevel(const Lanes& lanes) {
@@ -192,6 +213,7 @@ std::vector<std::string> checkLevel(const Lanes& lanes) {
   }
   checkBonusGaps(lanes, end, problems);
   checkEnding(lanes, end, problems);
+  checkCalmEnd(lanes, end, problems);
   return problems;
 }
 

@@ -18,6 +18,10 @@ using Lanes = std::array<std::string, lane::kCount + 1>;
 inline constexpr int kCardColumns = card::kFrames / 100;
 inline constexpr int kMinCardGap = 6;
 inline constexpr int kMaxKmWithoutBonus = 15;
+// Nothing that fires may come this close before the end card: the slowest
+// gunner (velocity 10, at the cruising speed 0.9 after a warp) needs about
+// 15 km to cross the screen and leave, and a few more cover its wobble.
+inline constexpr int kCalmKms = 18;
 
 // Splits file bytes into lanes with the game's line rule.
 Lanes lanesFromBytes(const std::string& bytes);
