@@ -13,12 +13,14 @@
 //   idle N                 N frames without input
 //   key CODE...            the keys (set-1 codes) down for a frame, then up for one
 //   hold CODE N            a key held for N frames
+//   chord CODE             the developer chord: both Shift keys and CODE
 //   move DX DY N [fire]    N frames of mouse motion, the left button held with fire
 //   fire N                 N frames with the left button held
 //   ring                   the right button for a frame, then let go for one
 //   until-name-entry MAX   idle frames until the name entry shows (at most MAX)
-//   autopilot SKILL MAX    the journey autopilot (novice or expert) flies until
-//                          the name entry shows (at most MAX frames)
+//   autopilot SKILL MAX    a journey autopilot (newcomer, novice, expert) flies
+//                          until the name entry shows (at most MAX frames)
+//   fly SKILL N            the autopilot flies N frames, or until the name entry
 //   close                  the window is closed
 #include <unistd.h>
 
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
       headless::FrameInput down;
       for (std::size_t i = 1; i < c.size(); ++i) down.keysHeld.push_back(number(i));
       going = p.play(down) && p.play({});
+    } else if (what == "chord" && c.size() == 2) {
+      // Both Shift keys held while the key goes down and comes up again.
+      headless::FrameInput shifts{{key::kLeftShift, key::kRightShift}};
+      headless::FrameInput down = shifts;
+      down.keysHeld.push_back(number(1));
+      going = p.play(down) && p.play(shifts) && p.play({});
     } else if (what == "hold") {
       for (int i = 0; i < number(2) && going; ++i) going = p.play({{number(1)}});
     } else if (what == "move") {
@@ -130,11 +138,14 @@ int main(int argc, char** argv) {
     } else if (what == "until-name-entry") {
       for (int i = 0; i < number(1) && going && g->mode != Mode::NameEntry; ++i) going = p.play({});
       if (g->mode != Mode::NameEntry) return fail("the game did not end in time");
-    } else if (what == "autopilot" && c.size() == 3) {
-      journey::Autopilot pilot(c[1] == "novice" ? journey::Skill::Novice : journey::Skill::Expert);
+    } else if ((what == "autopilot" || what == "fly") && c.size() == 3) {
+      journey::Skill skill = journey::Skill::Expert;
+      if (!journey::skillFromName(c[1], skill)) return fail("unknown pilot '" + c[1] + "'");
+      journey::Autopilot pilot(skill);
       for (int i = 0; i < number(2) && going && g->mode != Mode::NameEntry; ++i)
         going = p.play(pilot.decide(*g));
-      if (g->mode != Mode::NameEntry) return fail("the autopilot's game did not end in time");
+      if (what == "autopilot" && g->mode != Mode::NameEntry)
+        return fail("the autopilot's game did not end in time");
     } else if (what == "close") {
       headless::requestQuit();
       going = p.play({});
