@@ -322,6 +322,12 @@ int end() {
   return code;
 }
 
+void abandon() {
+  if (recording()) state().writer.discard();
+  reset();
+  leaveIfSignalled();
+}
+
 void reset() {
   removeFolder();
   holder() = std::make_unique<State>();
