@@ -45,14 +45,19 @@ bool decodeDigest(In& in, Digest& d) {
   return !in.bad;
 }
 
-bool decodeHeader(In& in, Header& h) {
+bool decodeHeader(In& in, Header& h, Decoder::Carried carried) {
   h.gameVersion = in.raw(in.u16());
   h.seed = in.u32();
   std::uint32_t files = in.u8();
   for (std::uint32_t i = 0; i < files && !in.bad; ++i) {
     StartFile f;
     f.name = in.text();
-    f.bytes = in.raw(in.u32());
+    const std::uint32_t size = in.u32();
+    if (carried == Decoder::Carried::Keep) {
+      f.bytes = in.raw(size);
+    } else if (in.has(size)) {
+      in.pos += size;
+    }
     if (!plainGameName(f.name)) return false;
     for (const StartFile& seen : h.files)
       if (seen.name == f.name) return false;
@@ -191,7 +196,7 @@ bool Decoder::fail(std::string reason, bool playable) {
 
 // The next block whose checksum holds; false, with the reason, when there
 // is none.
-bool Decoder::readBlock(char& type, std::string& payload) {
+bool Decoder::readBlock(char& type, std::uint32_t& length) {
   const std::size_t where = pos_;
   const std::size_t left = source_->size() - pos_;
   const bool haveHeader = pos_ > kBlocksStart;
@@ -200,7 +205,7 @@ bool Decoder::readBlock(char& type, std::string& payload) {
     return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
   In h{head, 0, head.size()};
   type = static_cast<char>(h.u8());
-  const std::uint32_t length = h.u32();
+  length = h.u32();
   if (length > left - kBlockFrame)
     return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
   // Bounded before it is read: no block but the header is ever this large.
@@ -211,12 +216,11 @@ bool Decoder::readBlock(char& type, std::string& payload) {
   In crcIn{buffer_, 5 + length, buffer_.size()};
   if (crc32(buffer_.data(), 5 + length) != crcIn.u32())
     return fail("damaged: checksum mismatch in the block" + at(where), false);
-  payload.assign(buffer_, 5, length);
   pos_ += kBlockFrame + length;
   return true;
 }
 
-bool Decoder::start() {
+bool Decoder::start(Carried carried) {
   std::string first;
   source_->read(0, std::min(source_->size(), kBlocksStart), first);
   std::string problem = fileStartProblem(first);
@@ -224,11 +228,14 @@ bool Decoder::start() {
   pos_ = kBlocksStart;
   if (pos_ == source_->size()) return fail("truncated: the file ends before its header", false);
   char type = 0;
-  std::string payload;
-  if (!readBlock(type, payload)) return false;
-  In in{payload, 0, payload.size()};
-  if (type != 'H' || !decodeHeader(in, header_) || in.pos != in.end)
-    return fail("damaged: malformed block" + at(kBlocksStart), false);
+  std::uint32_t length = 0;
+  if (!readBlock(type, length)) return false;
+  In in{buffer_, 5, 5 + std::size_t{length}};
+  const bool good = type == 'H' && decodeHeader(in, header_, carried) && in.pos == in.end;
+  // The header block can be as large as the files it carries; no later
+  // block is, so it is not kept beside them.
+  buffer_ = std::string();
+  if (!good) return fail("damaged: malformed block" + at(kBlocksStart), false);
   return true;
 }
 
@@ -246,9 +253,9 @@ bool Decoder::next(Block& block) {
   }
   const std::size_t where = pos_;
   if (finished_) return fail("damaged: bytes after the end block" + at(where), false);
-  std::string payload;
-  if (!readBlock(block.type, payload)) return false;
-  In in{payload, 0, payload.size()};
+  std::uint32_t length = 0;
+  if (!readBlock(block.type, length)) return false;
+  In in{buffer_, 5, 5 + std::size_t{length}};
   block.frames.clear();
   bool good = false;
   if (block.type == 'F') {
@@ -276,7 +283,7 @@ ReadResult decode(const std::string& bytes) {
   Source source{std::string_view(bytes)};
   Decoder d(source);
   if (d.start()) {
-    r.recording.header = d.header();
+    r.recording.header = d.takeHeader();
     Block b;
     while (d.next(b)) {
       Recording& rec = r.recording;
@@ -300,7 +307,7 @@ Summary summarize(const Source& source) {
   Summary s;
   Decoder d(source);
   if (d.start()) {
-    s.header = d.header();
+    s.header = d.takeHeader();
     Block b;
     while (d.next(b))
       if (b.type == 'E') s.end = std::move(b.checkpoint);
