@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "files/high_scores.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "platform/replay/play.h"
 #include "support/program_dir.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +85,15 @@ TEST(EveryReplace, SyncsTheNewFileBeforeItTakesTheName) {
          data.write(file::kLevelScript, "level\r\n");
          platform::setFileFolders({data.path(), dir.path() + "/home/keldorax"}, {file::kConfig});
        }},
+      {"a playback's copy of the files it carries", file::kLevelScript,
+       [](GameState&, const TempProgramDir& dir) {
+         std::string reason;
+         EXPECT_TRUE(platform::session::begin(
+             platform::Session::Verify, std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr",
+             dir.path(), reason))
+             << reason;
+         platform::session::reset();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,9 +111,13 @@ TEST(EveryReplace, SyncsTheNewFileBeforeItTakesTheName) {
       ADD_FAILURE() << "nothing written";
       continue;
     }
-    const Call& last = calls.back();
-    EXPECT_EQ(last.what, "rename");
-    EXPECT_EQ(fs::path(last.to).filename(), fs::path(nativeGameName(c.file)).filename());
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](const Call& call) {
+                              return call.what == "rename" &&
+                                     fs::path(call.to).filename() ==
+                                         fs::path(nativeGameName(c.file)).filename();
+                            }))
+        << c.file << " never took its name";
     // Each rename comes right after the sync of the very file it renames.
     for (std::size_t i = 0; i < calls.size(); ++i) {
       if (calls[i].what != "rename") continue;
