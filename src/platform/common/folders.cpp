@@ -146,6 +146,8 @@ bool holds(const std::string& dir, const std::string& gameName) {
   return isRegularFile(path::join(dir, path::fromGameName(gameName)));
 }
 
+// Another user's folder is never the player's to write into, however open
+// it stands; one of their own is, and is closed to others when it is set.
 bool usable(const std::string& dir) {
   struct stat st {};
   return ::access(dir.c_str(), W_OK) == 0 && ::stat(dir.c_str(), &st) == 0 &&
