@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,7 +212,8 @@ TEST_F(HighScores, UnreadableTableIsNotReplacedButTheSaveStillGoes) {
        [](const std::string& t) {
          std::filesystem::remove(t);
          std::filesystem::create_symlink("/proc/self/mem", t);
-         return true;
+         char c = 0;
+         return !std::ifstream(t).get(c);
        },
        true},
   };
