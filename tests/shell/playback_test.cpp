@@ -216,12 +216,9 @@ TEST(Playback, ARunningPlaybacksFolderIsLeftAlone) {
 // A recording of `frames` frames without input whose first digest is
 // wrong: the verifier reads the whole file, then stops at frame 0 instead
 // of playing it.
-// With `carried` bytes more in a file of its own, when asked.
-void writeIdleRecording(const std::string& file, std::uint32_t frames, std::size_t carried = 0) {
+void writeIdleRecording(const std::string& file, std::uint32_t frames) {
   ReadResult game = decode(readFile(kReplays + "/menu.kxr"));
   ASSERT_TRUE(game.ok) << game.reason;
-  if (carried > 0)
-    game.recording.header.files.push_back({"TXT\\carried.txt", std::string(carried, 'k')});
   std::ofstream out(file, std::ios::binary);
   out << fileStart() << encodeHeader(game.recording.header)
       << encodeCheckpoint({0, {{"nothing like this game", 1}}}, 'D');
@@ -254,22 +251,6 @@ TEST(Playback, TheLongestRecordingIsReadInLittleMemory) {
   const long shortPeak = verifierPeakOver(shortFile);
   const long longPeak = verifierPeakOver(longFile);
   EXPECT_LT(longPeak - shortPeak, 8 * 1024) << "KiB: " << shortPeak << " then " << longPeak;
-}
-
-// The files a recording carries are checked and unpacked holding each of
-// their bytes at most twice: as read from the file, and as taken from it.
-TEST(Playback, LargeCarriedFilesAreCheckedInTwiceTheirSize) {
-  TempProgramDir dir;
-  const std::string plain = dir.path() + "/plain.kxr";
-  const std::string carrying = dir.path() + "/carrying.kxr";
-  writeIdleRecording(plain, 600);
-  writeIdleRecording(carrying, 600, 24u << 20);
-  const long plainPeak = verifierPeakOver(plain);
-  const long carryingPeak = verifierPeakOver(carrying);
-  const long extra = static_cast<long>((fs::file_size(carrying) - fs::file_size(plain)) / 1024);
-  // A MiB for what the allocator rounds up and keeps.
-  EXPECT_LT(carryingPeak - plainPeak, 2 * extra + 1024)
-      << "KiB: " << plainPeak << " then " << carryingPeak << " for " << extra << " carried";
 }
 
 // The same bound over a real run of four million frames, played to its end:

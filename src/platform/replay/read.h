@@ -75,6 +75,8 @@ class Decoder {
 
  private:
   bool fail(std::string reason, bool playable);
+  // The type and length of the block at pos_, which has to end inside the file.
+  bool blockHead(char& type, std::uint32_t& length);
   // The next block into buffer_, its payload behind the type and length.
   bool readBlock(char& type, std::uint32_t& length);
 
