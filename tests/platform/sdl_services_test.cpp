@@ -360,6 +360,7 @@ TEST(SdlScreen, WithoutADisplayTheGameEndsAtTheDisplayCheck) {
       {{"--record", recording}, 1, noDisplay},
       {{"--record", kept}, 1, noDisplay},
       {{"--replay", std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr"}, 3, noDisplay},
+      {{"--timedemo", std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr"}, 3, noDisplay},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "the game" : c.args[0] + " " + c.args[1]);
