@@ -147,6 +147,9 @@ void carryStartFiles(std::span<const char* const> names);
 // After shutdown: finishes the recording or reports the playback, and gives
 // the process's exit code.
 int endSession();
+// Instead of endSession after a start-up that could not go on: no recording
+// is left behind and no playback is judged.
+void abandonSession();
 // Before the screen opens: a window of the picture's size, not full screen.
 void openWindowed(bool windowed);
 

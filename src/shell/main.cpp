@@ -27,6 +27,9 @@ platform::Session sessionOf(RunKind kind) {
 
 // A file that cannot be played back is 3, like a damaged one; a recording
 // that cannot be written is 1; a program that cannot run this at all, 2.
+// A start that cannot go on (no display, sound device or pictures) is 4,
+// after its box: launchers and scripts must not take it for a game played.
+constexpr int kStartFailed = 4;
 int failureCode(RunKind kind) {
   if (kind == RunKind::Play) return 2;
   if (kind == RunKind::Record) return 1;
@@ -49,12 +52,13 @@ int play(const Options& options) {
   if (inAWindow(options)) platform::openWindowed(true);
   GameState g;
   platform::watchState([&g] { return digestOf(g); });
-  if (startup(g)) {
-    runFrameLoop(g);
-    shutdown(g);
+  if (!startup(g)) {
+    platform::abandonSession();
+    return kStartFailed;
   }
-  // A plain run ends with 0 every way out, also after a failed service
-  // check; a playback says how it went.
+  runFrameLoop(g);
+  shutdown(g);
+  // A plain run ends with 0; a recording or a playback says how it went.
   return platform::endSession();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 struct GameState;
-// Runs start-up up to the frame loop. False when a service check or the
-// screen failed: the box was shown and the process should end with 0.
+// Runs start-up up to the frame loop. False when a service check, the
+// screen or the pictures failed: the box was shown and the process ends
+// with a failure.
 bool startup(GameState& g);
 // Initial values of a fresh game (also used by tests).
 void setInitialState(GameState& g);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,20 +191,52 @@ TEST_F(HighScores, FullDiskLeavesTheOldTableByteForByte) {
   EXPECT_EQ(said, "keldorax: " + dir.native(kTable) + " not written: File too large\n");
 }
 
+// A table the game cannot see must not be replaced by one line; the
+// finished game is over all the same.
 TEST_F(HighScores, UnreadableTableIsNotReplacedButTheSaveStillGoes) {
-  const std::string old = row("ANN", "300", "9") + "\r\n";
-  dir.write(kTable, old);
-  dir.write(file::kAutosave, "1\r\n");
-  // A table the game cannot see must not be replaced by one line.
-  chmod(dir.native(kTable).c_str(), 0);
-  if (dir.read(kTable) == old) GTEST_SKIP() << "root reads every file";
-  ::testing::internal::CaptureStderr();
-  commit("ACE_", 250, 20);
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  chmod(dir.native(kTable).c_str(), 0644);
-  EXPECT_EQ(dir.read(kTable), old);
-  EXPECT_FALSE(dir.exists(file::kAutosave));
-  EXPECT_NE(said.find("not written: the old table could not be read"), std::string::npos) << said;
+  struct Case {
+    const char* what;
+    // Spoils the table at that native path; false when this machine cannot.
+    bool (*spoil)(const std::string& table);
+    bool linked;  // the table's name is a link, and stays one
+  };
+  const Case cases[] = {
+      {"not readable",
+       [](const std::string& t) {
+         chmod(t.c_str(), 0);
+         return ::access(t.c_str(), R_OK) != 0;  // root reads every file
+       },
+       false},
+      // Reading it fails with an I/O error, for root too.
+      {"reading fails",
+       [](const std::string& t) {
+         std::filesystem::remove(t);
+         std::filesystem::create_symlink("/proc/self/mem", t);
+         char c = 0;
+         return !std::ifstream(t).get(c);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempProgramDir fresh;
+    const std::string old = row("ANN", "300", "9") + "\r\n";
+    fresh.write(kTable, old);
+    fresh.write(file::kAutosave, "1\r\n");
+    if (!c.spoil(fresh.native(kTable))) continue;
+    ::testing::internal::CaptureStderr();
+    commit("ACE_", 250, 20);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    chmod(fresh.native(kTable).c_str(), 0644);
+    if (c.linked) {
+      EXPECT_TRUE(std::filesystem::is_symlink(fresh.native(kTable)));
+    } else {
+      EXPECT_EQ(fresh.read(kTable), old);
+    }
+    EXPECT_FALSE(fresh.exists(file::kAutosave));
+    EXPECT_EQ(said, "keldorax: " + fresh.native(kTable) +
+                        " not written: the old table could not be read\n");
+  }
 }
 
 // Whatever happens to the table, the finished game is over: the save goes,

@@ -2,8 +2,9 @@
 // than the file can hold; a file it accepts writes back to the same bytes
 // and reads back to the same recording, so nothing the verifier compares is
 // lost or invented between reading and writing. Read block by block, as a
-// playback reads it, no block holds more than a second of frames, and the
-// blocks add up to the same recording.
+// playback reads it (past the carried files it already holds), no block
+// holds more than a second of frames, and the blocks add up to the same
+// recording.
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const replay::Source source{std::string_view(bytes)};
   replay::Decoder stream(source);
   std::size_t streamed = 0;
-  if (stream.start()) {
+  if (stream.start(replay::Decoder::Carried::Skip)) {
+    const auto& skipped = stream.header().files;
+    const auto& kept = r.recording.header.files;
+    bool sameNames = skipped.size() == kept.size();
+    for (std::size_t i = 0; sameNames && i < kept.size(); ++i)
+      sameNames = skipped[i].name == kept[i].name && skipped[i].bytes.empty();
+    if (!sameNames) fuzz::fail("skipping the carried files lost their names", __FILE__, __LINE__);
     replay::Block block;
     while (stream.next(block)) {
       if (block.frames.size() > static_cast<std::size_t>(replay::kFramesPerBlock))

@@ -1,7 +1,9 @@
 // The installed layout: shipped data in one folder, the player's files in
 // another that is read first, and the choice of folders from where the
 // executable sits.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -244,59 +246,126 @@ TEST_F(LayeredFiles, LinksInThePlayersFolderAreNeitherReadNorWrittenThrough) {
   EXPECT_EQ(readNative(secret), "secret\r\n");
 }
 
-// A player's folder someone else can write into is not used at all: nothing
-// is written there, nothing read from it, and it is said once, with why.
-TEST(UntrustedFolder, IsNeitherWrittenNorReadAndSaidOnce) {
+// The group of the test's own files, when it is a private one as Debian
+// makes them (named after the user, nobody listed in it); else nullopt.
+std::optional<gid_t> ownPrivateGroup() {
+  const passwd* pw = ::getpwuid(::geteuid());
+  const group* gr = ::getgrgid(::getegid());
+  if (pw == nullptr || gr == nullptr || std::string(pw->pw_name) != gr->gr_name)
+    return std::nullopt;
+  for (char** m = gr->gr_mem; *m != nullptr; ++m)
+    if (std::string(*m) != pw->pw_name) return std::nullopt;
+  return ::getegid();
+}
+
+// A group nobody is in, which only root can give a folder: as shared as
+// any, for the rule.
+std::optional<gid_t> groupOfNobody() {
+  if (::geteuid() != 0) return std::nullopt;
+  for (gid_t g = 4242; g < 5000; ++g)
+    if (::getgrgid(g) == nullptr) return g;
+  return std::nullopt;
+}
+
+// A shipped data folder and a player's folder with a level and a picture of
+// their own, and TXT when asked.
+struct PlayersFolder {
+  explicit PlayersFolder(bool withFiles) {
+    data.write(file::kConfig, "shipped config\r\n");
+    data.write(file::kLevelScript, "shipped level\r\n");
+    fs::create_directories(player);
+    if (!withFiles) return;
+    writeNative(player + "/" + nativeGameName(file::kLevelScript), "planted level\r\n");
+    writeNative(player + "/" + nativeGameName(file::kPointerPicture), "planted picture");
+  }
+  // setFileFolders, and what it said.
+  std::string start() const {
+    ::testing::internal::CaptureStderr();
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
+    return ::testing::internal::GetCapturedStderr();
+  }
+  TempProgramDir data;
+  TempProgramDir root;
+  std::string player = root.path() + "/keldorax";
+};
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// A player's folder another user owns is not used at all: nothing is made,
+// written or read there, and every start says so, with what mends it.
+TEST(UntrustedFolder, AnotherUsersIsNeitherWrittenNorReadAndSaidAtEveryStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  for (const bool withFiles : {true, false}) {
+    SCOPED_TRACE(withFiles ? "with the player's files" : "empty");
+    PlayersFolder f(withFiles);
+    ASSERT_EQ(::chown(f.player.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0);
+    const auto before = snapshot(f.player);
+    const std::string line = "keldorax: " + f.player +
+                             " not used: it belongs to another user; nothing is saved until it "
+                             "is a folder of your own that only you may write into, or "
+                             "XDG_DATA_HOME names one\n";
+    for (int start = 0; start < 2; ++start) {
+      ::testing::internal::CaptureStderr();
+      platform::setFileFolders({f.data.path(), f.player}, {file::kConfig});
+      EXPECT_FALSE(platform::replaceFile(file::kAutosave, "x"));
+      platform::reportNotWritten(file::kConfig, "whatever");
+      EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "shipped level\r\n");
+      EXPECT_FALSE(platform::fileExists(file::kPointerPicture));
+      EXPECT_EQ(platform::nativePath(file::kPointerPicture), f.data.native(file::kPointerPicture));
+      EXPECT_TRUE(platform::writtenFolders().empty()) << "nothing to clean up there either";
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
+    }
+    EXPECT_EQ(snapshot(f.player), before);
+    EXPECT_EQ(fs::exists(f.player + "/TXT"), withFiles) << "nothing is made in it";
+  }
+}
+
+// A player's own folder stays in use: one in their private group as it is
+// (what umask 002 makes on Debian), one others could write into closed to
+// them first, with one line.
+TEST(PlayersOwnFolder, IsKeptAndClosedToOthersWhenItIsOpen) {
   struct Case {
     const char* what;
     const char* folder;  // relative to the player's folder
-    void (*spoil)(const std::string& folder);
-    const char* reason;
+    mode_t mode;
+    std::optional<gid_t> (*group)();  // nullopt: this machine cannot show it
+    mode_t after;
+    const char* said;  // "" for nothing
   };
+  const auto keepGroup = []() -> std::optional<gid_t> { return ::getegid(); };
   const Case cases[] = {
-      {"group-writable", "", [](const std::string& f) { ::chmod(f.c_str(), 0775); },
-       "its group may write into it"},
-      {"writable by all", "", [](const std::string& f) { ::chmod(f.c_str(), 0757); },
-       "other users may write into it"},
-      {"TXT group-writable", "/TXT", [](const std::string& f) { ::chmod(f.c_str(), 0775); },
-       "its group may write into it"},
-      {"another user's", "",
-       [](const std::string& f) {
-         if (::chown(f.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0) {
-           // Only root can give a folder away; this case then has nothing to show.
-         }
-       },
-       "it belongs to another user"},
+      {"group-writable, private group", "", 0775, ownPrivateGroup, 0775, ""},
+      {"TXT group-writable, private group", "/TXT", 0775, ownPrivateGroup, 0775, ""},
+      {"group-writable, shared group", "", 0775, groupOfNobody, 0755,
+       "users of its group could write into it"},
+      {"TXT group-writable, shared group", "/TXT", 0770, groupOfNobody, 0750,
+       "users of its group could write into it"},
+      {"writable by all", "", 0757, keepGroup, 0755, "other users could write into it"},
+      {"TXT writable by all", "/TXT", 0703, keepGroup, 0701, "other users could write into it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempProgramDir data;
-    TempProgramDir root;
-    data.write(file::kConfig, "shipped config\r\n");
-    data.write(file::kLevelScript, "shipped level\r\n");
-    const std::string player = root.path() + "/keldorax";
-    writeNative(player + "/" + nativeGameName(file::kLevelScript), "planted level\r\n");
-    writeNative(player + "/" + nativeGameName(file::kPointerPicture), "planted picture");
-    const std::string spoilt = player + c.folder;
-    c.spoil(spoilt);
-    struct stat st {};
-    ::stat(spoilt.c_str(), &st);
-    if (std::string(c.what) == "another user's" && st.st_uid == ::geteuid()) continue;
-    const auto before = snapshot(player);
+    const std::optional<gid_t> group = c.group();
+    if (!group) continue;
+    PlayersFolder f(true);
+    const std::string loose = f.player + c.folder;
+    ASSERT_EQ(::chown(loose.c_str(), static_cast<uid_t>(-1), *group), 0);
+    ASSERT_EQ(::chmod(loose.c_str(), c.mode), 0);
 
-    ::testing::internal::CaptureStderr();
-    platform::setFileFolders({data.path(), player}, {file::kConfig});
-    EXPECT_FALSE(platform::replaceFile(file::kAutosave, "x"));
-    platform::reportNotWritten(file::kConfig, "whatever");
-    EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "shipped level\r\n");
-    EXPECT_FALSE(platform::fileExists(file::kPointerPicture));
-    EXPECT_EQ(platform::nativePath(file::kPointerPicture), data.native(file::kPointerPicture));
-    EXPECT_TRUE(platform::writtenFolders().empty()) << "nothing to clean up there either";
-    const std::string said = ::testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(said, "keldorax: " + spoilt + " not used: " + c.reason + "\n");
-    EXPECT_EQ(snapshot(player), before);
-    ::chmod(spoilt.c_str(), 0755);
+    const std::string said = f.start();
+    const std::string line = *c.said ? "keldorax: " + loose + " closed to others: " + c.said +
+                                           "; now only you may write into it\n"
+                                     : "";
+    EXPECT_EQ(said, line);
+    EXPECT_EQ(modeOf(loose), c.after);
+    EXPECT_EQ(platform::readWholeFile(file::kLevelScript), "planted level\r\n");
+    EXPECT_TRUE(platform::replaceFile(file::kAutosave, "x"));
+    EXPECT_EQ(readNative(f.player + "/" + nativeGameName(file::kAutosave)), "x");
+    EXPECT_EQ(f.start(), "") << "closed once, nothing to say the next time";
   }
 }
 
@@ -344,10 +413,28 @@ TEST(NewFiles, HonourTheUmask) {
       ASSERT_EQ(::stat((player + "/" + nativeGameName(name)).c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, c.mode);
     }
-    // The folder the game made is the player's alone, whatever the umask.
-    struct stat st {};
-    ::stat(player.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 022, 0u);
+  }
+}
+
+// Folders the game makes are private, each one on the way to the player's
+// folder too, whatever the umask; folders that were there keep their mode.
+TEST(NewFolders, AreThePlayersAloneAllTheWayDown) {
+  for (const mode_t umask : {mode_t{0}, mode_t{002}, mode_t{022}}) {
+    SCOPED_TRACE(umask);
+    TempProgramDir data;
+    TempProgramDir root;
+    data.write(file::kConfig, "shipped config\r\n");
+    ::chmod(root.path().c_str(), 0755);
+    const std::string player = root.path() + "/home/.local/share/keldorax";
+    const mode_t old = ::umask(umask);
+    platform::setFileFolders({data.path(), player}, {file::kConfig});
+    ::umask(old);
+    for (const std::string& made : {root.path() + "/home", root.path() + "/home/.local",
+                                    root.path() + "/home/.local/share", player, player + "/TXT"}) {
+      SCOPED_TRACE(made);
+      EXPECT_EQ(modeOf(made), 0700u);
+    }
+    EXPECT_EQ(modeOf(root.path()), 0755u);
   }
 }
 
@@ -384,19 +471,59 @@ TEST(ChooseFileFolders, PortableInstalledOrNothingFound) {
   }
 }
 
-TEST(ChooseFileFolders, APortableFolderOthersMayWriteIntoWritesToThePlayersFolder) {
-  TempProgramDir root;
-  const std::string portable = root.path() + "/portable";
-  writeNative(portable + "/" + nativeGameName(file::kLevelScript), "l");
-  for (const char* sub : {"", "/TXT"}) {
-    SCOPED_TRACE(std::string("group-writable ") + sub);
-    ::chmod((portable + sub).c_str(), 0775);
+// A portable folder unpacked by the player stays the program's folder, also
+// when others could write into it (it is closed to them when used); one that
+// belongs to someone else leaves the player's files to their own folder.
+TEST(ChooseFileFolders, APortableFolderOfThePlayersOwnIsUsed) {
+  struct Case {
+    const char* what;
+    const char* folder;
+    mode_t mode;
+    uid_t owner;  // -1: the player
+    bool portable;
+  };
+  const uid_t player = static_cast<uid_t>(-1);
+  const Case cases[] = {
+      {"group-writable", "", 0775, player, true},
+      {"TXT group-writable", "/TXT", 0775, player, true},
+      {"writable by all", "", 0777, player, true},
+      {"another user's", "", 0755, ::geteuid() + 1, false},
+      {"TXT another user's", "/TXT", 0777, ::geteuid() + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.owner != player && ::geteuid() != 0) continue;  // only root can give it away
+    TempProgramDir root;
+    const std::string portable = root.path() + "/portable";
+    writeNative(portable + "/" + nativeGameName(file::kLevelScript), "l");
+    ASSERT_EQ(::chmod((portable + c.folder).c_str(), c.mode), 0);
+    ASSERT_EQ(::chown((portable + c.folder).c_str(), c.owner, static_cast<gid_t>(-1)), 0);
     platform::FileFolders f =
         platform::chooseFileFolders(portable, "/home/x/keldorax", file::kLevelScript);
-    ::chmod((portable + sub).c_str(), 0755);
     EXPECT_EQ(f.data, portable);
-    EXPECT_EQ(f.write, "/home/x/keldorax");
+    EXPECT_EQ(f.write, c.portable ? portable : "/home/x/keldorax");
   }
+}
+
+// Unpacked under umask 002, the usual one where every user has a private
+// group, a portable folder reads and writes its own configuration.
+TEST(ChooseFileFolders, APortableFolderUnpackedUnderAGroupUmaskKeepsItsConfiguration) {
+  if (!ownPrivateGroup()) GTEST_SKIP() << "this user's group is shared";
+  TempProgramDir root;
+  const std::string portable = root.path() + "/portable";
+  const std::string user = root.path() + "/home/keldorax";
+  const mode_t old = ::umask(002);
+  writeNative(portable + "/" + nativeGameName(file::kLevelScript), "level\r\n");
+  writeNative(portable + "/" + nativeGameName(file::kConfig), "portable config\r\n");
+  ::testing::internal::CaptureStderr();
+  platform::setFileFolders(platform::chooseFileFolders(portable, user, file::kLevelScript),
+                           {file::kConfig});
+  ::umask(old);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(platform::readWholeFile(file::kConfig), "portable config\r\n");
+  EXPECT_TRUE(platform::replaceFile(file::kConfig, "changed\r\n"));
+  EXPECT_EQ(readNative(portable + "/" + nativeGameName(file::kConfig)), "changed\r\n");
+  EXPECT_FALSE(fs::exists(user));
 }
 
 TEST(ChooseFileFolders, AReadOnlyPortableFolderWritesToThePlayersFolder) {

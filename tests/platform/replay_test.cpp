@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/file_names.h"
 #include "platform/keys.h"
+#include "platform/replay/play.h"
 #include "platform/replay/read.h"
 #include "platform/replay/write.h"
 #include "support/program_dir.h"
@@ -266,6 +271,43 @@ TEST(ReplayFormat, StartFilesCarryOnlyPlainGameNames) {
     ReadResult read = decode(encode(r));
     EXPECT_EQ(read.ok, c.plain) << c.name << ": " << read.reason;
   }
+}
+
+// The field of /proc/self/status in KiB ("VmRSS", "VmHWM"), -1 without it.
+long statusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+// A playback checks its file whole, then streams it, and unpacks the files
+// it carries: each carried byte is held at most twice on the way, however
+// large the file. Measured as the process's peak above what it held before,
+// which the kernel resets on request.
+TEST(ReplayMemory, ACarriedFileIsCheckedInAtMostTwiceItsSize) {
+  TempProgramDir dir;
+  const std::string file = dir.path() + "/carrying.kxr";
+  constexpr std::size_t kCarried = 24u << 20;
+  {
+    Recording r = sampleRecording();
+    r.header.files.push_back({"TXT\\carried.txt", std::string(kCarried, 'k')});
+    std::ofstream(file, std::ios::binary) << encode(r);
+  }
+  // Whatever the writing above freed goes back, so nothing held counts twice.
+  ::malloc_trim(0);
+  const long before = statusKiB("VmRSS");
+  std::ofstream reset("/proc/self/clear_refs");
+  const bool wasReset = reset << "5" << std::flush && statusKiB("VmHWM") <= before + 1024;
+  if (!wasReset) GTEST_SKIP() << "this kernel does not reset the peak";
+  std::string reason;
+  ASSERT_TRUE(platform::session::begin(platform::Session::Verify, file, dir.path(), reason))
+      << reason;
+  const long peak = statusKiB("VmHWM");
+  platform::session::reset();
+  const long carried = static_cast<long>(kCarried / 1024);
+  EXPECT_LE(peak - before, 2 * carried) << "KiB above " << before << ", for " << carried;
+  std::printf("checking %ld KiB carried held %ld KiB more at its peak\n", carried, peak - before);
 }
 
 }  // namespace

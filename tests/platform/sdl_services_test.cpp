@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -392,18 +394,97 @@ TEST_F(SdlAway, APlaybackDoesNotWait) {
 // With no X or Wayland to reach, SDL would fall back to a driver that draws
 // into memory and the game would run where nobody sees it. Instead the
 // display check fails with its text, on standard error as no box can show,
-// and the game ends at once.
+// and the game ends at once, with a failure. A recording or a playback says
+// there is no display before it touches a file.
 TEST(SdlScreen, WithoutADisplayTheGameEndsAtTheDisplayCheck) {
   TempProgramDir home;
   const std::string game = std::string(KX_GAME_DIR) + "/keldorax";
-  // XDG_RUNTIME_DIR an empty folder: no Wayland socket by its default name.
-  ProgramRun run = runProgram(
-      "timeout", {"60", "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                  "XDG_RUNTIME_DIR=" + home.path(), "HOME=" + home.path(),
-                  "XDG_DATA_HOME=" + home.path() + "/data", game});
-  EXPECT_EQ(run.exitCode, 0) << "124: still running after a minute";
-  EXPECT_EQ(run.err, "keldorax: ! FEHLER !: Kein DirectX 7 oder h\xC3\xB6her.\n");
-  EXPECT_TRUE(run.out.empty()) << run.out;
+  const std::string recording = home.path() + "/new.kxr";
+  const std::string kept = home.path() + "/kept.kxr";
+  const std::string old = "an earlier recording";
+  std::ofstream(kept) << old;
+  const std::string noDisplay =
+      "keldorax: there is no display to show the game on (neither X nor Wayland answers)\n";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, 4, "keldorax: ! FEHLER !: Kein DirectX 7 oder h\xC3\xB6her.\n"},
+      {{"--record", recording}, 1, noDisplay},
+      {{"--record", kept}, 1, noDisplay},
+      {{"--replay", std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr"}, 3, noDisplay},
+      {{"--timedemo", std::string(KX_SOURCE_DIR) + "/tests/replays/menu.kxr"}, 3, noDisplay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "the game" : c.args[0] + " " + c.args[1]);
+    // XDG_RUNTIME_DIR an empty folder: no Wayland socket by its default name.
+    std::vector<std::string> args = {"60",
+                                     "env",
+                                     "-u",
+                                     "DISPLAY",
+                                     "-u",
+                                     "WAYLAND_DISPLAY",
+                                     "-u",
+                                     "SDL_VIDEODRIVER",
+                                     "XDG_RUNTIME_DIR=" + home.path(),
+                                     "HOME=" + home.path(),
+                                     "XDG_DATA_HOME=" + home.path() + "/data",
+                                     game};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramRun run = runProgram("timeout", args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << "124: still running after a minute";
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(recording));
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+  }
+}
+
+// A start that cannot go on for want of a sound device or of its pictures
+// shows its box and ends with a failure; a recording begun leaves no file.
+TEST(SdlScreen, AStartThatCannotGoOnEndsWithAFailureAndRecordsNothing) {
+  TempProgramDir home;
+  // The game alone in a folder with its level script but no pictures.
+  TempProgramDir bare;
+  const std::string lonely = bare.path() + "/keldorax";
+  std::filesystem::copy_file(std::string(KX_GAME_DIR) + "/keldorax", lonely);
+  std::filesystem::copy_file(std::string(KX_GAME_DIR) + "/TXT/LEVEL.txt",
+                             bare.native(file::kLevelScript));
+  const std::string game = std::string(KX_GAME_DIR) + "/keldorax";
+  struct Case {
+    const char* what;
+    std::string program;
+    const char* audio;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no sound device", game, "SDL_AUDIODRIVER=no-such-driver",
+       "keldorax: ! FEHLER !: Keine Soundkarte.\n"},
+      {"no pictures", lonely, "SDL_AUDIODRIVER=dummy",
+       "keldorax: ! FEHLER !: Keine Bilder gefunden.\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool recording : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (recording ? ", recording" : ""));
+      const std::string file = home.path() + "/start.kxr";
+      std::vector<std::string> args = {"60",
+                                       "env",
+                                       "SDL_VIDEODRIVER=dummy",
+                                       c.audio,
+                                       "HOME=" + home.path(),
+                                       "XDG_DATA_HOME=" + home.path() + "/data",
+                                       c.program};
+      if (recording) args.insert(args.end(), {"--record", file});
+      ProgramRun run = runProgram("timeout", args);
+      EXPECT_EQ(run.exitCode, 4) << "124: still running after a minute";
+      // The box comes last, after a line for every file that did not load.
+      EXPECT_TRUE(run.err.ends_with(c.said)) << run.err;
+      EXPECT_FALSE(std::filesystem::exists(file)) << "a recording nobody can play back";
+    }
+  }
 }
 
 }  // namespace

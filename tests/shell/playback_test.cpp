@@ -161,11 +161,27 @@ TEST(Playback, AFileNamedLikeAnOptionIsVerified) {
   }
 }
 
-// A full disk is told when the recording starts, not when the game ends.
+// A full disk is told when the recording starts, not when the game ends; a
+// pipe, which would hold the game until someone reads and leave nothing to
+// play back, is refused before the game waits on it.
 TEST(Playback, ARecordingThatCannotBeWrittenSaysSoAtTheStart) {
-  ProgramRun run = runProgram("timeout", {"20", kGame, "--record", "/dev/full"});
-  EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(run.err, "keldorax: cannot record to /dev/full: No space left on device\n");
+  TempProgramDir dir;
+  const std::string fifo = dir.path() + "/pipe.kxr";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"/dev/full", "No space left on device"},
+      {fifo, "a pipe, and a recording must be a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProgramRun run = runProgram("timeout", {"20", kGame, "--record", c.file});
+    EXPECT_EQ(run.exitCode, 1) << "124: still waiting; " << run.err;
+    EXPECT_EQ(run.err, "keldorax: cannot record to " + c.file + ": " + c.why + "\n");
+  }
 }
 
 // Whatever ends a playback, its folder of copies of the player's files goes:

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/common/paths.h"
 
@@ -79,11 +78,20 @@ Outcome replace(const std::string& target, const std::string& bytes) {
 }
 
 std::string makeFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(path::folderOf(folder), ec);
-  if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) return "";
-  if (ec) return ec.message();
-  return std::strerror(errno);
+  // Every folder made on the way is private too, as the XDG base directory
+  // rules ask; those that exist are left as they are.
+  std::size_t end = folder.find_first_not_of('/');
+  while (end != std::string::npos) {
+    end = folder.find('/', end);
+    const std::string step = folder.substr(0, end);
+    if (::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) {
+      const int err = errno;
+      struct stat st {};
+      if (::stat(step.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::strerror(err);
+    }
+    if (end != std::string::npos) end = folder.find_first_not_of('/', end);
+  }
+  return "";
 }
 
 void removeLeftoversIn(const std::string& folder) {

@@ -22,8 +22,8 @@ struct Outcome {
 // through.
 Outcome replace(const std::string& target, const std::string& bytes);
 
-// Makes a missing folder, with the folders above it; "" or why not. The
-// folder itself is writable by its owner alone, whatever the umask.
+// Makes a missing folder, with the folders above it; "" or why not. Each
+// folder made is its owner's alone (0700); one that exists is kept as it is.
 std::string makeFolder(const std::string& folder);
 
 // Takes away the temporaries an interrupted replace() left in the folder:

@@ -1,5 +1,6 @@
 // The folders of the file services: which ones a program uses, whether the
 // player's own can be trusted, and where a game name lands in them.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "platform/common/file_places.h"
 #include "platform/common/file_writer.h"
+#include "platform/common/folder_trust.h"
 #include "platform/common/paths.h"
 #include "platform/common/report.h"
 #include "platform/files.h"
@@ -22,6 +24,10 @@ namespace {
 
 // Data and write folder are the same one in a portable program folder.
 FileFolders g_folders{".", "."};
+// What a refused folder needs, said with every refusal.
+constexpr char kMending[] =
+    "; nothing is saved until it is a folder of your own that only you may write into, "
+    "or XDG_DATA_HOME names one";
 // Why the write folder is not used at all, said once when the folders were
 // set; "" while it is in use.
 std::string g_writeRefused;
@@ -92,22 +98,45 @@ bool needsSeed(const std::string& own) {
   return ::lstat(own.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0;
 }
 
-// Why a folder cannot be trusted with the player's files, "" when it can:
-// it has to be the player's and nobody else may write into it, or another
-// user could swap pictures and sounds in or plant links for the game to
-// write through.
-std::string distrust(const std::string& folder) {
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
-  if (!S_ISDIR(st.st_mode)) return "not a folder";
-  if (st.st_uid != ::geteuid()) return "it belongs to another user";
-  if (st.st_mode & S_IWOTH) return "other users may write into it";
-  if (st.st_mode & S_IWGRP) return "its group may write into it";
-  return "";
+std::string playerName() {
+  const passwd* pw = ::getpwuid(::geteuid());
+  return pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : "";
 }
 
-// Puts the write folder out of use, saying once why: from then on nothing
-// is written there and nothing read from it, and no file says it again.
+trust::Judgement judge(const struct stat& st) {
+  // Only a group that may write needs the account databases looked through.
+  const trust::GroupFacts group =
+      (st.st_mode & S_IWGRP) ? trust::groupFacts(st.st_gid) : trust::GroupFacts{};
+  return trust::judgeFolder(st, group, ::geteuid(), playerName());
+}
+
+// Why a folder cannot be trusted with the player's files, "" when it can:
+// another user could swap pictures and sounds in or plant links for the game
+// to write through. One of the player's own that others could write into is
+// theirs to close, so it is closed, and said, rather than given up.
+std::string secureFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOTDIR ? "not a folder" : std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (const trust::Judgement j = judge(st); j.verdict == trust::Verdict::Refused) {
+    why = j.reason;
+  } else if (j.verdict == trust::Verdict::Loose) {
+    if (::fchmod(fd, j.tightened) == 0) {
+      report::folderTightened(folder, j.reason);
+    } else {
+      why = j.reason + ", and it could not be closed: " + std::strerror(errno);
+    }
+  }
+  ::close(fd);
+  return why;
+}
+
+// Puts the write folder out of use, saying why and what mends it: from then
+// on nothing is written there and nothing read from it, and no file says it
+// again.
 void refuseWriteFolder(const std::string& folder, const char* what, const std::string& reason) {
   g_writeRefused = reason;
   report::fileNot(folder, what, reason);
@@ -117,13 +146,20 @@ bool holds(const std::string& dir, const std::string& gameName) {
   return isRegularFile(path::join(dir, path::fromGameName(gameName)));
 }
 
+// Another user's folder is never the player's to write into, however open
+// it stands; one of their own is, and is closed to others when it is set.
+bool usable(const std::string& dir) {
+  struct stat st {};
+  return ::access(dir.c_str(), W_OK) == 0 && ::stat(dir.c_str(), &st) == 0 &&
+         judge(st).verdict != trust::Verdict::Refused;
+}
+
 // The game writes into the folder itself (autosave, screenshot) and into
-// TXT; both have to be the player's alone.
+// TXT; both have to be the player's, closed to others when they are used.
 bool writable(const std::string& dir) {
-  if (::access(dir.c_str(), W_OK) != 0 || !distrust(dir).empty()) return false;
+  if (!usable(dir)) return false;
   std::string txt = path::join(dir, "TXT");
-  if (::access(txt.c_str(), F_OK) != 0) return true;
-  return ::access(txt.c_str(), W_OK) == 0 && distrust(txt).empty();
+  return ::access(txt.c_str(), F_OK) != 0 || usable(txt);
 }
 
 }  // namespace
@@ -172,19 +208,17 @@ void setFileFolders(const FileFolders& folders, const std::vector<std::string>& 
   g_folders.write = folders.write.empty() ? g_folders.data : folders.write;
   g_writeRefused.clear();
   file_writer::takeUmask();
-  const std::vector<std::string> written = writtenFolders();
-  if (separateWriteFolder()) {
-    for (const std::string& folder : written) {
+  // Each folder is judged before anything is made inside it.
+  for (const std::string& folder : writtenFolders()) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+      // A portable folder without TXT yet is still used; the files say so.
+      if (!separateWriteFolder()) continue;
       const std::string why = file_writer::makeFolder(folder);
       if (!why.empty()) return refuseWriteFolder(folder, "made", why);
     }
-  }
-  for (const std::string& folder : written) {
-    struct stat st {};
-    // A portable folder without TXT yet is still used; the files say so.
-    if (!separateWriteFolder() && ::stat(folder.c_str(), &st) != 0) continue;
-    const std::string why = distrust(folder);
-    if (!why.empty()) return refuseWriteFolder(folder, "used", why);
+    const std::string why = secureFolder(folder);
+    if (!why.empty()) return refuseWriteFolder(folder, "used", why + kMending);
   }
   for (const std::string& name : seeded) {
     const std::string shipped = places::shippedPath(name);

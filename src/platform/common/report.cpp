@@ -21,4 +21,8 @@ void report::fileNot(const std::string& nativePath, const char* what, const std:
   reportError(nativePath + " not " + what + ": " + reason);
 }
 
+void report::folderTightened(const std::string& folder, const std::string& why) {
+  reportError(folder + " closed to others: " + why + "; now only you may write into it");
+}
+
 }  // namespace platform

@@ -47,6 +47,8 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
 
 int endSession() { return session::end(); }
 
+void abandonSession() { session::abandon(); }
+
 void openWindowed(bool) {}
 
 }  // namespace platform

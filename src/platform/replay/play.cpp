@@ -169,7 +169,9 @@ bool begin(Session kind, const std::string& file, const std::string& programFold
   }
   if (!r.ok) reportError(r.reason + "; playing what is there");
   s.stream = std::make_unique<replay::Decoder>(s.source);
-  s.stream->start();
+  // Checked whole above: the stream is after the frames, and the carried
+  // files are already at hand once.
+  s.stream->start(replay::Decoder::Carried::Skip);
   sweepDeadFolders();
   catchEndingSignals();
   if (!makePlaybackFolder(r.header, programFolder, s.folder, reason)) {
@@ -320,6 +322,12 @@ int end() {
   reset();
   leaveIfSignalled();
   return code;
+}
+
+void abandon() {
+  if (recording()) state().writer.discard();
+  reset();
+  leaveIfSignalled();
 }
 
 void reset() {

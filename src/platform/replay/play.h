@@ -42,6 +42,10 @@ void watch(std::function<Digest()> digest);
 // standard output); removes the playback folder. Returns the exit code.
 int end();
 
+// The game could not start: a recording's file, which holds no more than its
+// signature, is removed; a playback's folder goes without a verdict.
+void abandon();
+
 // For the tests: everything back to a plain game, folder removed.
 void reset();
 

@@ -45,22 +45,90 @@ bool decodeDigest(In& in, Digest& d) {
   return !in.bad;
 }
 
-bool decodeHeader(In& in, Header& h) {
-  h.gameVersion = in.raw(in.u16());
-  h.seed = in.u32();
-  std::uint32_t files = in.u8();
-  for (std::uint32_t i = 0; i < files && !in.bad; ++i) {
+// The header block walked straight from the source, its checksum taken on
+// the way. The header carries whole files and can be as large as the file:
+// read like the other blocks it would be held twice, as read and as taken
+// apart, and a second pass would hold it once more beside the first.
+// Here a carried file is read once, into its own string, or only summed.
+class HeaderCursor {
+ public:
+  HeaderCursor(const Source& source, std::size_t pos, std::size_t end)
+      : source_(source), pos_(pos), end_(end) {}
+
+  // Exactly n more bytes of the block into out, or nowhere; false past the
+  // block's end (the payload does not parse) or when the file was cut.
+  bool take(std::size_t n, std::string* out) {
+    if (bad_ || end_ - pos_ < n) {
+      bad_ = true;
+      return false;
+    }
+    std::string& into = out ? *out : piece_;
+    for (std::size_t done = 0; done < n;) {
+      const std::size_t step = out ? n : std::min<std::size_t>(n - done, 1u << 16);
+      if (!source_.read(pos_, step, into)) {
+        bad_ = true;
+        return false;
+      }
+      crc_ = crc32(into.data(), step, crc_);
+      pos_ += step;
+      done += step;
+    }
+    return true;
+  }
+  std::uint32_t u8() { return take(1, &piece_) ? static_cast<unsigned char>(piece_[0]) : 0; }
+  std::uint32_t u16() {
+    const std::uint32_t lo = u8();
+    return lo | u8() << 8;
+  }
+  std::uint32_t u32() {
+    const std::uint32_t lo = u16();
+    return lo | u16() << 16;
+  }
+  std::string text(std::size_t n) {
+    std::string s;
+    take(n, &s);
+    return s;
+  }
+  std::size_t left() const { return end_ - pos_; }
+  bool bad() const { return bad_; }
+
+  // The rest of the block summed, whatever stopped the parse; false when
+  // the file was cut since it was opened.
+  bool finish() {
+    bad_ = false;
+    return take(end_ - pos_, nullptr);
+  }
+  std::uint32_t crc() const { return crc_; }
+
+ private:
+  const Source& source_;
+  std::size_t pos_;
+  std::size_t end_;
+  std::uint32_t crc_ = 0;
+  bool bad_ = false;
+  std::string piece_;
+};
+
+bool decodeHeader(HeaderCursor& c, Header& h, Decoder::Carried carried) {
+  h.gameVersion = c.text(c.u16());
+  h.seed = c.u32();
+  std::uint32_t files = c.u8();
+  for (std::uint32_t i = 0; i < files && !c.bad(); ++i) {
     StartFile f;
-    f.name = in.text();
-    f.bytes = in.raw(in.u32());
+    f.name = c.text(c.u8());
+    const std::uint32_t size = c.u32();
+    c.take(size, carried == Decoder::Carried::Keep ? &f.bytes : nullptr);
     if (!plainGameName(f.name)) return false;
     for (const StartFile& seen : h.files)
       if (seen.name == f.name) return false;
     h.files.push_back(std::move(f));
   }
-  std::uint32_t flags = in.u8();
-  if (in.bad || (flags & ~static_cast<std::uint32_t>(kQuit | kTicks)) != 0) return false;
-  return decodeEvents(in, static_cast<std::uint8_t>(flags), h.prelude);
+  std::uint32_t flags = c.u8();
+  if (c.bad() || (flags & ~static_cast<std::uint32_t>(kQuit | kTicks)) != 0) return false;
+  // What is left is the prelude's events: small, and parsed as any block.
+  std::string rest = c.text(c.left());
+  In in{rest, 0, rest.size()};
+  return decodeEvents(in, static_cast<std::uint8_t>(flags), h.prelude) && in.pos == in.end;
 }
 
 bool decodeFrames(In& in, std::uint32_t expectedFirst, std::vector<Frame>& frames) {
@@ -189,9 +257,7 @@ bool Decoder::fail(std::string reason, bool playable) {
   return false;
 }
 
-// The next block whose checksum holds; false, with the reason, when there
-// is none.
-bool Decoder::readBlock(char& type, std::string& payload) {
+bool Decoder::blockHead(char& type, std::uint32_t& length) {
   const std::size_t where = pos_;
   const std::size_t left = source_->size() - pos_;
   const bool haveHeader = pos_ > kBlocksStart;
@@ -200,9 +266,18 @@ bool Decoder::readBlock(char& type, std::string& payload) {
     return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
   In h{head, 0, head.size()};
   type = static_cast<char>(h.u8());
-  const std::uint32_t length = h.u32();
+  length = h.u32();
   if (length > left - kBlockFrame)
     return fail("truncated: a block runs past the end of the file" + at(where), haveHeader);
+  return true;
+}
+
+// The next block whose checksum holds; false, with the reason, when there
+// is none.
+bool Decoder::readBlock(char& type, std::uint32_t& length) {
+  const std::size_t where = pos_;
+  const bool haveHeader = pos_ > kBlocksStart;
+  if (!blockHead(type, length)) return false;
   // Bounded before it is read: no block but the header is ever this large.
   if (haveHeader && length > kMaxBlockBytes)
     return fail("damaged: malformed block" + at(where), false);
@@ -211,12 +286,11 @@ bool Decoder::readBlock(char& type, std::string& payload) {
   In crcIn{buffer_, 5 + length, buffer_.size()};
   if (crc32(buffer_.data(), 5 + length) != crcIn.u32())
     return fail("damaged: checksum mismatch in the block" + at(where), false);
-  payload.assign(buffer_, 5, length);
   pos_ += kBlockFrame + length;
   return true;
 }
 
-bool Decoder::start() {
+bool Decoder::start(Carried carried) {
   std::string first;
   source_->read(0, std::min(source_->size(), kBlocksStart), first);
   std::string problem = fileStartProblem(first);
@@ -224,11 +298,22 @@ bool Decoder::start() {
   pos_ = kBlocksStart;
   if (pos_ == source_->size()) return fail("truncated: the file ends before its header", false);
   char type = 0;
-  std::string payload;
-  if (!readBlock(type, payload)) return false;
-  In in{payload, 0, payload.size()};
-  if (type != 'H' || !decodeHeader(in, header_) || in.pos != in.end)
-    return fail("damaged: malformed block" + at(kBlocksStart), false);
+  std::uint32_t length = 0;
+  if (!blockHead(type, length)) return false;
+  // The verdicts come in the order of every other block's: cut, then a
+  // checksum that does not hold, then a payload that does not parse.
+  const std::size_t crcAt = kBlocksStart + 5 + length;
+  HeaderCursor c(*source_, kBlocksStart, crcAt);
+  c.take(5, nullptr);
+  const bool parsed = type == 'H' && decodeHeader(c, header_, carried);
+  std::string stored;
+  if (!c.finish() || !source_->read(crcAt, 4, stored))
+    return fail("truncated: a block runs past the end of the file" + at(kBlocksStart), false);
+  In crcIn{stored, 0, stored.size()};
+  if (c.crc() != crcIn.u32())
+    return fail("damaged: checksum mismatch in the block" + at(kBlocksStart), false);
+  if (!parsed) return fail("damaged: malformed block" + at(kBlocksStart), false);
+  pos_ = crcAt + 4;
   return true;
 }
 
@@ -246,9 +331,9 @@ bool Decoder::next(Block& block) {
   }
   const std::size_t where = pos_;
   if (finished_) return fail("damaged: bytes after the end block" + at(where), false);
-  std::string payload;
-  if (!readBlock(block.type, payload)) return false;
-  In in{payload, 0, payload.size()};
+  std::uint32_t length = 0;
+  if (!readBlock(block.type, length)) return false;
+  In in{buffer_, 5, 5 + std::size_t{length}};
   block.frames.clear();
   bool good = false;
   if (block.type == 'F') {
@@ -276,7 +361,7 @@ ReadResult decode(const std::string& bytes) {
   Source source{std::string_view(bytes)};
   Decoder d(source);
   if (d.start()) {
-    r.recording.header = d.header();
+    r.recording.header = d.takeHeader();
     Block b;
     while (d.next(b)) {
       Recording& rec = r.recording;
@@ -300,7 +385,7 @@ Summary summarize(const Source& source) {
   Summary s;
   Decoder d(source);
   if (d.start()) {
-    s.header = d.header();
+    s.header = d.takeHeader();
     Block b;
     while (d.next(b))
       if (b.type == 'E') s.end = std::move(b.checkpoint);

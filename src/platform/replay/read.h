@@ -55,9 +55,13 @@ struct Block {
 class Decoder {
  public:
   explicit Decoder(const Source& source) : source_(&source) {}
-  // The signature and the header block.
-  bool start();
+  // The signature and the header block. A decoder that only streams the
+  // blocks of a file already checked leaves the carried files' bytes where
+  // they are: they may be as large as the file.
+  enum class Carried { Keep, Skip };
+  bool start(Carried carried = Carried::Keep);
   const Header& header() const { return header_; }
+  Header takeHeader() { return std::move(header_); }
   // The block after the last one; false at the end of the file, or at a
   // fault, which `reason` then names.
   bool next(Block& block);
@@ -71,7 +75,10 @@ class Decoder {
 
  private:
   bool fail(std::string reason, bool playable);
-  bool readBlock(char& type, std::string& payload);
+  // The type and length of the block at pos_, which has to end inside the file.
+  bool blockHead(char& type, std::uint32_t& length);
+  // The next block into buffer_, its payload behind the type and length.
+  bool readBlock(char& type, std::uint32_t& length);
 
   const Source* source_;
   Header header_;
@@ -82,7 +89,7 @@ class Decoder {
   bool ok_ = false;
   bool playable_ = false;
   std::string reason_;
-  std::string buffer_;
+  std::string buffer_;  // the block at hand, whole
 };
 
 // The whole of a file, checked once from start to end without holding its

@@ -1,5 +1,7 @@
 #include "platform/replay/write.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,24 +137,56 @@ Writer::~Writer() {
   if (out_) std::fclose(out_);
 }
 
-bool Writer::open(const std::string& path, std::string& reason) {
-  const std::string base = path::nameOf(path);
-  if (base.empty() || base == "." || base == "..") {
-    reason = "cannot record to " + path + ": not a file name";
-    return false;
+namespace {
+
+constexpr char kPipe[] = "a pipe, and a recording must be a file";
+
+// The recording's target for writing, or -1 with why not. A FIFO would hold
+// the game at its open until someone reads, and what passes through it is
+// no file to play back or verify: it is opened without waiting and asked
+// again what it is, in case the name changed meanwhile.
+int openTarget(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    why = kPipe;
+    return -1;
   }
-  out_ = std::fopen(path.c_str(), "wb");
-  if (out_ == nullptr) {
-    reason = "cannot record to " + path + ": " + std::strerror(errno);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode)) {
+    ::close(fd);
+    why = kPipe;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+bool Writer::open(const std::string& path, std::string& reason) {
+  auto refuse = [&](const std::string& why) {
+    reason = "cannot record to " + path + ": " + why;
     return false;
+  };
+  const std::string base = path::nameOf(path);
+  if (base.empty() || base == "." || base == "..") return refuse("not a file name");
+  std::string why;
+  const int fd = openTarget(path, why);
+  if (fd < 0) return refuse(why);
+  out_ = ::fdopen(fd, "wb");
+  if (out_ == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return refuse(std::strerror(err));
   }
   path_ = path;
   // A full disk shows at the first write, not at the open.
   append(fileStart());
-  if (!cause_.empty()) {
-    reason = "cannot record to " + path + ": " + cause_;
-    return false;
-  }
+  if (!cause_.empty()) return refuse(cause_);
   return true;
 }
 
@@ -186,6 +220,13 @@ void Writer::flushFrames() {
 void Writer::checkpoint(const Digest& digest) {
   flushFrames();
   append(encodeCheckpoint({count_, digest}, 'D'));
+}
+
+void Writer::discard() {
+  if (out_) std::fclose(out_);
+  out_ = nullptr;
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path_.c_str());
 }
 
 bool Writer::finish(const Digest& end, std::string& reason) {

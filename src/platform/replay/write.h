@@ -40,6 +40,8 @@ class Writer {
   void frame(const Frame& f);
   void checkpoint(const Digest& digest);  // at the current frame count
   bool finish(const Digest& end, std::string& reason);
+  // Closes and removes the file: nothing was recorded that could play back.
+  void discard();
 
  private:
   void flushFrames();

@@ -56,6 +56,12 @@ bool beginSession(Session kind, const std::string& file, std::string& reason) {
     runVerifier(file, reason);
     return false;
   }
+  // Recording and watching happen in the window: without a display that is
+  // said before the recording's file is touched or a playback unpacked.
+  if (kind != Session::Play && !checkDisplay()) {
+    reason = "there is no display to show the game on (neither X nor Wayland answers)";
+    return false;
+  }
   if (kind == Session::Timedemo) sdl::setUnpaced(true);
   return session::begin(kind, file, path::folderOf(executablePath()), reason);
 }
@@ -64,6 +70,8 @@ int endSession() {
   if (session::kind() == Session::Timedemo) sdl::reportTimedemo();
   return session::end();
 }
+
+void abandonSession() { session::abandon(); }
 
 void openWindowed(bool windowed) { sdl::backend().startWindowed = windowed; }
 
