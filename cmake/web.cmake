@@ -14,15 +14,20 @@ set_target_properties(keldorax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KX_PAGE_DIR
 
 # What the page packs: the generated pictures and sounds and the shipped
 # TXT/ files. The player's own files live in the browser's storage.
-add_custom_target(web_data
+file(GLOB kx_web_assets CONFIGURE_DEPENDS ${KX_WEB_ASSETS}/BMP/*.bmp ${KX_WEB_ASSETS}/WAV/*.wav)
+set(kx_web_txt ${CMAKE_SOURCE_DIR}/data/TXT/LEVEL.txt ${CMAKE_SOURCE_DIR}/data/TXT/konfig.txt)
+set(kx_web_stamp ${CMAKE_BINARY_DIR}/data.stamp)
+add_custom_command(OUTPUT ${kx_web_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${KX_WEB_DATA}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KX_WEB_DATA}/TXT
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KX_WEB_ASSETS}/BMP ${KX_WEB_DATA}/BMP
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KX_WEB_ASSETS}/WAV ${KX_WEB_DATA}/WAV
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/TXT/LEVEL.txt
-          ${CMAKE_SOURCE_DIR}/data/TXT/konfig.txt ${KX_WEB_DATA}/TXT/
+  COMMAND ${CMAKE_COMMAND} -E copy ${kx_web_txt} ${KX_WEB_DATA}/TXT/
+  COMMAND ${CMAKE_COMMAND} -E touch ${kx_web_stamp}
+  DEPENDS ${kx_web_assets} ${kx_web_txt}
   COMMENT "Gathering the page's data"
   VERBATIM)
+add_custom_target(web_data DEPENDS ${kx_web_stamp})
 add_dependencies(keldorax web_data)
 
 # SDL2 and SDL2_mixer built for the browser (scripts/web-libraries.sh); the
@@ -34,7 +39,7 @@ target_link_options(keldorax PRIVATE
   # the thread until the next animation frame.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
-  -sENVIRONMENT=web -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web
   # The page starts the game at the first click, with its own command line.
   -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,UTF8ToString
@@ -44,7 +49,8 @@ target_link_options(keldorax PRIVATE
   -lidbfs.js
   --preload-file ${KX_WEB_DATA}@/keldorax
   --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js)
-set_property(TARGET keldorax APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js)
+set_property(TARGET keldorax APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/storage.js
+                                                         ${kx_web_stamp})
 
 # The page around the game, and its icon: the desktop icon drawn by a
 # desktop build.

@@ -54,11 +54,7 @@ var Module = {
     kx.ready = true;
     kxSay(kx.replay ? kxLines.replay : kxLines.start);
   },
-  onExit: function (code) {
-    kx.exitCode = code;
-    if (document.pointerLockElement) document.exitPointerLock();
-    kxSay(kxLines.over);
-  },
+
   // The screenshot key: offers the file the game wrote as a download.
   kxOffer: function (path, name) {
     var blob = new Blob([FS.readFile(path)], {type: 'image/bmp'});
@@ -91,6 +87,32 @@ kxStart.addEventListener('click', function () {
   kxCanvas.focus();
   Module.kxSealProgram();
   Module.callMain(kxArguments());
+  // The game hands the thread back at every frame, so main returns to us
+  // only in the end, through Asyncify.
+  Asyncify.whenDone().then(kxEnded);
+});
+
+function kxEnded(code) {
+  kx.exitCode = code;
+  if (document.pointerLockElement) document.exitPointerLock();
+  kxSay(kxLines.over);
+}
+
+// The browser keeps Esc for itself while the pointer is locked: it ends the
+// lock and the game never sees the key. A lock that ends while the page is
+// in front was that Esc, and the game gets it, held for a few frames so its
+// snapshot sees it: a game in play is saved and left as on the desktop.
+// Away from the page (another tab or window), the game pauses instead.
+var kxHadLock = false;
+document.addEventListener('pointerlockchange', function () {
+  var locked = document.pointerLockElement === kxCanvas;
+  if (!locked && kxHadLock && kx.started && kx.exitCode === null && document.hasFocus() &&
+      !document.hidden) {
+    var key = {key: 'Escape', code: 'Escape', bubbles: true};
+    window.dispatchEvent(new KeyboardEvent('keydown', key));
+    setTimeout(function () { window.dispatchEvent(new KeyboardEvent('keyup', key)); }, 100);
+  }
+  kxHadLock = locked;
 });
 
 // Only from this host: the page must not become a player for anyone's files.

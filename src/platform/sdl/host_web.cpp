@@ -9,6 +9,7 @@
 // look, never change the game.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include "platform/replay/play.h"
 #include "platform/sdl/backend.h"
@@ -41,6 +42,11 @@ EM_ASYNC_JS(double, nextAnimationFrame, (), {
 EM_JS(int, tabHidden, (), { return document.hidden ? 1 : 0; });
 
 std::uint32_t flips = 0;
+
+// Emscripten's C library starts with a umask of 0777, under which every file
+// the game makes could never be read again. The usual one of a login,
+// before the file services first read it.
+const mode_t kUsualUmask = ::umask(022);
 
 }  // namespace
 
@@ -99,7 +105,9 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t kx_flips() { return flips; }
 
-// Frames a playback or recording has taken so far.
-EMSCRIPTEN_KEEPALIVE std::uint32_t kx_session_frames() { return platform::session::framesTaken(); }
+// Frames the last playback or recording took, once it has ended.
+EMSCRIPTEN_KEEPALIVE std::uint32_t kx_session_frames() {
+  return platform::session::framesOfLastSession();
+}
 
 }  // extern "C"
