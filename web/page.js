@@ -29,6 +29,7 @@ var kx = {
   stored: function () { return Module.kxStored || 0; },
   readFile: function (path) { return Array.from(FS.readFile(path)); },
   replay: null,      // {name, bytes} of the recording to play
+  replayFailed: false,
 };
 
 var kxLine = document.getElementById('line');
@@ -52,7 +53,9 @@ var Module = {
   },
   onRuntimeInitialized: function () {
     kx.ready = true;
-    kxSay(kx.replay ? kxLines.replay : kxLines.start);
+    // A recording that could not be fetched keeps its line: the click then
+    // starts a plain game.
+    if (!kx.replayFailed) kxSay(kx.replay ? kxLines.replay : kxLines.start);
   },
 
   // The screenshot key: offers the file the game wrote as a download.
@@ -165,6 +168,7 @@ if (!kxTakeDropped() && kxParams.get('replay')) {
   Module.preRun = [function () {
     addRunDependency('kx-replay');
     kxFetchReplay(kxParams.get('replay')).catch(function (err) {
+      kx.replayFailed = true;
       kx.log.push(kxLines.noReplay + err.message);
       kxSay(kxLines.noReplay + err.message);
     }).finally(function () { removeRunDependency('kx-replay'); });

@@ -199,10 +199,44 @@ async function savedGameSurvivesReload(browser, url) {
   await page.close();
 }
 
-// Until the first click the page says how to start, in the game's language.
+// The picture the game saved goes to the player as a download: a BMP of the
+// whole 1024 x 768 frame.
+async function screenshotIsOffered(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.kxOffered = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (this.download) {
+        window.kxOffered.push(this.download);
+        return;
+      }
+      click.call(this);
+    };
+  });
+  await page.goto(url);
+  await page.waitForFunction('typeof kx !== "undefined" && kx.ready', {timeout: kTimeout});
+  await startToMenu(page);
+  await press(page, 'F2');
+  await page.waitForFunction('kxOffered.length > 0', {timeout: kTimeout});
+  const header = await page.evaluate((file) => kx.readFile(file).slice(0, 26), `${kUserFolder}/BILD.jpg`);
+  const b = Buffer.from(header);
+  assert.equal(b.toString('latin1', 0, 2), 'BM');
+  assert.deepEqual([b.readInt32LE(18), Math.abs(b.readInt32LE(22))], [1024, 768]);
+  assert.deepEqual(await page.evaluate('kxOffered'), ['KELDORAX.bmp']);
+  await page.close();
+}
+
+// Until the first click the page says how to start, in the game's language,
+// and why a recording it was given cannot play: only this host's are taken.
 const kStartLines = [
   {query: '', line: 'Klicken zum Spielen'},
   {query: '?lang=en', line: 'Click to play'},
+  {query: `?replay=/replays/${path.basename(replays[0])}`, line: 'Klicken zum Abspielen'},
+  {query: '?replay=/nowhere.kxr',
+   line: 'Die Aufnahme kann nicht geladen werden: 404 Not Found'},
+  {query: '?lang=en&replay=http://192.0.2.1/menu.kxr',
+   line: 'The recording cannot be loaded: not on this host'},
 ];
 
 async function startLineSpeaksTheLanguage(browser, url) {
@@ -223,9 +257,27 @@ function verifiedFrames(replay) {
 
 // The recording plays in the page on the game's own digests: a drift from
 // the digests it carries ends the playback with 1 and says so.
-async function replayPlaysAsVerified(browser, url, replay) {
+// Hands the page a recording the way a player does: by its address, or by
+// dropping the file on the page.
+const kHandOver = {
+  url: (browser, url, replay) =>
+    openPage(browser, `${url}?replay=/replays/${path.basename(replay)}`),
+  drop: async (browser, url, replay) => {
+    const page = await openPage(browser, url);
+    const bytes = Array.from(fs.readFileSync(replay));
+    await page.evaluate((name, bytes) => {
+      const dt = new DataTransfer();
+      dt.items.add(new File([new Uint8Array(bytes)], name));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true}));
+    }, path.basename(replay), bytes);
+    await page.waitForFunction('kx.replay !== null', {timeout: kTimeout});
+    return page;
+  },
+};
+
+async function replayPlaysAsVerified(browser, url, replay, how) {
   const frames = verifiedFrames(replay);
-  const page = await openPage(browser, `${url}?replay=/replays/${path.basename(replay)}`);
+  const page = await kHandOver[how](browser, url, replay);
   await page.click('#start');
   await page.waitForFunction('kx.exitCode !== null',
                              {timeout: kTimeout + (frames / 60) * 3000, polling: 250});
@@ -249,8 +301,12 @@ async function main() {
   const cases = [
     ['the start line speaks the language', () => startLineSpeaksTheLanguage(browser, url)],
     ['a saved game survives a reload', () => savedGameSurvivesReload(browser, url)],
-    ...replays.map((r) => [`${path.basename(r)} plays as verified`,
-                           () => replayPlaysAsVerified(browser, url, r)]),
+    ['F2 offers the screenshot', () => screenshotIsOffered(browser, url)],
+    // Every recording by its address, the first one dropped as well.
+    ...replays.map((r) => [`${path.basename(r)} by its address plays as verified`,
+                           () => replayPlaysAsVerified(browser, url, r, 'url')]),
+    [`${path.basename(replays[0])} dropped on the page plays as verified`,
+     () => replayPlaysAsVerified(browser, url, replays[0], 'drop')],
   ];
   let failed = 0;
   try {
