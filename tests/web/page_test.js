@@ -199,6 +199,28 @@ async function savedGameSurvivesReload(browser, url) {
   await page.close();
 }
 
+// The browser keeps Esc while the pointer is locked and only ends the lock;
+// the page hands the game its Esc, which leaves the game with its save.
+async function lockEndedByEscSaves(browser, url) {
+  const page = await openPage(browser, url);
+  await startToMenu(page);
+  await press(page, 'Enter');  // SPIELEN
+  await press(page, 'Enter');  // NEUES SPIEL
+  // A click in play locks the pointer, as SDL asks for it.
+  await page.mouse.move(500, 400);
+  await page.mouse.down();
+  await page.waitForFunction('document.pointerLockElement === kxCanvas', {timeout: kTimeout});
+  await page.mouse.up();
+  await waitFrames(page, 30);
+  const stored = await page.evaluate('kx.stored()');
+  const saved = await savedGame(page);
+  // What the browser does with Esc under the lock.
+  await page.evaluate('document.exitPointerLock()');
+  await page.waitForFunction(`kx.stored() > ${stored} && kx.storing() === 0`, {timeout: kTimeout});
+  assert.notDeepEqual(await savedGame(page), saved, 'the game was saved anew');
+  await page.close();
+}
+
 // The picture the game saved goes to the player as a download: a BMP of the
 // whole 1024 x 768 frame.
 async function screenshotIsOffered(browser, url) {
@@ -302,6 +324,7 @@ async function main() {
     ['the start line speaks the language', () => startLineSpeaksTheLanguage(browser, url)],
     ['a saved game survives a reload', () => savedGameSurvivesReload(browser, url)],
     ['F2 offers the screenshot', () => screenshotIsOffered(browser, url)],
+    ['Esc under the pointer lock saves', () => lockEndedByEscSaves(browser, url)],
     // Every recording by its address, the first one dropped as well.
     ...replays.map((r) => [`${path.basename(r)} by its address plays as verified`,
                            () => replayPlaysAsVerified(browser, url, r, 'url')]),
