@@ -308,10 +308,9 @@ int reportPlayback() {
   return 1;
 }
 
-}  // namespace
-
-namespace {
+// Outlives the session's state, which end() clears.
 std::uint32_t g_lastFrames = 0;
+
 }  // namespace
 
 std::uint32_t framesOfLastSession() { return g_lastFrames; }
