@@ -89,10 +89,12 @@ kxStart.addEventListener('click', function () {
   kxStart.classList.add('gone');
   kxCanvas.focus();
   Module.kxSealProgram();
-  Module.callMain(kxArguments());
+  var code = Module.callMain(kxArguments());
   // The game hands the thread back at every frame, so main returns to us
-  // only in the end, through Asyncify.
-  Asyncify.whenDone().then(kxEnded);
+  // only in the end, through Asyncify; unless it never got to its first
+  // frame (a service missing, say).
+  if (Asyncify.currData) Asyncify.whenDone().then(kxEnded);
+  else kxEnded(code);
 });
 
 function kxEnded(code) {
