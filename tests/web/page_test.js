@@ -221,6 +221,24 @@ async function lockEndedByEscSaves(browser, url) {
   await page.close();
 }
 
+// A game in a tab the player has left stands still, and goes on once the
+// tab is back in front.
+async function hiddenTabHoldsTheGame(browser, url) {
+  const page = await openPage(browser, url);
+  await startToMenu(page);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction('document.hidden', {timeout: kTimeout});
+  const held = await page.evaluate('kx.flips()');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // The frame under way when the tab went may still be shown.
+  assert.ok((await page.evaluate('kx.flips()')) <= held + 1, 'no frames while hidden');
+  await page.bringToFront();
+  await waitFrames(page, 30);
+  await other.close();
+  await page.close();
+}
+
 // The picture the game saved goes to the player as a download: a BMP of the
 // whole 1024 x 768 frame.
 async function screenshotIsOffered(browser, url) {
@@ -325,6 +343,7 @@ async function main() {
     ['a saved game survives a reload', () => savedGameSurvivesReload(browser, url)],
     ['F2 offers the screenshot', () => screenshotIsOffered(browser, url)],
     ['Esc under the pointer lock saves', () => lockEndedByEscSaves(browser, url)],
+    ['a hidden tab holds the game', () => hiddenTabHoldsTheGame(browser, url)],
     // Every recording by its address, the first one dropped as well.
     ...replays.map((r) => [`${path.basename(r)} by its address plays as verified`,
                            () => replayPlaysAsVerified(browser, url, r, 'url')]),
