@@ -14,7 +14,7 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 # The web page, played in Debian's Chromium.
-KX_JOBS=$jobs scripts/test-web.sh
+KX_JOBS=$jobs KX_WEB_LIB_JOBS=$jobs scripts/test-web.sh
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_WERROR=ON -DKX_SANITIZE=ON -DKX_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
