@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
-# are missing, so a second run costs nothing.
+# are missing, so a second run costs nothing. With --web, also those of the
+# web page and its browser test.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -9,6 +10,8 @@ packages=(
   libpng-dev desktop-file-utils file dpkg-dev clang-format
   lintian appstream
 )
+# The web page and its browser test: Debian's Emscripten and Chromium.
+[ "${1:-}" = --web ] && packages+=(emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,7 +1,7 @@
 #include "shell/digest.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/game_state.h"
@@ -29,7 +29,13 @@ class Hash {
   }
   Hash& operator<<(int v) { return add(static_cast<std::uint32_t>(v), 4); }
   Hash& operator<<(bool v) { return add(v ? 1 : 0, 1); }
-  Hash& operator<<(float v) { return add(std::bit_cast<std::uint32_t>(v), 4); }
+  // The float's bits, copied: not every C++ library this game is built with
+  // has std::bit_cast.
+  Hash& operator<<(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return add(bits, 4);
+  }
   Hash& operator<<(std::uint64_t v) { return add(v, 8); }
   // Length first, so "ab","c" and "a","bc" differ.
   Hash& operator<<(const std::string& s) {

@@ -10,6 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// In the browser a file lands for good only once the page has copied it to
+// its lasting storage.
+EM_JS(void, tellPageLanded, (const char* path), {
+  if (Module.kxLanded) Module.kxLanded(UTF8ToString(path));
+});
+#endif
+
 #include "platform/common/paths.h"
 
 namespace platform::file_writer {
@@ -74,6 +83,9 @@ Outcome replace(const std::string& target, const std::string& bytes) {
     ::unlink(temp.c_str());
     return {std::strerror(err), false};
   }
+#ifdef __EMSCRIPTEN__
+  tellPageLanded(target.c_str());
+#endif
   return {"", wasLink};
 }
 

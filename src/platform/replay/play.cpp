@@ -310,10 +310,16 @@ int reportPlayback() {
   return 1;
 }
 
+// Outlives the session's state, which end() clears.
+std::uint32_t g_lastFrames = 0;
+
 }  // namespace
+
+std::uint32_t framesOfLastSession() { return g_lastFrames; }
 
 int end() {
   int code = 0;
+  g_lastFrames = state().polls;
   if (recording()) {
     code = finishRecording();
   } else if (playingBack() && !signalled()) {

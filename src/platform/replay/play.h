@@ -33,6 +33,9 @@ std::uint32_t firstSeed(std::uint32_t asked);
 void stopPlayback();
 
 std::uint32_t framesTaken();
+// The frames of the session that end() finished last: a page reads them
+// once its playback is over.
+std::uint32_t framesOfLastSession();
 // The last recorded frame was just handed out.
 bool atLastFrame();
 

@@ -215,6 +215,13 @@ void timeFrame();
 void measureFloor();
 void reportTimedemo();
 
+// Where the desktop and the browser differ, one file each (host_desktop.cpp,
+// host_web.cpp): the flip's present at the frame's moment, paced to 60
+// pictures a second; and the hand-over to the verifier, which only returns
+// when it could not be started.
+void presentOnTime(Backend& b);
+void runVerifier(const std::string& file, std::string& reason);
+
 // Shared between the backend's files.
 void pumpEvents();
 bool noDisplayDriver();  // the dummy or offscreen video driver: nobody looks

@@ -10,22 +10,6 @@ namespace platform::sdl {
 
 namespace {
 
-void waitUntil(std::uint64_t due) {
-  const std::uint64_t freq = SDL_GetPerformanceFrequency();
-  for (;;) {
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (now >= due) return;
-    std::uint64_t leftMs = (due - now) * 1000 / freq;
-    // SDL_Delay oversleeps by up to a millisecond or so: sleep most of the
-    // way, then yield in short steps to the exact counter value.
-    if (leftMs >= 2) {
-      SDL_Delay(static_cast<Uint32>(leftMs - 1));
-    } else {
-      SDL_Delay(0);
-    }
-  }
-}
-
 // Split so that neither product can overflow in any lifetime of a run.
 std::uint64_t dueAt(const Pace& pace, std::uint64_t frames) {
   return pace.start + frames / 60 * pace.frequency + frames % 60 * pace.frequency / 60;
@@ -120,14 +104,7 @@ void flip() {
     return;
   }
   sdl::flushBatch();
-  if (!b.noDisplay && !b.unpaced) {
-    std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
-    if (!b.vsync) sdl::waitUntil(due);
-  }
-  SDL_RenderPresent(b.renderer);
-  if (b.vsync)
-    b.vsync =
-        sdl::presentsWait(b.vsyncWatch, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
+  sdl::presentOnTime(b);
   // The record still describes what is on screen now, so a grab before the
   // next clear saves exactly that. Drawn over without a clear, it would
   // only grow: then it starts afresh.
@@ -135,16 +112,6 @@ void flip() {
   b.frame.cleared = false;
   sdl::pumpEvents();
   sdl::waitWhileAway(b);
-}
-
-void pause(int ms) {
-  Backend& b = backend();
-  if (ms <= 0 || b.unpaced) return;
-  if (!b.pace.started) {
-    SDL_Delay(static_cast<Uint32>(ms));
-    return;
-  }
-  sdl::waitUntil(sdl::pauseEnd(b.pace, SDL_GetPerformanceCounter(), ms));
 }
 
 std::uint32_t ticks() { return sdl::seamTicks(SDL_GetTicks()); }

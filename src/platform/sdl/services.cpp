@@ -135,19 +135,6 @@ void showMessage(const std::string& title, const std::string& text) {
   reportError(t + ": " + m);
 }
 
-std::string executablePath() {
-  std::string path(256, '\0');
-  for (;;) {
-    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    if (n < 0) return "";
-    if (static_cast<std::size_t>(n) < path.size()) {
-      path.resize(static_cast<std::size_t>(n));
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 bool quitRequested() { return sdl::seamQuit(sdl::machineQuit()); }
 
 }  // namespace platform
