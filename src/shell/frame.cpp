@@ -103,7 +103,9 @@ void runFrontEnd(GameState& g) {
 // entry, where P is a letter.
 void followPauseKeys(GameState& g) {
   if (!inPlay(g)) return;
-  const bool toggled = platform::keyReleased(key::kPause) | platform::keyReleased(key::kPadBack);
+  const bool pauseKey = platform::keyReleased(key::kPause);
+  const bool backButton = platform::keyReleased(key::kPadBack);
+  const bool toggled = pauseKey || backButton;
   const bool button = platform::mouseButton(1) || platform::mouseButton(2);
   if (!paused(g)) {
     if (toggled || platform::keyHeld(key::kReturned)) pausePlay(g, button);
