@@ -119,11 +119,13 @@ void flip() {
     return;
   }
   sdl::flushBatch();
+  sdl::showCanvas(b);
   if (!b.noDisplay && !b.unpaced) {
     std::uint64_t due = sdl::nextDeadline(b.pace, SDL_GetPerformanceCounter());
     if (!b.vsync) sdl::waitUntil(due);
   }
   SDL_RenderPresent(b.renderer);
+  sdl::backToCanvas(b);
   if (b.vsync)
     b.vsync =
         sdl::presentsWait(b.vsyncWatch, SDL_GetPerformanceCounter(), SDL_GetPerformanceFrequency());
