@@ -516,6 +516,7 @@ TEST_F(SdlDrawing, AFrameGoesThroughTheCanvasOnlyWhereTheWindowIsScaled) {
   loadPicture(dir_, 131, 64, 64, [](int x, int y) { return (x / 8 + y / 8) % 2 ? kRed : kBlue; });
   platform::makeQuad(131);
   platform::sdl::Backend& b = platform::sdl::backend();
+  const bool direct = b.drawDirect;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     b.drawDirect = c.directAsked;
@@ -553,8 +554,25 @@ TEST_F(SdlDrawing, AFrameGoesThroughTheCanvasOnlyWhereTheWindowIsScaled) {
     platform::flip();
     EXPECT_EQ(rgbAt(300 + 12, 300 + 4), kRed) << "the canvas keeps the finished picture";
   }
-  b.drawDirect = false;
+  b.drawDirect = direct;
   resizeWindow(1024, 768);
+}
+
+TEST(SdlCanvas, IsLeftOutWhereAskedAndOnARasteriserOnTheCpu) {
+  struct Case {
+    const char* asked;
+    bool cpuRaster;
+    bool direct;
+  };
+  const Case cases[] = {
+      {nullptr, false, false}, {nullptr, true, true},    {"direct", false, true},
+      {"once", true, false},   {"Direct", false, false}, {"", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked ? c.asked : "(unset)");
+    SCOPED_TRACE(c.cpuRaster ? "on the CPU" : "on a GPU");
+    EXPECT_EQ(platform::sdl::drawsDirect(c.asked, c.cpuRaster), c.direct);
+  }
 }
 
 // A renderer may lose what was drawn into textures (the canvas), or every
@@ -563,10 +581,12 @@ TEST_F(SdlDrawing, AFrameGoesThroughTheCanvasOnlyWhereTheWindowIsScaled) {
 TEST_F(SdlDrawing, TheCanvasAndTheAtlasComeBackAfterTheRendererLostThem) {
   loadFilled(dir_, 132, 16, 16, kGreen);
   platform::makeQuad(132);
+  platform::sdl::Backend& b = platform::sdl::backend();
+  const bool direct = b.drawDirect;
+  b.drawDirect = false;
   for (Uint32 lost : {Uint32{SDL_RENDER_TARGETS_RESET}, Uint32{SDL_RENDER_DEVICE_RESET}}) {
     SCOPED_TRACE(lost == SDL_RENDER_TARGETS_RESET ? "targets" : "device");
     resizeWindow(1280, 1024);
-    platform::sdl::Backend& b = platform::sdl::backend();
     ASSERT_TRUE(b.composing);
     platform::copySprite(132, 40, 40);
     platform::flip();
@@ -588,6 +608,7 @@ TEST_F(SdlDrawing, TheCanvasAndTheAtlasComeBackAfterTheRendererLostThem) {
     EXPECT_EQ(rgbAt(205, 205), kGreen);
     EXPECT_EQ(rgbAt(100, 100), kBlack);
   }
+  b.drawDirect = direct;
   resizeWindow(1024, 768);
 }
 

@@ -143,7 +143,7 @@ struct Backend {
   // The picture at its own size, copied into the window once a frame.
   SDL_Texture* canvas = nullptr;
   bool composing = false;   // this frame goes through the canvas
-  bool drawDirect = false;  // KELDORAX_SCALE=direct: scale every draw into the window
+  bool drawDirect = false;  // scale every draw into the window instead (see drawsDirect)
   bool windowOnly = false;  // the timedemo's floor: the bare window, nothing between
   bool noDisplay = false;   // dummy or offscreen video driver: never wait
   int refreshRate = 0;
@@ -234,7 +234,12 @@ void placePicture(Backend& b);
 // the picture's own size, where the player asked for direct drawing
 // (KELDORAX_SCALE=direct) or where no canvas can be made.
 void chooseCanvas(Backend& b);
-bool directDrawingAsked();
+// Whether every frame is drawn straight into the window, for what the
+// player asked in KELDORAX_SCALE ("direct", "once", or null for the
+// game's choice) on a renderer that does or does not rasterise on the CPU.
+bool drawsDirect(const char* asked, bool cpuRaster);
+// SDL's software renderer, or OpenGL drawn by Mesa's llvmpipe or softpipe.
+bool rasterisesOnCpu(SDL_Renderer* renderer);
 // The window's size in pixels, whatever the render target.
 void windowOutputSize(const Backend& b, int* w, int* h);
 // At the flip: the canvas scaled into the window's back buffer, which the

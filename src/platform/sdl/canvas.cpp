@@ -2,7 +2,6 @@
 // into the window once a frame, scaled with linear filtering. What a frame
 // costs then hardly depends on the screen: only that one copy grows with
 // the window. A window of the picture's own size is drawn into straight.
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/backend.h"
@@ -47,9 +46,30 @@ void windowOutputSize(const Backend& b, int* w, int* h) {
   SDL_GetWindowSizeInPixels(b.window, w, h);
 }
 
-bool directDrawingAsked() {
-  const char* asked = std::getenv("KELDORAX_SCALE");
-  return asked != nullptr && std::strcmp(asked, "direct") == 0;
+bool rasterisesOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    return true;
+  if (SDL_GL_GetCurrentContext() == nullptr) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  for (const char* cpu : {"llvmpipe", "softpipe", "software"}) {
+    if (SDL_strcasestr(text, cpu) != nullptr) return true;
+  }
+  return false;
+}
+
+bool drawsDirect(const char* asked, bool cpuRaster) {
+  if (asked != nullptr && std::strcmp(asked, "direct") == 0) return true;
+  if (asked != nullptr && std::strcmp(asked, "once") == 0) return false;
+  // A rasteriser on the CPU pays for every textured pixel: one scaled copy
+  // of the whole picture there costs more than all of a frame drawn
+  // straight into the window, where the black background costs nothing.
+  return cpuRaster;
 }
 
 void chooseCanvas(Backend& b) {

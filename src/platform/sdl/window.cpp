@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -288,7 +289,7 @@ bool checkQuads() {
     sdl::destroyWindow(b);
     return false;
   }
-  b.drawDirect = sdl::directDrawingAsked();
+  b.drawDirect = sdl::drawsDirect(std::getenv("KELDORAX_SCALE"), sdl::rasterisesOnCpu(b.renderer));
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b.renderer, &info) == 0) {
     b.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
