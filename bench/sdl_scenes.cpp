@@ -84,6 +84,8 @@ void writeBmp(const std::string& path, int w, int h, const std::vector<std::uint
 // letterbox. It draws over this frame in the window, so it comes last.
 std::vector<std::uint32_t> scaledPicture(int w, int h) {
   platform::sdl::Backend& b = platform::sdl::backend();
+  // Composed in the canvas, the window already is that picture.
+  if (b.composing) return platform::sdl::readWindow(&w, &h);
   std::vector<std::uint32_t> picture = platform::sdl::readPicture(0, 0, b.pictureW, b.pictureH);
   std::vector<std::uint32_t> window;
   SDL_Texture* t = SDL_CreateTexture(b.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -111,6 +113,8 @@ std::vector<std::uint32_t> scaledPicture(int w, int h) {
 double floorFps() {
   using Clock = std::chrono::steady_clock;
   std::vector<double> fps;
+  // The bare window: no canvas between.
+  platform::sdl::backend().windowOnly = true;
   Clock::time_point last = Clock::now();
   for (int i = 0; i < 360; ++i) {
     platform::clearScreen();
@@ -119,6 +123,7 @@ double floorFps() {
     if (i >= 60) fps.push_back(1.0 / std::chrono::duration<double>(now - last).count());
     last = now;
   }
+  platform::sdl::backend().windowOnly = false;
   return percentile(fps, 0.5);
 }
 
@@ -203,7 +208,7 @@ bool resizeWindow(int w, int h) {
   platform::sdl::pumpEvents();
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+  platform::sdl::windowOutputSize(b, &outW, &outH);
   platform::clearScreen();
   return outW == w && outH == h;
 }
@@ -298,7 +303,7 @@ void runScene(benchmark::State& state, const std::string& name, bool inGame, int
   state.counters["floor_fps"] = floor;
   int w = 0;
   int h = 0;
-  SDL_GetRendererOutputSize(platform::sdl::backend().renderer, &w, &h);
+  platform::sdl::windowOutputSize(platform::sdl::backend(), &w, &h);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(platform::sdl::backend().renderer, &info);
   char line[400];

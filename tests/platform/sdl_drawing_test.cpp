@@ -488,6 +488,130 @@ TEST_F(SdlDrawing, AScaledWindowShowsThePictureBetweenBarsAndGrabsKeepItsOwnSize
   platform::clearScreen();
 }
 
+// Puts the window at w x h and starts a frame in it.
+void resizeWindow(int w, int h) {
+  SDL_Window* window = platform::sdl::backend().window;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, w, h);
+  platform::pollInput();
+  platform::clearScreen();
+}
+
+// Where the window is not the picture's size the frame is composed in the
+// canvas and scaled into the window at the flip, unless direct drawing was
+// asked for; either way the window and a grab show the same picture.
+TEST_F(SdlDrawing, AFrameGoesThroughTheCanvasOnlyWhereTheWindowIsScaled) {
+  struct Case {
+    const char* name;
+    int windowW, windowH;
+    bool directAsked;
+    bool composed;
+  };
+  const Case cases[] = {
+      {"the picture's own size", 1024, 768, false, false},
+      {"scaled", 1280, 1024, false, true},
+      {"scaled, direct drawing asked", 1280, 1024, true, false},
+      {"back at its own size after Alt+Enter", 1024, 768, false, false},
+  };
+  loadPicture(dir_, 131, 64, 64, [](int x, int y) { return (x / 8 + y / 8) % 2 ? kRed : kBlue; });
+  platform::makeQuad(131);
+  platform::sdl::Backend& b = platform::sdl::backend();
+  const bool direct = b.drawDirect;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.drawDirect = c.directAsked;
+    resizeWindow(c.windowW, c.windowH);
+    EXPECT_EQ(b.composing, c.composed);
+    platform::copySprite(131, 300, 300);
+    platform::beginBatch();
+    platform::zoomQuad(131, 96, 96);
+    platform::drawQuad(131, 500, 400, 255);
+    platform::endBatch();
+    const std::vector<std::uint32_t> picture = platform::sdl::readPicture(300, 300, 64, 64);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const std::uint32_t expected = (x / 8 + y / 8) % 2 ? kRed : kBlue;
+        wrong += (picture[static_cast<std::size_t>(y) * 64 + x] & 0xFFFFFF) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "a grab sees the picture pixel for pixel";
+    int w = 0;
+    int h = 0;
+    const std::vector<std::uint32_t> window = platform::sdl::readWindow(&w, &h);
+    ASSERT_EQ(w, c.windowW);
+    const SDL_Rect& place = b.shown;
+    const auto windowAt = [&](int px, int py) {
+      const int x = place.x + px * place.w / 1024;
+      const int y = place.y + py * place.h / 768;
+      return window[static_cast<std::size_t>(y) * w + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(windowAt(300 + 4, 300 + 4), kBlue);
+    EXPECT_EQ(windowAt(300 + 12, 300 + 4), kRed);
+    EXPECT_EQ(windowAt(500 + 6, 400 + 6), kBlue) << "the quad, zoomed by 1.5";
+    EXPECT_EQ(windowAt(500 + 18, 400 + 6), kRed);
+    EXPECT_EQ(windowAt(200, 200), kBlack);
+    platform::flip();
+    EXPECT_EQ(rgbAt(300 + 12, 300 + 4), kRed) << "the canvas keeps the finished picture";
+  }
+  b.drawDirect = direct;
+  resizeWindow(1024, 768);
+}
+
+TEST(SdlCanvas, IsLeftOutWhereAskedAndOnARasteriserOnTheCpu) {
+  struct Case {
+    const char* asked;
+    bool cpuRaster;
+    bool direct;
+  };
+  const Case cases[] = {
+      {nullptr, false, false}, {nullptr, true, true},    {"direct", false, true},
+      {"once", true, false},   {"Direct", false, false}, {"", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked ? c.asked : "(unset)");
+    SCOPED_TRACE(c.cpuRaster ? "on the CPU" : "on a GPU");
+    EXPECT_EQ(platform::sdl::drawsDirect(c.asked, c.cpuRaster), c.direct);
+  }
+}
+
+// A renderer may lose what was drawn into textures (the canvas), or every
+// texture it had: the frame so far comes back from its record, the
+// pictures from memory, and drawing goes on.
+TEST_F(SdlDrawing, TheCanvasAndTheAtlasComeBackAfterTheRendererLostThem) {
+  loadFilled(dir_, 132, 16, 16, kGreen);
+  platform::makeQuad(132);
+  platform::sdl::Backend& b = platform::sdl::backend();
+  const bool direct = b.drawDirect;
+  b.drawDirect = false;
+  for (Uint32 lost : {Uint32{SDL_RENDER_TARGETS_RESET}, Uint32{SDL_RENDER_DEVICE_RESET}}) {
+    SCOPED_TRACE(lost == SDL_RENDER_TARGETS_RESET ? "targets" : "device");
+    resizeWindow(1280, 1024);
+    ASSERT_TRUE(b.composing);
+    platform::copySprite(132, 40, 40);
+    platform::flip();
+    // What the loss leaves behind: a canvas of garbage.
+    SDL_SetRenderDrawColor(b.renderer, 255, 0, 255, 255);
+    SDL_RenderClear(b.renderer);
+    SDL_Event e{};
+    e.type = lost;
+    SDL_PushEvent(&e);
+    platform::pollInput();
+    if (lost == SDL_RENDER_TARGETS_RESET) {
+      EXPECT_EQ(rgbAt(45, 45), kGreen) << "the finished picture drawn again for a grab";
+      EXPECT_EQ(rgbAt(100, 100), kBlack);
+    }
+    platform::clearScreen();
+    platform::beginBatch();
+    platform::drawQuad(132, 200, 200, 255);
+    platform::endBatch();
+    EXPECT_EQ(rgbAt(205, 205), kGreen);
+    EXPECT_EQ(rgbAt(100, 100), kBlack);
+  }
+  b.drawDirect = direct;
+  resizeWindow(1024, 768);
+}
+
 // A big quad of a one-colour picture, as the menu's dimmer is: the window
 // gets its inside as a plain fill, and must show what the whole textured
 // quad gives (which is what a grab draws).

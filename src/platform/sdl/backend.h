@@ -140,9 +140,17 @@ struct Backend {
   int pictureW = 1024;
   int pictureH = 768;
   SDL_Rect shown{};  // the picture's place in the window's pixels
+  // What this frame is drawn into, in that target's own pixels (the canvas,
+  // or the picture's place in the window), and the scale from picture to it.
+  SDL_Rect view{};
   float scaleX = 1.0f;
   float scaleY = 1.0f;
-  bool noDisplay = false;  // dummy or offscreen video driver: never wait
+  // The picture at its own size, copied into the window once a frame.
+  SDL_Texture* canvas = nullptr;
+  bool composing = false;   // this frame goes through the canvas
+  bool drawDirect = false;  // scale every draw into the window instead (see drawsDirect)
+  bool windowOnly = false;  // the timedemo's floor: the bare window, nothing between
+  bool noDisplay = false;   // dummy or offscreen video driver: never wait
   int refreshRate = 0;
   bool vsync = false;  // the renderer syncs and its presents really wait
   VsyncWatch vsyncWatch;
@@ -231,9 +239,35 @@ bool machineQuit();
 // SDL settled on a video driver nobody can see (`driver`, "dummy" or
 // "offscreen") although `asked` (SDL_VIDEODRIVER, may be null) did not name it.
 bool unseenDriverChosen(const char* driver, const char* asked);
-// The picture as large as the window allows, aspect kept, centred: the
-// viewport and scale every frame is drawn through.
+// The picture as large as the window allows, aspect kept, centred, and the
+// target, viewport and scale every frame is drawn through: the canvas when
+// the frame is composed there, else that place in the window.
 void placePicture(Backend& b);
+// Canvas or window for the frame a clear begins. The window where it is
+// the picture's own size, where the player asked for direct drawing
+// (KELDORAX_SCALE=direct) or where no canvas can be made.
+void chooseCanvas(Backend& b);
+// Whether every frame is drawn straight into the window, for what the
+// player asked in KELDORAX_SCALE ("direct", "once", or null for the
+// game's choice) on a renderer that does or does not rasterise on the CPU.
+bool drawsDirect(const char* asked, bool cpuRaster);
+// SDL's software renderer, or OpenGL drawn by Mesa's llvmpipe or softpipe.
+bool rasterisesOnCpu(SDL_Renderer* renderer);
+// The window's size in pixels, whatever the render target.
+void windowOutputSize(const Backend& b, int* w, int* h);
+// At the flip: the canvas scaled into the window's back buffer, which the
+// present then shows; afterwards drawing and grabs go to the canvas again,
+// which still holds the finished picture.
+void showCanvas(Backend& b);
+void backToCanvas(Backend& b);
+void releaseCanvas(Backend& b);
+// After SDL_RENDER_TARGETS_RESET (what was drawn into textures is lost) or
+// SDL_RENDER_DEVICE_RESET (every texture is lost).
+void recoverTextures(Backend& b, bool deviceLost);
+// Draws the frame so far again from its record into the current target.
+void redrawFrameRecord();
+// Every sprite texture made again from the pictures in memory.
+void restoreSpriteTextures();
 void flushBatch();
 // The window's side of a flat sprite's quad: a plain fill where the picture
 // is one colour, the textured quad only along its edges. False when the

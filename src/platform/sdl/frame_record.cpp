@@ -52,12 +52,18 @@ bool replayFrame() {
   return true;
 }
 
-void backToWindow(Backend& b) {
-  SDL_SetRenderTarget(b.renderer, nullptr);
-  placePicture(b);
-}
-
 }  // namespace
+
+void redrawFrameRecord() {
+  Backend& b = backend();
+  FrameRecord& f = b.frame;
+  // A replay is a target texture too: it is drawn again when next needed.
+  if (f.replay) SDL_DestroyTexture(f.replay);
+  f.replay = nullptr;
+  f.replayed = 0;
+  placePicture(b);
+  for (const DrawCommand& c : f.commands) drawCommand(c, b.scaleX, b.scaleY);
+}
 
 void drawCopy(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Rect& src, const SDL_Rect& dst) {
   Backend& b = backend();
@@ -98,6 +104,7 @@ void clearFrame(SDL_Color colour) {
   if (!b.renderer || !b.screenOpen) return;
   flushBatch();
   resetFrameRecord();
+  chooseCanvas(b);
   placePicture(b);
   DrawCommand c;
   c.colour = colour;
@@ -111,11 +118,13 @@ std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
   Backend& b = backend();
   std::vector<std::uint32_t> pixels;
   if (!b.renderer || !b.screenOpen || w <= 0 || h <= 0) return pixels;
-  // A window showing the picture at its own size holds it pixel for pixel
-  // until the flip: read it there, exactly as it is shown. Drawing it again
-  // into a texture can differ in a pixel or two, as SDL draws into
-  // textures upside down and triangle edges round the other way there.
-  const bool inWindow = b.frame.cleared && b.shown.w == b.pictureW && b.shown.h == b.pictureH;
+  // The canvas, or a window showing the picture at its own size until the
+  // flip, holds it pixel for pixel: read it there, exactly as it is shown.
+  // Drawing it again into a texture can differ in a pixel or two, as SDL
+  // draws into textures upside down and triangle edges round the other way
+  // there.
+  const bool inWindow =
+      b.composing || (b.frame.cleared && b.shown.w == b.pictureW && b.shown.h == b.pictureH);
   if (inWindow) flushBatch();
   if (inWindow || replayFrame()) {
     pixels.resize(static_cast<std::size_t>(w) * h);
@@ -124,7 +133,7 @@ std::vector<std::uint32_t> readPicture(int x, int y, int w, int h) {
       pixels.clear();
     }
   }
-  if (!inWindow) backToWindow(b);
+  if (!inWindow) placePicture(b);
   return pixels;
 }
 
@@ -135,11 +144,15 @@ std::vector<std::uint32_t> readWindow(int* w, int* h) {
   *h = 0;
   if (!b.renderer || !b.screenOpen) return pixels;
   flushBatch();
-  SDL_GetRendererOutputSize(b.renderer, w, h);
+  windowOutputSize(b, w, h);
   if (*w <= 0 || *h <= 0) return pixels;
   pixels.resize(static_cast<std::size_t>(*w) * static_cast<std::size_t>(*h));
-  // Pixels are read within the viewport: open it to the whole window.
-  SDL_RenderSetViewport(b.renderer, nullptr);
+  if (b.composing) {
+    showCanvas(b);
+  } else {
+    // Pixels are read within the viewport: open it to the whole window.
+    SDL_RenderSetViewport(b.renderer, nullptr);
+  }
   if (SDL_RenderReadPixels(b.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), *w * 4) !=
       0) {
     pixels.clear();
@@ -152,8 +165,8 @@ std::vector<std::uint32_t> readWindow(int* w, int* h) {
 
 namespace platform {
 
-// The one clear of a frame: bars and picture at once, as the window is the
-// only thing drawn into.
+// The one clear of a frame: the canvas, or bars and picture at once where
+// the window is drawn into straight.
 void clearScreen() { sdl::clearFrame({0, 0, 0, 255}); }
 
 }  // namespace platform

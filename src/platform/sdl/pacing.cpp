@@ -104,7 +104,9 @@ void flip() {
     return;
   }
   sdl::flushBatch();
+  sdl::showCanvas(b);
   sdl::presentOnTime(b);
+  sdl::backToCanvas(b);
   // The record still describes what is on screen now, so a grab before the
   // next clear saves exactly that. Drawn over without a clear, it would
   // only grow: then it starts afresh.

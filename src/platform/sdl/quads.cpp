@@ -242,7 +242,7 @@ void flushBatch() {
   batch.flat = nullptr;
   b.frame.commands.push_back(c);
   ++b.geometryCalls;
-  if (c.flat && drawFlatQuad(c, b.shown, b.scaleX, b.scaleY)) return;
+  if (c.flat && drawFlatQuad(c, b.view, b.scaleX, b.scaleY)) return;
   if (copies && (b.scaleX != 1.0f || b.scaleY != 1.0f) && insets.size() * 4 == c.vertexCount) {
     b.inset.assign(vertices.begin() + static_cast<std::ptrdiff_t>(first), vertices.end());
     for (std::size_t q = 0; q < insets.size(); ++q) {

@@ -323,6 +323,22 @@ bool atlasSlot(int n, SDL_Texture** texture, SDL_Rect* slot) {
   return true;
 }
 
+void restoreSpriteTextures() {
+  Backend& b = backend();
+  for (auto& [n, s] : b.sprites) {
+    retireTexture(s.opaque);
+    s.opaque = nullptr;  // made again at the next opaque copy
+  }
+  for (std::size_t i = 0; i < b.pages.size(); ++i) {
+    AtlasPage& page = b.pages[i];
+    retireTexture(page.texture);
+    page.texture = nullptr;
+    page.width = 0;
+    page.height = 0;
+    coverUsedPart(static_cast<int>(i));
+  }
+}
+
 void releaseSprites() {
   Backend& b = backend();
   for (auto& [n, s] : b.sprites) freeSprite(s);

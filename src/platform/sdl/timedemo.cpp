@@ -54,6 +54,8 @@ void measureFloor() {
   Timing& t = timing();
   if (t.floorDone || !backend().renderer) return;
   t.floorDone = true;
+  // The machine's floor: the window cleared and shown, no canvas between.
+  backend().windowOnly = true;
   const std::uint64_t start = SDL_GetPerformanceCounter();
   std::uint64_t last = start;
   for (int i = 0; i < kFloorFrames; ++i) {
@@ -63,6 +65,7 @@ void measureFloor() {
     t.floorSeconds.push_back(static_cast<double>(now - last) / frequency());
     last = now;
   }
+  backend().windowOnly = false;
   // The game's frame around the floor should not count the floor's time.
   t.skipped += last - start;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -94,6 +95,7 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool wantVsync) {
 
 void destroyWindow(Backend& b) {
   resetFrameRecord();
+  releaseCanvas(b);
   if (b.renderer) SDL_DestroyRenderer(b.renderer);
   if (b.window) SDL_DestroyWindow(b.window);
   b.renderer = nullptr;
@@ -147,15 +149,24 @@ void toggleFullScreen(Backend& b) {
 
 }  // namespace
 
-// The picture as large as the window allows, aspect kept, centred. Frames
-// are drawn straight into the window through this viewport, scaled to it.
 void placePicture(Backend& b) {
   int outW = 0;
   int outH = 0;
-  SDL_GetRendererOutputSize(b.renderer, &outW, &outH);
+  windowOutputSize(b, &outW, &outH);
   SDL_Rect shown = letterbox(outW, outH, b.pictureW, b.pictureH);
-  if (shown.w <= 0 || shown.h <= 0) return;  // minimised: keep the last place
-  b.shown = shown;
+  if (shown.w > 0 && shown.h > 0) b.shown = shown;  // minimised: keep the last place
+  if (b.composing && b.canvas != nullptr) {
+    SDL_SetRenderTarget(b.renderer, b.canvas);
+    SDL_RenderSetScale(b.renderer, 1.0f, 1.0f);
+    SDL_RenderSetViewport(b.renderer, nullptr);
+    b.view = {0, 0, b.pictureW, b.pictureH};
+    b.scaleX = 1.0f;
+    b.scaleY = 1.0f;
+    return;
+  }
+  if (shown.w <= 0 || shown.h <= 0) return;
+  SDL_SetRenderTarget(b.renderer, nullptr);
+  b.view = b.shown;
   b.scaleX = static_cast<float>(shown.w) / static_cast<float>(b.pictureW);
   b.scaleY = static_cast<float>(shown.h) / static_cast<float>(b.pictureH);
   // With a scale of 1 the viewport is taken in window pixels.
@@ -227,6 +238,10 @@ void pumpEvents() {
           b.swallowEnter = true;
         }
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (b.renderer && b.screenOpen) recoverTextures(b, e.type == SDL_RENDER_DEVICE_RESET);
+        break;
       case SDL_WINDOWEVENT:
         // The pointer belongs to the game only while its window has focus.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -274,6 +289,7 @@ bool checkQuads() {
     sdl::destroyWindow(b);
     return false;
   }
+  b.drawDirect = sdl::drawsDirect(std::getenv("KELDORAX_SCALE"), sdl::rasterisesOnCpu(b.renderer));
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(b.renderer, &info) == 0) {
     b.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
