@@ -103,8 +103,9 @@ DEBUTS = {(22, 38): "9", (11, 48): "9", (12, 76): "6", (15, 98): "6", (14, 126):
 # kilometres before the end card, so the journey ends in calm whatever the
 # seed: the slowest gunner (velocity 10 at the cruising speed 0.9) needs
 # about 15 km to cross the screen. What homes may not come in the last level
-# at all.
-RESTLESS_LANES = (11, 12, 13, 14, 16, 17, 18, 19, 20, 22)
+# at all. The journey tool holds these lists against the game's kind table
+# (a large asteroid's chips do not count as fire there).
+RESTLESS_LANES = (11, 12, 13, 14, 16, 17, 18, 19, 20)
 HOMING_LANES = (16, 17, 19, 20)
 CALM_KMS = 18
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/lane_spawns.h"
 #include "core/level_layout.h"
+#include "journey/flight.h"
+#include "journey/level_file.h"
 
 namespace {
 
@@ -50,9 +53,19 @@ TEST(LevelGenerator, RepeatsTheGamesLayout) {
     const char* name;
     std::vector<int> game;
   };
+  // The lanes whose kind fires, homes or launches, and of those the ones
+  // that home or launch: what the calm at the journey's end keeps out.
+  std::vector<int> restless, hunting;
+  for (int l = lane::kFirstObject; l <= lane::kLastObject; ++l) {
+    const KindRow& row = kindRow(laneSpawn(l).kind);
+    if (!journey::restless(row.kind)) continue;
+    restless.push_back(l);
+    if (row.turnRate != 0 || row.launches) hunting.push_back(l);
+  }
   const Case cases[] = {
-      {"LEVEL_FIRST", firstColumns},
-      {"LANES", {lane::kCount}},
+      {"LEVEL_FIRST", firstColumns},     {"LANES", {lane::kCount}},
+      {"RESTLESS_LANES", restless},      {"HOMING_LANES", hunting},
+      {"CALM_KMS", {journey::kCalmKms}},
   };
   std::string source = generatorSource();
   ASSERT_FALSE(source.empty()) << "tools/levelgen.py not found";
